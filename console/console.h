@@ -1,0 +1,65 @@
+// The console services both programs are built on: the screen model, the keyboard with its
+// function-key table, the bell, the display kind and the printer, over a backend that is a
+// real terminal or a test script. Also pulls in the number and data-file services.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/clock.h"
+#include "console/errors.h"
+#include "console/keys.h"
+#include "console/printer.h"
+#include "console/screen.h"
+
+namespace con {
+
+class Console {
+ public:
+  Console(Screen& screen, Backend& backend, Clock& clock, Printer& printer);
+
+  Screen& screen() { return screen_; }
+  Printer& printer() { return printer_; }
+  Clock& clock() { return clock_; }
+  DisplayKind display_kind() const { return backend_.display_kind(); }
+
+  // Reads a key without waiting: "" when none is pending. A function key whose table entry is
+  // not empty delivers that entry's characters, one per read. Shows the screen at most once a
+  // frame (so a loop polling the keyboard keeps the terminal current without flooding it).
+  std::string read_key();
+
+  // Waits for a key (no CPU used while waiting), showing the screen first. Raises Interrupted
+  // when the user has asked the program to end.
+  std::string wait_key();
+
+  // Sets function key n (1-10) to deliver `text` (at most 15 characters; "" restores the
+  // extended code). Error 5 for n outside 1-10.
+  void set_function_key(int n, std::string_view text);
+
+  // The function-key reminder line is never shown; kept for the programs' start-up.
+  void hide_function_key_line() {}
+
+  // Sounds the bell (counted by the screen model).
+  void beep();
+
+  // Shows the screen now (bells included).
+  void present();
+
+ private:
+  std::string translate(std::string key);
+  void sound_bells();
+
+  Screen& screen_;
+  Backend& backend_;
+  Clock& clock_;
+  Printer& printer_;
+  std::array<std::string, 11> function_keys_{};  // entries 1-10
+  std::deque<char> pending_;                      // rest of a function-key string
+  long bells_sounded_ = 0;
+  int64_t last_present_ms_ = -1000;
+};
+
+}  // namespace con

@@ -1,0 +1,3 @@
+#include "console/entry.h"
+
+// Being written.

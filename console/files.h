@@ -1,0 +1,89 @@
+// Data-file services: text files of comma-separated item lines and fixed-record files with
+// record layouts, under small file numbers, in the current directory (the data disk). File
+// names are matched without regard to letter case; a new file gets the name as given. Every
+// failure raises a RuntimeError with the numbers of errors.h.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace con {
+
+// One item of an item line: an integer, a single- or double-precision value, or a text.
+using Item = std::variant<int, float, double, std::string>;
+
+// The text of one item line as write_items writes it, without the line end: numbers as their
+// free-form text without the leading blank of non-negative values, texts between double
+// quotes. ({1, 1} gives "1,1"; {-2.5f} gives "-2.5".)
+std::string item_line(const std::vector<Item>& items);
+
+// The name of the file in the current directory that matches `name` without regard to
+// letter case, or `name` itself when none does.
+std::string resolve_file_name(std::string_view name);
+
+class Files {
+ public:
+  Files();
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  // Text files. Open for input: the file must exist (53). Open for output: created, or
+  // emptied if it exists. Error 52 when the file number is already open.
+  void open_input(std::string_view name, int file_number);
+  void open_output(std::string_view name, int file_number);
+  // A fixed-record file of `record_length` bytes a record, opened for reading and writing;
+  // created empty when missing.
+  void open_fixed(std::string_view name, int file_number, int record_length);
+
+  // Writes one item line (line end CR LF).
+  void write_items(int file_number, const std::vector<Item>& items);
+  // Reads the next item as a number (text-to-number of the item) or as a text. Blanks before
+  // an item are skipped; a quoted text runs to the closing quote; an unquoted item runs to the
+  // next comma or line end, trailing blanks removed. Error 62 when no item is left.
+  double read_number(int file_number);
+  std::string read_text(int file_number);
+  // Whether a text file open for input has no item left.
+  bool at_end(int file_number);
+
+  // Declares the record layout: consecutive fields of the given widths from byte 0 of the
+  // record buffer. Fields are numbered from 1.
+  void declare_fields(int file_number, const std::vector<int>& widths);
+  // Copies the text into the field left-aligned, cut to its width or padded with blanks.
+  void set_field(int file_number, int field, std::string_view text);
+  // The field's bytes (always its declared width).
+  std::string field(int file_number, int field) const;
+  // Reads record k (from 1) into the buffer; bytes beyond the end of the file read as 0.
+  void read_record(int file_number, long k);
+  // Writes the buffer as record k; writing beyond the end extends the file.
+  void write_record(int file_number, long k);
+  // The length of the open file in bytes.
+  long length(int file_number);
+
+  // Closes one file (52 when it is not open) or every open file.
+  void close(int file_number);
+  void close_all();
+
+  // Deletes the file (53 when missing).
+  void delete_file(std::string_view name);
+
+  // Writes on the screen, from the cursor, the names of the current directory matching the
+  // pattern (such as "*.GRD", without regard to case) as NAME.EXT entries in columns across
+  // the line, then a line with the free space in bytes (free-form number) and "Bytes free".
+  // Raises 53 when nothing matches.
+  void list_files(Screen& screen, std::string_view pattern);
+
+ private:
+  struct OpenFile;
+  OpenFile& get(int file_number);
+  const OpenFile& get(int file_number) const;
+  std::map<int, std::unique_ptr<OpenFile>> open_;
+};
+
+}  // namespace con

@@ -1,0 +1,85 @@
+// The headless console for tests: keys come from a script, one key each time the program
+// waits for one, and checks placed in the script run when the program reaches the wait where
+// they stand, so a test can look at the cells, the cursor and the files, then type on.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "console/backend.h"
+#include "console/clock.h"
+#include "console/console.h"
+#include "console/printer.h"
+#include "console/screen.h"
+
+namespace con {
+
+// Raised by a wait for a key when the script has nothing left: the run under test ends.
+class ScriptEnded : public std::exception {
+ public:
+  const char* what() const noexcept override { return "key script ended"; }
+};
+
+class ScriptBackend : public Backend {
+ public:
+  // Each character of `chars` is one key (one-character key string).
+  ScriptBackend& type(std::string_view chars);
+  // One key string (keys.h), such as kKeyUp or kKeyF1.
+  ScriptBackend& press(const std::string& key);
+  // Runs `check` when the program next waits for a key at this point of the script.
+  ScriptBackend& then(std::function<void()> check);
+  // Makes `key` pending now, for reads without waiting (type-ahead).
+  ScriptBackend& type_ahead(const std::string& key);
+  // Makes the next wait for a key raise Interrupted (as Ctrl-C, SIGTERM or SIGHUP would).
+  ScriptBackend& interrupt();
+
+  // Called at every read without waiting, before the type-ahead is looked at.
+  std::function<void()> on_poll;
+
+  void set_display_kind(DisplayKind kind) { kind_ = kind; }
+  int present_count() const { return presents_; }
+  int bells() const { return bells_; }
+  int waits() const { return waits_; }
+  bool script_empty() const { return script_.empty(); }
+
+  void present(const Screen& screen) override;
+  std::string read_key(bool wait) override;
+  void bell() override { ++bells_; }
+  DisplayKind display_kind() const override { return kind_; }
+
+ private:
+  struct InterruptMark {};
+  using Step = std::variant<std::string, std::function<void()>, InterruptMark>;
+  std::deque<Step> script_;
+  std::deque<std::string> ahead_;
+  DisplayKind kind_ = DisplayKind::kColour;
+  int presents_ = 0;
+  int bells_ = 0;
+  int waits_ = 0;
+};
+
+// Everything a headless test needs, wired together.
+struct HeadlessConsole {
+  explicit HeadlessConsole(bool second_page = true);
+
+  Screen screen;
+  ScriptBackend keys;
+  ManualClock clock;
+  Printer printer;
+  Console console;
+
+  // Row r (1-25) of the page shown, as UTF-8 text of the code page 437 glyphs (character 0
+  // as a blank), 80 characters.
+  std::string row(int r) const;
+  // The same, as the raw character codes.
+  std::string row_codes(int r) const;
+  // The foreground and background shown at (row, column) (background already AND 7).
+  int fore_at(int r, int c) const;
+  int back_at(int r, int c) const;
+  bool blink_at(int r, int c) const;
+};
+
+}  // namespace con

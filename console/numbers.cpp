@@ -1,0 +1,3 @@
+#include "console/numbers.h"
+
+// Being written.

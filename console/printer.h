@@ -1,0 +1,48 @@
+// The line printer: the file PRINTER.TXT in the current directory, opened for appending at
+// the first write of a print job. Lines end with carriage return + line feed; a line longer
+// than the printer width is broken after that many characters. Characters are written as the
+// code page 437 codes they are (a printer file is a byte stream).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace con {
+
+class Printer {
+ public:
+  explicit Printer(std::string path = "PRINTER.TXT");
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Writes the text at the current column (no line end). Raises 68 (device unavailable) when
+  // the file cannot be opened, 27 (out of paper) when the disk is full, 25 (device fault) for
+  // any other failed write.
+  void write(std::string_view text);
+  // Carriage return + line feed; the current column goes back to 1.
+  void line_end();
+  // Writes n blanks (n taken modulo the width).
+  void skip(int n);
+  // Sets the line width (the gradebook uses 81).
+  void set_width(int width);
+  int width() const { return width_; }
+  // The current column, 1-based.
+  int column() const { return column_; }
+  // Closes the file (it is opened again by the next write).
+  void close();
+
+  // Tests: make every following write raise `error_number` (0 to stop failing).
+  void inject_fault(int error_number) { fault_ = error_number; }
+
+ private:
+  void emit(std::string_view bytes);
+
+  std::string path_;
+  int fd_ = -1;
+  int width_ = 80;
+  int column_ = 1;
+  int fault_ = 0;
+};
+
+}  // namespace con

@@ -1,0 +1,200 @@
+#include "console/screen.h"
+
+#include "console/errors.h"
+
+namespace con {
+
+namespace {
+
+constexpr int kScrollBottom = 24;  // rows 1-24 scroll; row 25 never does
+
+uint8_t make_attr(int fore, int back) {
+  const int blink = fore >= 16 ? 0x80 : 0;
+  return static_cast<uint8_t>(blink | ((back & 7) << 4) | (fore & 0x0F));
+}
+
+void check(bool ok) {
+  if (!ok) throw RuntimeError(kIllegalCall);
+}
+
+}  // namespace
+
+Screen::Screen(bool second_page) : second_page_(second_page) {}
+
+void Screen::set_text_mode() {
+  written_ = 0;
+  shown_ = 0;
+  wrap_pending_ = false;
+}
+
+void Screen::clear() {
+  const Cell blank{' ', make_attr(fore_, back_)};
+  for (auto& row : target()) row.fill(blank);
+  cursor_.row = 1;
+  cursor_.col = 1;
+  wrap_pending_ = false;
+  touched_.fill(false);
+}
+
+void Screen::set_colours(int fore, int back) {
+  check(fore == kKeep || (fore >= 0 && fore <= 31));
+  check(back == kKeep || (back >= 0 && back <= 15));
+  if (fore != kKeep) fore_ = fore;
+  if (back != kKeep) back_ = back;
+}
+
+void Screen::locate(int row, int col, int visible, int start, int stop) {
+  check(row == kKeep || (row >= 1 && row <= kRows));
+  check(col == kKeep || (col >= 1 && col <= kCols));
+  check(visible == kKeep || visible == 0 || visible == 1);
+  check(start == kKeep || (start >= 0 && start <= 7));
+  check(stop == kKeep || (stop >= 0 && stop <= 7));
+  if (row != kKeep) cursor_.row = row;
+  if (col != kKeep) cursor_.col = col;
+  if (visible != kKeep) cursor_.visible = visible == 1;
+  if (start != kKeep) cursor_.start = start;
+  if (stop != kKeep) cursor_.stop = stop;
+  wrap_pending_ = false;
+}
+
+void Screen::scroll_up() {
+  Page& p = target();
+  for (int r = 0; r < kScrollBottom - 1; ++r) {
+    p[r] = p[r + 1];
+    touched_[r] = touched_[r + 1];
+  }
+  p[kScrollBottom - 1].fill(Cell{' ', make_attr(fore_, back_)});
+  touched_[kScrollBottom - 1] = false;
+}
+
+void Screen::line_end() {
+  wrap_pending_ = false;
+  cursor_.col = 1;
+  if (cursor_.row == kRows) return;  // row 25 never scrolls
+  if (cursor_.row == kScrollBottom) {
+    scroll_up();
+  } else {
+    ++cursor_.row;
+  }
+}
+
+void Screen::put_char(uint8_t ch) {
+  if (wrap_pending_) line_end();
+  Cell& cell = target()[cursor_.row - 1][cursor_.col - 1];
+  cell.ch = ch;
+  cell.attr = make_attr(fore_, back_);
+  touched_[cursor_.row - 1] = true;
+  if (cursor_.col == kCols) {
+    wrap_pending_ = true;  // late wrap: the cursor stays on column 80
+  } else {
+    ++cursor_.col;
+  }
+}
+
+void Screen::write(std::string_view text) {
+  for (char c : text) {
+    const auto ch = static_cast<uint8_t>(c);
+    switch (ch) {
+      case 13:
+      case 10:
+        line_end();
+        break;
+      case 29:  // left; with a wrap pending the cursor is already on the last character
+        if (wrap_pending_) {
+          wrap_pending_ = false;
+        } else if (cursor_.col > 1) {
+          --cursor_.col;
+        }
+        break;
+      case 28:
+        wrap_pending_ = false;
+        if (cursor_.col < kCols) ++cursor_.col;
+        break;
+      case 30:
+        wrap_pending_ = false;
+        if (cursor_.row > 1) --cursor_.row;
+        break;
+      case 31:
+        wrap_pending_ = false;
+        if (cursor_.row < kScrollBottom) ++cursor_.row;
+        break;
+      case 7:
+        beep();
+        break;
+      case 11:
+        wrap_pending_ = false;
+        cursor_.row = 1;
+        cursor_.col = 1;
+        break;
+      case 12:
+        clear();
+        break;
+      default:
+        put_char(ch);
+    }
+  }
+}
+
+void Screen::write_line(std::string_view text) {
+  write(text);
+  line_end();
+}
+
+void Screen::skip(int n) {
+  n %= kCols;
+  if (n < 0) n += kCols;
+  write(std::string(n, ' '));
+}
+
+void Screen::tab_to(int col) {
+  if (col < 1 || col > kCols) col = 1;
+  const int now = wrap_pending_ ? kCols + 1 : cursor_.col;
+  if (now > col) line_end();
+  const int from = wrap_pending_ ? kCols + 1 : cursor_.col;
+  if (from < col) write(std::string(col - from, ' '));
+}
+
+uint8_t Screen::read_cell(int row, int col) const {
+  check(row >= 1 && row <= kRows && col >= 1 && col <= kCols);
+  return pages_[written_][row - 1][col - 1].ch;
+}
+
+uint8_t Screen::read_attr(int row, int col) const {
+  check(row >= 1 && row <= kRows && col >= 1 && col <= kCols);
+  return pages_[written_][row - 1][col - 1].attr;
+}
+
+void Screen::copy_page(int from, int to) {
+  const int last = second_page_ ? 1 : 0;
+  check(from >= 0 && from <= last && to >= 0 && to <= last);
+  pages_[to] = pages_[from];
+}
+
+void Screen::choose_pages(int written, int shown) {
+  const int last = second_page_ ? 1 : 0;
+  check(written >= 0 && written <= last && shown >= 0 && shown <= last);
+  written_ = written;
+  shown_ = shown;
+}
+
+std::string Screen::text_since_clear() const {
+  int first = -1;
+  int last = -1;
+  for (int r = 0; r < kRows; ++r) {
+    if (!touched_[r]) continue;
+    if (first < 0) first = r;
+    last = r;
+  }
+  std::string out;
+  if (first < 0) return out;
+  for (int r = first; r <= last; ++r) {
+    std::string line;
+    for (const Cell& cell : pages_[shown_][r]) line.push_back(static_cast<char>(cell.ch));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace con

@@ -1,0 +1,131 @@
+// The text screen model: two pages of 25 x 80 cells (code page 437 character and colour
+// attribute), the page written to and the page shown, a cursor with visibility and shape,
+// current colours, a scrolling area of rows 1 to 24 and late wrap at column 80. Plain data
+// with no I/O: programs draw into it, a backend shows the page chosen for display.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace con {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+// "Leave unchanged" for the optional arguments of set_colours and locate.
+inline constexpr int kKeep = -1;
+
+// One cell: a code page 437 character code and a PC attribute byte
+// (bits 0-3 foreground 0-15, bits 4-6 background 0-7, bit 7 blinking).
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+inline int attr_fore(uint8_t attr) { return attr & 0x0F; }
+inline int attr_back(uint8_t attr) { return (attr >> 4) & 0x07; }
+inline bool attr_blink(uint8_t attr) { return (attr & 0x80) != 0; }
+
+// Rows and columns 1-based; the cursor shape is a first and last scan line (0-7).
+struct Cursor {
+  int row = 1;
+  int col = 1;
+  bool visible = false;
+  int start = 7;
+  int stop = 7;
+  bool operator==(const Cursor&) const = default;
+};
+
+using Page = std::array<std::array<Cell, kCols>, kRows>;
+
+class Screen {
+ public:
+  // A screen without a second page makes copy_page and choose_pages with page 1 an illegal
+  // call (error 5); the gradebook tests for the second page that way.
+  explicit Screen(bool second_page = true);
+
+  bool has_second_page() const { return second_page_; }
+
+  // 80 x 25 text mode: page 0 written to and shown. Contents are kept.
+  void set_text_mode();
+
+  // Fills rows 1 to 25 of the page written to with blanks in the current colours; cursor to
+  // row 1, column 1.
+  void clear();
+
+  // Foreground 0-31 (16-31 blink), background 0-15 (shown as background AND 7); kKeep leaves
+  // one unchanged. Raises error 5 outside those ranges.
+  void set_colours(int fore, int back = kKeep);
+  int fore() const { return fore_; }
+  int back() const { return back_; }
+
+  // Places the cursor (row 1-25, column 1-80; error 5 outside), optionally setting its
+  // visibility (0/1) and shape (start and stop scan lines 0-7). Cancels a pending wrap.
+  void locate(int row, int col, int visible = kKeep, int start = kKeep, int stop = kKeep);
+
+  // Writes the characters from the cursor in the current colours; the cursor stays right
+  // after the text. Control characters act instead of showing: 13 and 10 line end, 29 left,
+  // 28 right, 30 up, 31 down (cursor moves never scroll), 7 bell, 11 home, 12 clear.
+  void write(std::string_view text);
+  // write(text), then a line end.
+  void write_line(std::string_view text = {});
+  // Cursor to column 1 of the next row; on row 24 rows 1-24 scroll up and row 24 is blanked in
+  // the current colours; row 25 never scrolls (a line end there goes to its column 1). With a
+  // wrap pending the cursor moves down once only.
+  void line_end();
+  // Writes n blanks (n taken modulo 80).
+  void skip(int n);
+  // Moves forward to column n with blanks, first to the next line when the cursor is already
+  // past column n.
+  void tab_to(int col);
+
+  // The cursor's column (1-80; 80 while a wrap is pending) and row.
+  int column() const { return cursor_.col; }
+  int row() const { return cursor_.row; }
+
+  // The character code and attribute at (row, column) of the page written to.
+  uint8_t read_cell(int row, int col) const;
+  uint8_t read_attr(int row, int col) const;
+
+  // Copies every cell of page `from` to page `to`; error 5 when a page does not exist.
+  void copy_page(int from, int to);
+  // Chooses the page written to and the page shown; error 5 when a page does not exist.
+  void choose_pages(int written, int shown);
+  int written_page() const { return written_; }
+  int shown_page() const { return shown_; }
+
+  const Page& page(int n) const { return pages_[n]; }
+  const Cursor& cursor() const { return cursor_; }
+  bool wrap_pending() const { return wrap_pending_; }
+
+  // A bell: by beep() or character 7 in written text. Counted, so the backend sounds each one
+  // and tests can see them.
+  void beep() { ++bell_count_; }
+  long bell_count() const { return bell_count_; }
+
+  // The rows of the page shown from the first to the last row written since the last clear,
+  // trailing blanks removed, one line each ("\n" after each); empty after a clear with nothing
+  // written. The terminal prints this on the normal screen when a program ends,
+  // so a closing message such as "Tallowaybook Terminated" stays visible in the shell.
+  std::string text_since_clear() const;
+
+ private:
+  void put_char(uint8_t ch);
+  void scroll_up();
+  Page& target() { return pages_[written_]; }
+
+  bool second_page_;
+  std::array<Page, 2> pages_{};
+  int written_ = 0;
+  int shown_ = 0;
+  Cursor cursor_{};
+  bool wrap_pending_ = false;
+  int fore_ = 7;
+  int back_ = 0;
+  long bell_count_ = 0;
+  std::array<bool, kRows> touched_{};  // rows written since the last clear
+};
+
+}  // namespace con
