@@ -33,7 +33,7 @@ void Screen::clear() {
   cursor_.row = 1;
   cursor_.col = 1;
   wrap_pending_ = false;
-  touched_.fill(false);
+  touched().fill(false);
 }
 
 void Screen::set_colours(int fore, int back) {
@@ -59,12 +59,13 @@ void Screen::locate(int row, int col, int visible, int start, int stop) {
 
 void Screen::scroll_up() {
   Page& p = target();
+  auto& touched_rows = touched();
   for (int r = 0; r < kScrollBottom - 1; ++r) {
     p[r] = p[r + 1];
-    touched_[r] = touched_[r + 1];
+    touched_rows[r] = touched_rows[r + 1];
   }
   p[kScrollBottom - 1].fill(Cell{' ', make_attr(fore_, back_)});
-  touched_[kScrollBottom - 1] = false;
+  touched_rows[kScrollBottom - 1] = false;
 }
 
 void Screen::line_end() {
@@ -83,12 +84,18 @@ void Screen::put_char(uint8_t ch) {
   Cell& cell = target()[cursor_.row - 1][cursor_.col - 1];
   cell.ch = ch;
   cell.attr = make_attr(fore_, back_);
-  touched_[cursor_.row - 1] = true;
+  touched()[cursor_.row - 1] = true;
   if (cursor_.col == kCols) {
     wrap_pending_ = true;  // late wrap: the cursor stays on column 80
   } else {
     ++cursor_.col;
   }
+}
+
+void Screen::put_cell(int row, int col, uint8_t ch) {
+  check(row >= 1 && row <= kRows && col >= 1 && col <= kCols);
+  target()[row - 1][col - 1] = Cell{ch, make_attr(fore_, back_)};
+  touched()[row - 1] = true;
 }
 
 void Screen::write(std::string_view text) {
@@ -147,7 +154,8 @@ void Screen::skip(int n) {
 }
 
 void Screen::tab_to(int col) {
-  if (col < 1 || col > kCols) col = 1;
+  if (col > kCols) col = (col - 1) % kCols + 1;
+  if (col < 1) col = 1;
   const int now = wrap_pending_ ? kCols + 1 : cursor_.col;
   if (now > col) line_end();
   const int from = wrap_pending_ ? kCols + 1 : cursor_.col;
@@ -168,6 +176,7 @@ void Screen::copy_page(int from, int to) {
   const int last = second_page_ ? 1 : 0;
   check(from >= 0 && from <= last && to >= 0 && to <= last);
   pages_[to] = pages_[from];
+  touched_[to] = touched_[from];
 }
 
 void Screen::choose_pages(int written, int shown) {
@@ -181,7 +190,7 @@ std::string Screen::text_since_clear() const {
   int first = -1;
   int last = -1;
   for (int r = 0; r < kRows; ++r) {
-    if (!touched_[r]) continue;
+    if (!touched_[shown_][r]) continue;
     if (first < 0) first = r;
     last = r;
   }

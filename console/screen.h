@@ -24,9 +24,15 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-inline int attr_fore(uint8_t attr) { return attr & 0x0F; }
-inline int attr_back(uint8_t attr) { return (attr >> 4) & 0x07; }
-inline bool attr_blink(uint8_t attr) { return (attr & 0x80) != 0; }
+inline int attr_fore(uint8_t attr) {
+  return attr & 0x0F;
+}
+inline int attr_back(uint8_t attr) {
+  return (attr >> 4) & 0x07;
+}
+inline bool attr_blink(uint8_t attr) {
+  return (attr & 0x80) != 0;
+}
 
 // Rows and columns 1-based; the cursor shape is a first and last scan line (0-7).
 struct Cursor {
@@ -65,6 +71,11 @@ class Screen {
   // visibility (0/1) and shape (start and stop scan lines 0-7). Cancels a pending wrap.
   void locate(int row, int col, int visible = kKeep, int start = kKeep, int stop = kKeep);
 
+  // Puts character ch at (row, column) of the page written to in the current colours, as it
+  // is (control codes show as their glyphs); the cursor does not move. Error 5 outside the
+  // screen.
+  void put_cell(int row, int col, uint8_t ch);
+
   // Writes the characters from the cursor in the current colours; the cursor stays right
   // after the text. Control characters act instead of showing: 13 and 10 line end, 29 left,
   // 28 right, 30 up, 31 down (cursor moves never scroll), 7 bell, 11 home, 12 clear.
@@ -78,7 +89,7 @@ class Screen {
   // Writes n blanks (n taken modulo 80).
   void skip(int n);
   // Moves forward to column n with blanks, first to the next line when the cursor is already
-  // past column n.
+  // past column n. Column n is taken modulo 80 above 80, and as 1 below 1.
   void tab_to(int col);
 
   // The cursor's column (1-80; 80 while a wrap is pending) and row.
@@ -115,6 +126,7 @@ class Screen {
   void put_char(uint8_t ch);
   void scroll_up();
   Page& target() { return pages_[written_]; }
+  std::array<bool, kRows>& touched() { return touched_[written_]; }
 
   bool second_page_;
   std::array<Page, 2> pages_{};
@@ -125,7 +137,7 @@ class Screen {
   int fore_ = 7;
   int back_ = 0;
   long bell_count_ = 0;
-  std::array<bool, kRows> touched_{};  // rows written since the last clear
+  std::array<std::array<bool, kRows>, 2> touched_{};  // per page: rows written since a clear
 };
 
 }  // namespace con

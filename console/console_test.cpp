@@ -1,0 +1,93 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/headless.h"
+
+namespace con {
+namespace {
+
+TEST(Keyboard, KeyStrings) {
+  HeadlessConsole h;
+  h.keys.press(kKeyUp).type("a").press(kKeyF1);
+  EXPECT_EQ(h.console.read_key(), "") << "no key pending";
+  EXPECT_EQ(h.console.wait_key(), std::string("\0H", 2));
+  EXPECT_EQ(h.console.wait_key(), "a");
+  EXPECT_EQ(h.console.wait_key(), std::string("\0;", 2)) << "F1 unset: its extended code";
+}
+
+TEST(Keyboard, FunctionKeyWithAStringDeliversItOneCharacterPerRead) {
+  HeadlessConsole h;
+  h.console.set_function_key(1, "\x01");
+  h.console.set_function_key(10, "\xC8");
+  h.console.set_function_key(5, "dir");
+  h.keys.press(kKeyF1).press(kKeyF10).press(kKeyF5).press(kKeyF2);
+  EXPECT_EQ(h.console.wait_key(), "\x01");
+  EXPECT_EQ(h.console.wait_key(), "\xC8");
+  EXPECT_EQ(h.console.wait_key(), "d");
+  EXPECT_EQ(h.console.read_key(), "i") << "the rest comes without waiting too";
+  EXPECT_EQ(h.console.wait_key(), "r");
+  EXPECT_EQ(h.console.wait_key(), kKeyF2);
+  EXPECT_EQ(h.console.read_key(), "");
+}
+
+TEST(Keyboard, FunctionKeyTableEntries) {
+  HeadlessConsole h;
+  h.console.set_function_key(3, "0123456789abcdefXYZ");  // at most 15 characters kept
+  h.keys.press(kKeyF3);
+  std::string got = h.console.wait_key();
+  for (std::string k; !(k = h.console.read_key()).empty();) got += k;
+  EXPECT_EQ(got, "0123456789abcde");
+
+  h.console.set_function_key(3, "");  // back to the extended code
+  h.keys.press(kKeyF3);
+  EXPECT_EQ(h.console.wait_key(), kKeyF3);
+  for (int n : {0, 11, -1}) {
+    try {
+      h.console.set_function_key(n, "x");
+      ADD_FAILURE() << "key " << n;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), kIllegalCall);
+    }
+  }
+}
+
+TEST(Keyboard, TypeAheadIsReadWithoutWaiting) {
+  HeadlessConsole h;
+  h.keys.type_ahead("x").type_ahead(kKeyDel);
+  EXPECT_EQ(h.console.read_key(), "x");
+  EXPECT_EQ(h.console.read_key(), kKeyDel);
+  EXPECT_EQ(h.console.read_key(), "");
+}
+
+TEST(Keyboard, WaitShowsTheScreenFirstAndPollingAtMostOnceAFrame) {
+  HeadlessConsole h;
+  h.keys.type("k");
+  for (int i = 0; i < 100; ++i) h.console.read_key();
+  EXPECT_EQ(h.keys.present_count(), 1);
+  h.clock.ms += 16;
+  h.console.read_key();
+  EXPECT_EQ(h.keys.present_count(), 2);
+  EXPECT_EQ(h.console.wait_key(), "k");
+  EXPECT_EQ(h.keys.present_count(), 3);
+}
+
+TEST(Keyboard, InterruptRaisedByTheWait) {
+  HeadlessConsole h;
+  h.keys.interrupt();
+  EXPECT_THROW(h.console.wait_key(), Interrupted);
+}
+
+TEST(Bell, EveryBeepAndEveryWrittenBellCharacterSounds) {
+  HeadlessConsole h;
+  h.console.beep();
+  EXPECT_EQ(h.keys.bells(), 1);
+  h.screen.write("\a");
+  h.console.present();
+  EXPECT_EQ(h.keys.bells(), 2);
+  h.console.present();
+  EXPECT_EQ(h.keys.bells(), 2);
+}
+
+}  // namespace
+}  // namespace con

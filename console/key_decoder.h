@@ -1,0 +1,35 @@
+// Turns the bytes a terminal sends when keys are pressed into key strings (keys.h): the escape
+// sequences of xterm-compatible terminals, the Linux console, rxvt and tmux for the function,
+// cursor and editing keys, typed UTF-8 as code page 437 characters, and a lone Esc told from
+// the start of a sequence by a timeout. Bytes and the time they arrived are fed from outside.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace con {
+
+class KeyDecoder {
+ public:
+  // An Esc not followed by the rest of a sequence within this time is the Esc key.
+  static constexpr int64_t kEscTimeoutMs = 50;
+
+  // Appends bytes that arrived at monotonic time now_ms.
+  void feed(std::string_view bytes, int64_t now_ms);
+
+  // The next complete key at time now_ms, or "" when none is complete yet. Unknown escape
+  // sequences are swallowed whole; characters outside code page 437 and byte 0 are dropped;
+  // an incomplete sequence still waiting after kEscTimeoutMs is dropped (a lone Esc is Esc).
+  std::string next(int64_t now_ms);
+
+  // Milliseconds until next() can settle what is buffered: -1 when nothing is buffered, 0
+  // when a key is ready, otherwise the time left of the Esc timeout.
+  int64_t ms_until_settled(int64_t now_ms) const;
+
+ private:
+  std::string buf_;
+  int64_t last_ms_ = 0;  // when the last byte arrived
+};
+
+}  // namespace con

@@ -1,0 +1,125 @@
+#include "console/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/keys.h"
+
+namespace con {
+namespace {
+
+// Every key the bytes make, once they have all arrived at time 0 and the Esc timeout is over.
+std::vector<std::string> keys_of(std::string_view bytes) {
+  KeyDecoder d;
+  d.feed(bytes, 0);
+  std::vector<std::string> keys;
+  for (int64_t t : {int64_t{0}, KeyDecoder::kEscTimeoutMs}) {
+    for (std::string k; !(k = d.next(t)).empty();) keys.push_back(k);
+  }
+  return keys;
+}
+
+struct Case {
+  std::string bytes;
+  std::vector<std::string> keys;
+};
+
+TEST(KeyDecoder, TerminalSequencesBecomeExtendedKeys) {
+  const Case cases[] = {
+      // F1-F10: xterm, then rxvt/vt220 F1-F4, then the Linux console F1-F5
+      {"\x1bOP\x1bOQ\x1bOR\x1bOS", {kKeyF1, kKeyF2, kKeyF3, kKeyF4}},
+      {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+       {kKeyF5, kKeyF6, kKeyF7, kKeyF8, kKeyF9, kKeyF10}},
+      {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {kKeyF1, kKeyF2, kKeyF3, kKeyF4}},
+      {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {kKeyF1, kKeyF2, kKeyF3, kKeyF4, kKeyF5}},
+      // arrows in CSI and SS3 form
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {kKeyUp, kKeyDown, kKeyRight, kKeyLeft}},
+      {"\x1bOA\x1bOB\x1bOC\x1bOD", {kKeyUp, kKeyDown, kKeyRight, kKeyLeft}},
+      // Home and End in every form
+      {"\x1b[H\x1bOH\x1b[1~\x1b[7~", {kKeyHome, kKeyHome, kKeyHome, kKeyHome}},
+      {"\x1b[F\x1bOF\x1b[4~\x1b[8~", {kKeyEnd, kKeyEnd, kKeyEnd, kKeyEnd}},
+      {"\x1b[5~\x1b[6~\x1b[2~\x1b[3~", {kKeyPgUp, kKeyPgDn, kKeyIns, kKeyDel}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.keys) << c.bytes.substr(1);
+}
+
+TEST(KeyDecoder, PlainBytesAndAliases) {
+  const Case cases[] = {
+      {"aZ9 ~", {"a", "Z", "9", " ", "~"}},
+      {"\x7f\b", {kKeyBackspace, kKeyBackspace}},
+      {"\r\n", {kKeyEnter, kKeyEnter}},
+      {"\x1bOM", {kKeyEnter}},
+      {"\t\x01\x03", {kKeyTab, "\x01", "\x03"}},
+      {std::string("x\0y", 3), {"x", "y"}},  // byte 0 is no key
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.keys);
+}
+
+TEST(KeyDecoder, TypedUtf8BecomesCodePage437) {
+  const Case cases[] = {
+      {"é", {"\x82"}},      {"Ñ½", {"\xA5", "\xAB"}},
+      {"€x", {"x"}},         // no such character in the code page: dropped
+      {"😀y", {"y"}},         // four-byte form, dropped
+      {"\x80\xBFz", {"z"}},  // stray continuation bytes
+      {"\xC3z", {"z"}},      // a lead byte without its continuation
+      {"\xC0\x80w", {"w"}},  // an overlong form of byte 0
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.keys) << c.bytes;
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+  const Case cases[] = {
+      {"\x1b[1;5A"
+       "a",
+       {"a"}},  // Ctrl-Up
+      {"\x1b[200~"
+       "b",
+       {"b"}},  // paste start
+      {"\x1b[?1;2c"
+       "c",
+       {"c"}},  // a device attribute answer
+      {"\x1bOx"
+       "d",
+       {"d"}},  // unknown SS3
+      {"\x1b[Z"
+       "e",
+       {"e"}},  // Shift-Tab
+      {"\x1b[99"
+       "\x01",
+       {"\x01"}},  // a malformed CSI ends before the stray byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.bytes), c.keys) << c.bytes.substr(1);
+}
+
+TEST(KeyDecoder, EscFollowedByAnOrdinaryKeyIsBothKeys) {
+  EXPECT_EQ(keys_of("\x1bq"), (std::vector<std::string>{kKeyEsc, "q"}));
+  EXPECT_EQ(keys_of("\x1b\x1b[A"), (std::vector<std::string>{kKeyEsc, kKeyUp}));
+}
+
+TEST(KeyDecoder, LoneEscIsToldFromASequenceByTheTimeout) {
+  KeyDecoder d;
+  d.feed("\x1b", 100);
+  EXPECT_EQ(d.next(100), "");
+  EXPECT_EQ(d.ms_until_settled(100), 50);
+  EXPECT_EQ(d.next(149), "") << "49 ms: the rest of a sequence may still come";
+  EXPECT_EQ(d.ms_until_settled(149), 1);
+  EXPECT_EQ(d.next(150), kKeyEsc) << "50 ms: Esc alone";
+  EXPECT_EQ(d.ms_until_settled(150), -1);
+
+  d.feed("\x1b", 200);
+  d.feed("[", 249);
+  d.feed("A", 298);  // the timeout runs from the last byte
+  EXPECT_EQ(d.next(298), kKeyUp);
+}
+
+TEST(KeyDecoder, IncompleteSequenceIsDroppedAfterTheTimeout) {
+  KeyDecoder d;
+  d.feed("\x1b[1", 0);
+  EXPECT_EQ(d.next(49), "");
+  EXPECT_EQ(d.next(50), "");
+  EXPECT_EQ(d.ms_until_settled(50), -1) << "nothing left";
+}
+
+}  // namespace
+}  // namespace con

@@ -1,0 +1,49 @@
+#include "console/term_caps.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
+
+namespace con {
+
+namespace {
+
+// Terminal types known to have no colours.
+constexpr std::array<std::string_view, 6> kMonochromeTerms = {
+    "dumb", "ansi-mono", "xterm-mono", "linux-m", "cons25-m", "sun-m",
+};
+
+bool names_monochrome_terminal(std::string_view term) {
+  for (std::string_view t : kMonochromeTerms) {
+    if (term == t) return true;
+  }
+  // The DEC family (vt52, vt100, vt220, vt320, ...) and the "-m"/"-mono" variants.
+  if (term.size() > 2 && term.substr(0, 2) == "vt" &&
+      std::isdigit(static_cast<unsigned char>(term[2]))) {
+    return true;
+  }
+  return term.ends_with("-mono") || term.ends_with("-m");
+}
+
+}  // namespace
+
+ColourMode colour_mode_for(const char* term, const char* colorterm, const char* no_color) {
+  if (no_color != nullptr && *no_color != '\0') return ColourMode::kMonochrome;
+  if (term != nullptr && names_monochrome_terminal(term)) return ColourMode::kMonochrome;
+  if (colorterm != nullptr) {
+    const std::string_view c = colorterm;
+    if (c == "truecolor" || c == "24bit") return ColourMode::kTrueColour;
+  }
+  return ColourMode::kStandard;
+}
+
+ColourMode colour_mode_from_environment() {
+  return colour_mode_for(std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+}
+
+DisplayKind display_kind_for(ColourMode mode) {
+  return mode == ColourMode::kMonochrome ? DisplayKind::kMonochrome : DisplayKind::kColour;
+}
+
+}  // namespace con
