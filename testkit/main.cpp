@@ -1,9 +1,7 @@
-// kestro: the test-analysis utility. Starts on the terminal; the program itself is being built.
+// kestro: the test-analysis utility, on the terminal.
 #include "console/terminal.h"
+#include "testkit/kestro.h"
 
 int main() {
-  return con::run_on_terminal([](con::Console& console) {
-    console.screen().clear();
-    return 0;
-  });
+  return con::run_on_terminal(kestro::run_kestro);
 }

@@ -1,0 +1,36 @@
+#include "testkit/kestro.h"
+
+#include <array>
+
+#include "testkit/shell/menu.h"
+#include "testkit/shell/state.h"
+
+namespace kestro {
+
+namespace {
+
+// The main menu's letters in the order they are tested, and their functions; nullptr marks a
+// function not built yet (the letter beeps).
+const std::array<MenuLetter, 7> kMenuLetters{{
+    {'E', nullptr},  // easy grading table
+    {'S', nullptr},  // statistics and score distribution
+    {'D', nullptr},  // difficulty and discriminability
+    {'R', nullptr},  // random item and choice selectors
+    {'V', nullptr},  // view or change grade ranges
+    {'N', nullptr},  // notes and instructions
+    {'F', nullptr},  // final score to pass course
+}};
+
+}  // namespace
+
+int run_kestro(con::Console& console) {
+  Kestro k(console);
+  return run_session(k, [&] {
+    start_up(k);
+    draw_title_screen(k);
+    k.first_menu = kTrue;
+    main_menu_loop(k, kMenuLetters);
+  });
+}
+
+}  // namespace kestro

@@ -1,0 +1,55 @@
+// kestro's shell: start-up, the title screen, the main menu with its letter dispatch, Quit, and
+// the session that ends as Quit does when the user interrupts the program.
+//
+// How a function returns to the main menu: it clears the screen and returns (or calls
+// wait_key_main_menu, which clears, and returns). From deep inside, prompt_esc_or_continue's
+// Esc (or go_to_main_menu) throws ToMainMenu, which main_menu_loop catches; the stack never
+// grows with the length of a session.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "testkit/shell/prompts.h"
+#include "testkit/shell/state.h"
+
+namespace kestro {
+
+// A function reached from the main menu.
+using MenuFunction = void (*)(Kestro&);
+
+// One menu letter (upper case; the lower case is accepted too) and its function. A letter
+// whose function is nullptr is not built yet: it sounds the bell like any other key.
+struct MenuLetter {
+  char letter;
+  MenuFunction run;
+};
+
+// Start-up steps that belong to the shell: hides the function-key line. (The program-wide
+// values are set by the Kestro constructor.)
+void start_up(Kestro& k);
+
+// Clears the screen and draws the title screen (frames, panels, "KESTRO!", "Version 3.3").
+void draw_title_screen(Kestro& k);
+
+// Draws the main menu (inside the title frame on rows 15-24 while first_menu is true, else on
+// rows 1-12 of the screen as it is), sets first_menu to false, and waits for a menu letter.
+// Returns the function of the letter pressed, or nullptr for Q (Quit). Letters are compared in
+// the order of `letters`; any other key (extended keys included) sounds the bell and the menu
+// keeps waiting without redrawing.
+MenuFunction main_menu(Kestro& k, MenuEntry entry, std::span<const MenuLetter> letters);
+
+// The program's one loop: main menu, function, main menu, ... until Quit, which clears the
+// screen and returns. Each function runs until it returns (main menu, ordinary entry) or
+// throws ToMainMenu (the entry it names).
+void main_menu_loop(Kestro& k, std::span<const MenuLetter> letters);
+
+// Quit: clears the screen.
+void quit(Kestro& k);
+
+// Runs the whole program body; when the user interrupts it (Ctrl-C, SIGTERM, a closed
+// terminal: con::Interrupted at a wait for a key) the program ends as Quit does. Returns the
+// exit status, 0.
+int run_session(Kestro& k, const std::function<void()>& body);
+
+}  // namespace kestro

@@ -1,0 +1,17 @@
+#include "testkit/shell/state.h"
+
+namespace kestro {
+
+Kestro::Kestro(con::Console& console_in)
+    : console(console_in),
+      screen(console_in.screen()),
+      finish_hint("Enter Letter <F> When <F>inished."),
+      a_high(100),
+      whole_template("###"),
+      z_template("##.##"),
+      stat_template("###.##"),
+      percent_template("###.#"),
+      item_template("####"),
+      rule_line(79, static_cast<char>(196)) {}
+
+}  // namespace kestro

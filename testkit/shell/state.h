@@ -1,0 +1,79 @@
+// The state of kestro: every program-wide value of the test-analysis utility in one object,
+// with the console it draws on. Every routine of the program is a function over a Kestro&.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+
+namespace kestro {
+
+// Truth values as the program stores them in 16-bit flags.
+inline constexpr int16_t kTrue = -1;
+inline constexpr int16_t kFalse = 0;
+
+// Sizes of the score batch: slots 1 to kMaxScores of score_list are used (slot 0 is not).
+inline constexpr int kMaxScores = 499;
+inline constexpr int kHighestScore = 100;
+
+// The letter grades, as indices into letter_counts.
+enum Letter { kA, kB, kC, kD, kF, kLetterCount };
+
+struct Kestro {
+  // A fresh program state: the values set once at start-up (finish_hint, a_high, the number
+  // templates, rule_line) are filled in here; everything else starts as 0 or empty.
+  explicit Kestro(con::Console& console);
+
+  con::Console& console;
+  con::Screen& screen;  // console.screen(), for brevity
+
+  // Set once at start-up, never changed afterwards.
+  std::string finish_hint;
+  int16_t a_high = 0;
+  std::string whole_template;    // "###": whole numbers in tables and limits
+  std::string z_template;        // "##.##": standard scores
+  std::string stat_template;     // "###.##": mean, standard deviation, skewness index
+  std::string percent_template;  // "###.#": percentages
+  std::string item_template;     // "####": item numbers
+  std::string rule_line;         // 79 x character 196, under screen headings
+
+  // The last key read by the menu and the prompt helpers; shared with every function.
+  std::string last_key;
+  // True only between the title screen and the first drawing of the main menu.
+  int16_t first_menu = kFalse;
+
+  // The score batch, kept until the next statistics run (the random item draw reuses
+  // score_list and score_count).
+  std::array<int16_t, kMaxScores + 1> score_list{};
+  int16_t score_count = 0;
+  std::array<int16_t, kHighestScore + 1> score_frequency{};
+  std::array<int16_t, kLetterCount> letter_counts{};
+  int16_t lowest_score = 0;
+  int16_t highest_score = 0;
+  float score_sum = 0;
+  float score_square_sum = 0;
+  int16_t mode_total = 0;
+  int16_t mode_frequency = 0;
+
+  // The descriptive statistics of the batch, kept for the distribution and Z scores.
+  float midrange = 0;
+  float mean = 0;
+  float variance = 0;
+  float standard_deviation = 0;
+  int16_t median = 0;
+  float skewness_index = 0;
+
+  // The grade ranges (a_high above is always 100; the lower limit of F is always 0).
+  int16_t a_low = 0;
+  int16_t b_high = 0;
+  int16_t b_low = 0;
+  int16_t c_high = 0;
+  int16_t c_low = 0;
+  int16_t d_high = 0;
+  int16_t d_low = 0;
+  int16_t f_high = 0;
+};
+
+}  // namespace kestro

@@ -1,0 +1,108 @@
+// Support for kestro's headless tests: each test runs in a fresh temporary data directory,
+// with a headless console and a program state over it, and reads the screen as rows of text
+// and rows of colour letters.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "console/headless.h"
+#include "testkit/shell/state.h"
+
+namespace kestro::testing {
+
+// The current directory moved into a new empty temporary directory for the object's life.
+class DataDir {
+ public:
+  DataDir() : old_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~DataDir() {
+    std::filesystem::current_path(old_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  DataDir(const DataDir&) = delete;
+  DataDir& operator=(const DataDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path old_;
+  std::filesystem::path path_;
+};
+
+inline void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+inline std::string read_file(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One letter per cell of row r for its colours: '.' light grey on black, 'W' bright white on
+// black, 'k' black on light grey, 'g' black on green, 'v' light grey on blue, 'G' light green
+// on black, 'M' light magenta on black, 'R' blinking bright white on red, '?' anything else.
+inline std::string colour_row(const con::HeadlessConsole& h, int r) {
+  std::string out;
+  for (int c = 1; c <= con::kCols; ++c) {
+    const int fore = h.fore_at(r, c);
+    const int back = h.back_at(r, c);
+    const bool blink = h.blink_at(r, c);
+    char letter = '?';
+    if (blink) {
+      if (fore == 15 && back == 4) letter = 'R';
+    } else if (back == 0) {
+      if (fore == 7) letter = '.';
+      if (fore == 15) letter = 'W';
+      if (fore == 10) letter = 'G';
+      if (fore == 13) letter = 'M';
+    } else if (fore == 0 && back == 7) {
+      letter = 'k';
+    } else if (fore == 0 && back == 2) {
+      letter = 'g';
+    } else if (fore == 7 && back == 1) {
+      letter = 'v';
+    }
+    out.push_back(letter);
+  }
+  return out;
+}
+
+// Row r as text with trailing blanks removed.
+inline std::string trimmed_row(const con::HeadlessConsole& h, int r) {
+  std::string row = h.row(r);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+// A test in a fresh data directory, with a headless console and a kestro state over it.
+class KestroTest : public ::testing::Test {
+ protected:
+  // Row r (1-25) without trailing blanks.
+  std::string row(int r) const { return trimmed_row(h, r); }
+  // Whether rows first to last are all blank.
+  bool blank_rows(int first, int last) const {
+    for (int r = first; r <= last; ++r) {
+      if (!row(r).empty()) return false;
+    }
+    return true;
+  }
+  long bells() const { return h.screen.bell_count(); }
+
+  DataDir dir;
+  con::HeadlessConsole h;
+  Kestro k{h.console};
+};
+
+}  // namespace kestro::testing
