@@ -1,3 +1,372 @@
 #include "console/files.h"
 
-// Being written.
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "console/errors.h"
+#include "console/file_io.h"
+#include "console/numbers.h"
+
+namespace con {
+
+// One open file number. Text input is read through a small buffer; text output is kept in
+// memory and written at close (to a temporary file renamed over the target, so a crash never
+// leaves a half-written file); fixed-record files are read and written in place.
+struct Files::OpenFile {
+  enum Mode { kInput, kOutput, kFixed } mode = kInput;
+  std::string path;
+  FileDescriptor fd;
+  // Text input.
+  std::string chunk;
+  size_t pos = 0;
+  bool eof = false;
+  // Text output.
+  std::string pending;
+  // Fixed records.
+  long record_length = 0;
+  std::string buffer;
+  std::vector<std::pair<size_t, size_t>> fields;  // offset and width of fields 1, 2, ...
+  int write_error = 0;  // raised by every write (a file opened read-only on a read-only disk)
+
+  int peek();
+  int get();
+};
+
+namespace {
+
+constexpr int kMaxFileNumber = 255;
+constexpr size_t kChunk = 4096;
+constexpr int kListColumn = 16;  // width of a column of the file listing
+
+bool is_item_blank(int c) {
+  return c == ' ' || c == '\t';
+}
+bool is_line_end(int c) {
+  return c == '\r' || c == '\n';
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+void check_name(std::string_view name) {
+  if (name.empty() || name.find('\0') != std::string_view::npos) throw RuntimeError(kBadFileName);
+}
+
+void check_file_number(int file_number) {
+  if (file_number < 1 || file_number > kMaxFileNumber) throw RuntimeError(kBadFileNumber);
+}
+
+// The numbers written in an item line have no leading blank.
+std::string item_number(std::string text) {
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
+}  // namespace
+
+int Files::OpenFile::peek() {
+  if (pos == chunk.size()) {
+    if (eof) return -1;
+    chunk = read_some(fd.get(), kChunk, path);
+    pos = 0;
+    if (chunk.empty()) {
+      eof = true;
+      return -1;
+    }
+  }
+  return static_cast<unsigned char>(chunk[pos]);
+}
+
+int Files::OpenFile::get() {
+  const int c = peek();
+  if (c >= 0) ++pos;
+  return c;
+}
+
+std::string item_line(const std::vector<Item>& items) {
+  std::string line;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) line += ',';
+    const Item& item = items[i];
+    if (const auto* n = std::get_if<int>(&item)) line += item_number(int_text(*n));
+    if (const auto* f = std::get_if<float>(&item)) line += item_number(single_text(*f));
+    if (const auto* d = std::get_if<double>(&item)) line += item_number(double_text(*d));
+    if (const auto* s = std::get_if<std::string>(&item)) line += '"' + *s + '"';
+  }
+  return line;
+}
+
+std::string resolve_file_name(std::string_view name) {
+  const std::string given(name);
+  struct stat st;
+  if (given.empty() || ::lstat(given.c_str(), &st) == 0 || errno != ENOENT) return given;
+  const size_t slash = given.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : given.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
+  std::vector<std::string> matches;
+  try {
+    for (const std::string& entry : directory_names(dir)) {
+      if (::strcasecmp(entry.c_str(), base.c_str()) == 0) matches.push_back(entry);
+    }
+  } catch (const RuntimeError&) {
+    return given;  // an unreadable directory: the open that follows reports it
+  }
+  if (matches.empty()) return given;
+  // Several names that differ only in case: take the first in byte order, every time.
+  const std::string& found = *std::min_element(matches.begin(), matches.end());
+  return slash == std::string::npos ? found : given.substr(0, slash + 1) + found;
+}
+
+Files::Files() = default;
+
+Files::~Files() {
+  // Output that was never closed is dropped: the file keeps its old contents.
+  open_.clear();
+}
+
+Files::OpenFile& Files::get(int file_number) {
+  auto it = open_.find(file_number);
+  if (it == open_.end()) throw RuntimeError(kBadFileNumber);
+  return *it->second;
+}
+
+const Files::OpenFile& Files::get(int file_number) const {
+  auto it = open_.find(file_number);
+  if (it == open_.end()) throw RuntimeError(kBadFileNumber);
+  return *it->second;
+}
+
+std::unique_ptr<Files::OpenFile> Files::prepare(int file_number, std::string_view name) {
+  check_file_number(file_number);
+  if (open_.count(file_number) != 0) throw RuntimeError(kBadFileNumber);
+  check_name(name);
+  auto file = std::make_unique<OpenFile>();
+  file->path = resolve_file_name(name);
+  return file;
+}
+
+void Files::open_input(std::string_view name, int file_number) {
+  std::unique_ptr<OpenFile> file = prepare(file_number, name);
+  file->mode = OpenFile::kInput;
+  file->fd = open_file(file->path, O_RDONLY, FileOp::kRead);
+  open_[file_number] = std::move(file);
+}
+
+void Files::open_output(std::string_view name, int file_number) {
+  std::unique_ptr<OpenFile> file = prepare(file_number, name);
+  file->mode = OpenFile::kOutput;
+  // Opened (and created when missing) now, so that a directory, a read-only file or a
+  // write-protected disk is refused here; the contents are replaced at close.
+  file->fd = open_file(file->path, O_WRONLY | O_CREAT, FileOp::kWrite);
+  open_[file_number] = std::move(file);
+}
+
+void Files::open_fixed(std::string_view name, int file_number, int record_length) {
+  if (record_length < 1 || record_length > 32767) throw RuntimeError(kIllegalCall);
+  std::unique_ptr<OpenFile> file = prepare(file_number, name);
+  file->mode = OpenFile::kFixed;
+  file->record_length = record_length;
+  file->buffer.assign(record_length, '\0');
+  try {
+    file->fd = open_file(file->path, O_RDWR | O_CREAT, FileOp::kWrite);
+  } catch (const RuntimeError& e) {
+    // On a write-protected disk an existing file can still be read; writing it fails.
+    if (e.number() != kPermissionDenied || ::access(file->path.c_str(), F_OK) != 0) throw;
+    file->fd = open_file(file->path, O_RDONLY, FileOp::kRead);
+    file->write_error = kPermissionDenied;
+  }
+  open_[file_number] = std::move(file);
+}
+
+void Files::write_items(int file_number, const std::vector<Item>& items) {
+  OpenFile& file = get(file_number);
+  if (file.mode != OpenFile::kOutput) throw RuntimeError(kBadFileNumber);
+  file.pending += item_line(items) + "\r\n";
+}
+
+// Reads one item: blanks and line ends before it are skipped; a quoted item runs to the
+// closing quote (or the line end), and whatever follows it up to the next comma or line end
+// is passed over; an unquoted item runs to the next comma or line end, trailing blanks
+// removed. The comma or line end that ends the item is consumed.
+std::string Files::read_item(int file_number) {
+  OpenFile& file = get(file_number);
+  if (file.mode != OpenFile::kInput) throw RuntimeError(kBadFileNumber);
+  while (is_item_blank(file.peek()) || is_line_end(file.peek())) file.get();
+  if (file.peek() < 0) throw RuntimeError(kInputPastEnd);
+  std::string item;
+  const bool quoted = file.peek() == '"';
+  if (quoted) {
+    file.get();
+    while (file.peek() >= 0 && file.peek() != '"' && !is_line_end(file.peek())) {
+      item.push_back(static_cast<char>(file.get()));
+    }
+    if (file.peek() == '"') file.get();
+  }
+  while (file.peek() >= 0 && file.peek() != ',' && !is_line_end(file.peek())) {
+    const char c = static_cast<char>(file.get());
+    if (!quoted) item.push_back(c);
+  }
+  const int end = file.get();
+  if (end == '\r' && file.peek() == '\n') file.get();
+  if (!quoted) item.erase(item.find_last_not_of(" \t") + 1);
+  return item;
+}
+
+double Files::read_number(int file_number) {
+  return text_to_number(read_item(file_number));
+}
+
+std::string Files::read_text(int file_number) {
+  return read_item(file_number);
+}
+
+bool Files::at_end(int file_number) {
+  OpenFile& file = get(file_number);
+  if (file.mode != OpenFile::kInput) throw RuntimeError(kBadFileNumber);
+  while (is_item_blank(file.peek()) || is_line_end(file.peek())) file.get();
+  return file.peek() < 0;
+}
+
+Files::OpenFile& Files::get_fixed(int file_number) {
+  OpenFile& file = get(file_number);
+  if (file.mode != OpenFile::kFixed) throw RuntimeError(kBadFileNumber);
+  return file;
+}
+
+void Files::declare_fields(int file_number, const std::vector<int>& widths) {
+  OpenFile& file = get_fixed(file_number);
+  std::vector<std::pair<size_t, size_t>> fields;
+  size_t offset = 0;
+  for (int w : widths) {
+    if (w < 0 || offset + w > file.buffer.size()) throw RuntimeError(kFieldOverflow);
+    fields.emplace_back(offset, w);
+    offset += w;
+  }
+  file.fields = std::move(fields);
+}
+
+void Files::set_field(int file_number, int field, std::string_view text) {
+  OpenFile& file = get_fixed(file_number);
+  if (field < 1 || field > static_cast<int>(file.fields.size())) throw RuntimeError(kIllegalCall);
+  const auto [offset, width] = file.fields[field - 1];
+  std::string value(text.substr(0, width));
+  value.resize(width, ' ');
+  file.buffer.replace(offset, width, value);
+}
+
+std::string Files::field(int file_number, int field) const {
+  const OpenFile& file = get(file_number);
+  if (file.mode != OpenFile::kFixed) throw RuntimeError(kBadFileNumber);
+  if (field < 1 || field > static_cast<int>(file.fields.size())) throw RuntimeError(kIllegalCall);
+  const auto [offset, width] = file.fields[field - 1];
+  return file.buffer.substr(offset, width);
+}
+
+void Files::read_record(int file_number, long k) {
+  OpenFile& file = get_fixed(file_number);
+  if (k < 1) throw RuntimeError(kBadRecordNumber);
+  const std::string bytes =
+      read_at(file.fd.get(), (k - 1) * file.record_length, file.record_length, file.path);
+  file.buffer.assign(file.record_length, '\0');
+  file.buffer.replace(0, bytes.size(), bytes);
+}
+
+void Files::write_record(int file_number, long k) {
+  OpenFile& file = get_fixed(file_number);
+  if (k < 1) throw RuntimeError(kBadRecordNumber);
+  if (file.write_error != 0) throw RuntimeError(file.write_error);
+  write_at(file.fd.get(), (k - 1) * file.record_length, file.buffer);
+}
+
+long Files::length(int file_number) {
+  OpenFile& file = get(file_number);
+  if (file.mode == OpenFile::kOutput) return static_cast<long>(file.pending.size());
+  struct stat st;
+  if (::fstat(file.fd.get(), &st) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kRead));
+  return static_cast<long>(st.st_size);
+}
+
+void Files::close(int file_number) {
+  check_file_number(file_number);
+  auto it = open_.find(file_number);
+  if (it == open_.end()) throw RuntimeError(kBadFileNumber);
+  // The number is free again whatever happens below.
+  std::unique_ptr<OpenFile> file = std::move(it->second);
+  open_.erase(it);
+  if (file->mode == OpenFile::kOutput) {
+    replace_contents(file->path, std::move(file->fd), file->pending);
+  } else {
+    file->fd.close_checked();
+  }
+}
+
+void Files::close_all() {
+  // Every file is closed; the first failure is raised afterwards.
+  int first_error = 0;
+  while (!open_.empty()) {
+    try {
+      close(open_.begin()->first);
+    } catch (const RuntimeError& e) {
+      if (first_error == 0) first_error = e.number();
+    }
+  }
+  if (first_error != 0) throw RuntimeError(first_error);
+}
+
+void Files::delete_file(std::string_view name) {
+  check_name(name);
+  const std::string path = resolve_file_name(name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  if (::unlink(path.c_str()) != 0) raise_errno(errno, FileOp::kCreate, path);
+}
+
+void Files::list_files(Screen& screen, std::string_view pattern) {
+  if (pattern.find('\0') != std::string_view::npos) throw RuntimeError(kBadFileName);
+  std::string pat(pattern.empty() ? "*" : pattern);
+  const size_t slash = pat.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : pat.substr(0, slash + 1);
+  if (slash != std::string::npos) pat = pat.substr(slash + 1);
+
+  std::vector<std::string> names;
+  for (const std::string& entry : directory_names(dir)) {
+    if (entry[0] == '.' || ::fnmatch(pat.c_str(), entry.c_str(), FNM_CASEFOLD) != 0) continue;
+    struct stat st;
+    if (::stat((dir + "/" + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      names.push_back(upper(entry));
+    }
+  }
+  if (names.empty()) throw RuntimeError(kFileNotFound);
+  std::sort(names.begin(), names.end());
+  const double free_bytes = free_space(dir);
+
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) {
+      // The next column, or the next line when the name does not fit on this one.
+      const int used = screen.column() - 1;
+      const int pad = kListColumn - used % kListColumn;
+      const bool fits =
+          !screen.wrap_pending() && used + pad + static_cast<int>(names[i].size()) <= kCols;
+      if (fits) {
+        screen.skip(pad);
+      } else {
+        screen.line_end();
+      }
+    }
+    screen.write(names[i]);
+  }
+  screen.line_end();
+  screen.write_line(print_double(free_bytes) + "Bytes free");
+}
+
+}  // namespace con

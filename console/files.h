@@ -81,8 +81,11 @@ class Files {
 
  private:
   struct OpenFile;
+  std::unique_ptr<OpenFile> prepare(int file_number, std::string_view name);
   OpenFile& get(int file_number);
   const OpenFile& get(int file_number) const;
+  OpenFile& get_fixed(int file_number);
+  std::string read_item(int file_number);
   std::map<int, std::unique_ptr<OpenFile>> open_;
 };
 

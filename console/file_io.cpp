@@ -1,0 +1,176 @@
+#include "console/file_io.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace con {
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string parent_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes `bytes` to a new temporary file beside `path` with the given permissions, flushes
+// it to storage and renames it over `path`. Returns 0, or the errno of the failing step
+// (the temporary file is then removed) or EIO for a failed write.
+int replace_by_rename(const std::string& path, std::string_view bytes, const struct stat& old) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string temp = dir + "." + base + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  FileDescriptor out(fd);
+  int err = 0;
+  try {
+    if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+    if (err == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) err = errno;
+    if (err == 0) write_at(fd, 0, bytes);
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0) out.close_checked();
+  } catch (const RuntimeError&) {
+    err = EIO;  // the caller only needs to know that it failed
+  }
+  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) ::unlink(temp.c_str());
+  return err;
+}
+
+}  // namespace
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileDescriptor::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void FileDescriptor::close_checked() {
+  const int fd = release();
+  // After a failed close the descriptor is gone all the same (Linux); it is not retried.
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
+    throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+  }
+}
+
+void raise_errno(int err, FileOp op, const std::string& path) {
+  if (err == ENOENT) {
+    struct stat st;
+    throw RuntimeError(::stat(parent_of(path).c_str(), &st) == 0 ? kFileNotFound : kPathNotFound);
+  }
+  if ((err == EACCES || err == EPERM) && op == FileOp::kWrite && !exists(path)) {
+    op = FileOp::kCreate;
+  }
+  throw RuntimeError(error_from_errno(err, op));
+}
+
+FileDescriptor open_file(const std::string& path, int flags, FileOp op) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) raise_errno(errno, op, path);
+  FileDescriptor file(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) raise_errno(errno, op, path);
+  if (S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  return file;
+}
+
+std::string read_some(int fd, size_t max, const std::string& path) {
+  std::string out(max, '\0');
+  ssize_t n;
+  do {
+    n = ::read(fd, out.data(), max);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) raise_errno(errno, FileOp::kRead, path);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+std::string read_at(int fd, off_t offset, size_t count, const std::string& path) {
+  std::string out(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(fd, out.data() + done, count - done, offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) raise_errno(errno, FileOp::kRead, path);
+    if (n == 0) break;  // the end of the file
+    done += static_cast<size_t>(n);
+  }
+  out.resize(done);
+  return out;
+}
+
+void write_at(int fd, off_t offset, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    // A write that stores nothing without an error can only mean the disk is full.
+    if (n <= 0) throw RuntimeError(error_from_errno(n < 0 ? errno : ENOSPC, FileOp::kWrite));
+    done += static_cast<size_t>(n);
+  }
+}
+
+std::vector<std::string> directory_names(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) {
+    const int err = errno;
+    throw RuntimeError(err == ENOENT ? kPathNotFound : error_from_errno(err, FileOp::kRead));
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int err = errno;
+  ::closedir(d);
+  if (err != 0) throw RuntimeError(error_from_errno(err, FileOp::kRead));
+  return names;
+}
+
+double free_space(const std::string& dir) {
+  struct statvfs vfs;
+  if (::statvfs(dir.c_str(), &vfs) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kRead));
+  return static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize);
+}
+
+void replace_contents(const std::string& path, FileDescriptor fd, std::string_view bytes) {
+  struct stat link, st;
+  const bool plain = ::lstat(path.c_str(), &link) == 0 && S_ISREG(link.st_mode) &&
+                     ::fstat(fd.get(), &st) == 0 && st.st_ino == link.st_ino &&
+                     st.st_dev == link.st_dev && st.st_nlink == 1;
+  if (plain && replace_by_rename(path, bytes, st) == 0) return;
+  // In place: the file is emptied and written again through the descriptor opened for it.
+  if (::ftruncate(fd.get(), 0) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+  write_at(fd.get(), 0, bytes);
+  fd.close_checked();
+}
+
+}  // namespace con

@@ -1,0 +1,445 @@
+#include "console/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "console/errors.h"
+#include "console/file_io.h"
+#include "console/temp_dir.h"
+
+namespace con {
+namespace {
+
+namespace fs = std::filesystem;
+
+int error_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const RuntimeError& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+// One operation and the error it must raise (0: none).
+struct ErrorCase {
+  const char* what;
+  std::function<void()> op;
+  int error;
+};
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void expect_errors(const std::vector<ErrorCase>& cases) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(error_of(c.op), c.error) << c.what;
+      files.close_all();
+    }
+  }
+
+  // The items of a text file read back one by one as texts.
+  std::vector<std::string> read_all(const std::string& name) {
+    std::vector<std::string> items;
+    files.open_input(name, 1);
+    while (!files.at_end(1)) items.push_back(files.read_text(1));
+    files.close(1);
+    return items;
+  }
+
+  TempDir dir;
+  Files files;
+};
+
+TEST(ItemLine, Forms) {
+  EXPECT_EQ(item_line({1, 1}), "1,1");
+  EXPECT_EQ(item_line({-2.5f}), "-2.5");
+  EXPECT_EQ(item_line({0.5f}), ".5");
+  EXPECT_EQ(item_line({2.0 / 3}), ".6666666666666666");
+  EXPECT_EQ(item_line({std::string("ABC")}), "\"ABC\"");
+  EXPECT_EQ(item_line({std::string("A,B"), -7, std::string()}), "\"A,B\",-7,\"\"");
+}
+
+TEST_F(FilesTest, WriteItemsGivesCrLfLines) {
+  files.open_output("RANGE.DAT", 2);
+  files.write_items(2, {90, 89, 80, 79, 70, 69, 60, 59});
+  files.write_items(2, {std::string("x")});
+  files.close(2);
+  EXPECT_EQ(file_bytes("RANGE.DAT"), "90,89,80,79,70,69,60,59\r\n\"x\"\r\n");
+}
+
+TEST_F(FilesTest, ReadItemsTable) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"\"A,B\",7\r\n", {"A,B", "7"}},       // a comma inside quotes
+      {"  abc  ,def\r\n", {"abc", "def"}},   // blanks around an unquoted item
+      {"1,1", {"1", "1"}},                   // no line end at the end
+      {"\"x\" junk,5\r\n", {"x", "5"}},      // text after the closing quote
+      {"a\nb\r\n\r\nc\r", {"a", "b", "c"}},  // LF or CR alone, empty lines
+      {"1,,2\r\n", {"1", "", "2"}},          // an empty item
+      {std::string("\"AB\0\0\"\r\n", 8), {std::string("AB\0\0", 4)}},  // zero bytes kept
+      {"\"open\r\n5\r\n", {"open", "5"}},  // a quote never closed ends at the line
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    put_file("T.DAT", c.bytes);
+    EXPECT_EQ(read_all("T.DAT"), c.items) << c.bytes;
+  }
+}
+
+TEST_F(FilesTest, ReadNumbersAndInputPastEnd) {
+  put_file("H.GRD", " 12 , 3.5e1,x\r\n");
+  files.open_input("H.GRD", 1);
+  EXPECT_EQ(files.read_number(1), 12);
+  EXPECT_EQ(files.read_number(1), 35);
+  EXPECT_EQ(files.read_number(1), 0);
+  EXPECT_TRUE(files.at_end(1));
+  EXPECT_EQ(error_of([&] { files.read_number(1); }), kInputPastEnd);
+  files.close(1);
+}
+
+TEST_F(FilesTest, ScratchFileOfNamesRoundTrips) {
+  // 100 quoted names of 18 characters, padding blanks and zero characters included.
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i) {
+    std::string name = i % 3 == 0 ? std::string(18, '\0') : "NAME " + std::to_string(i);
+    name.resize(18, ' ');
+    names.push_back(name);
+  }
+  files.open_output("temp.wrk", 1);
+  for (const auto& n : names) files.write_items(1, {n});
+  files.close(1);
+  EXPECT_EQ(fs::file_size("temp.wrk"), 100u * 22);
+  EXPECT_EQ(read_all("temp.wrk"), names);
+}
+
+TEST_F(FilesTest, FixedRecordsAndFields) {
+  files.open_fixed("A.NAM", 1, 10);
+  files.declare_fields(1, {5, 3, 2});
+  files.set_field(1, 1, "ABCDEFG");  // cut to the width
+  files.set_field(1, 2, "XY");       // padded with blanks
+  files.set_field(1, 3, "");
+  EXPECT_EQ(files.field(1, 1), "ABCDE");
+  EXPECT_EQ(files.field(1, 2), "XY ");
+  files.write_record(1, 3);  // beyond the end: the file grows, the gap reads as zeros
+  EXPECT_EQ(files.length(1), 30);
+  files.read_record(1, 2);
+  EXPECT_EQ(files.field(1, 1), std::string(5, '\0'));
+  files.read_record(1, 3);
+  EXPECT_EQ(files.field(1, 1) + files.field(1, 2) + files.field(1, 3), "ABCDEXY   ");
+  files.close(1);
+  EXPECT_EQ(file_bytes("A.NAM"), std::string(20, '\0') + "ABCDEXY   ");
+}
+
+TEST_F(FilesTest, RecordsBeyondTheEndReadAsZeros) {
+  put_file("M.MRK", std::string(3 * 8, 'x') + "yyyy");  // three records and half of a fourth
+  files.open_fixed("M.MRK", 3, 8);
+  files.declare_fields(3, {4, 4});
+  files.read_record(3, 7);
+  EXPECT_EQ(files.field(3, 1) + files.field(3, 2), std::string(8, '\0'));
+  files.read_record(3, 4);
+  EXPECT_EQ(files.field(3, 1), "yyyy");
+  EXPECT_EQ(files.field(3, 2), std::string(4, '\0'));
+  EXPECT_EQ(files.length(3), 28);
+  files.close(3);
+
+  files.open_fixed("NEW.MRK", 3, 525);  // created empty
+  files.write_record(3, 10);
+  EXPECT_EQ(files.length(3), 10 * 525);
+  files.close(3);
+}
+
+TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {
+  put_file("ABC.GRD", "2,2\r\n");
+  files.open_input("abc.grd", 1);
+  EXPECT_EQ(files.read_number(1), 2);
+  files.close(1);
+
+  files.open_output("Abc.Grd", 1);  // rewrites the existing file, makes no second one
+  files.write_items(1, {3, 3});
+  files.close(1);
+  files.open_fixed("abc.nam", 2, 18);  // a new file gets the name as given
+  files.close(2);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"ABC.GRD", "abc.nam"}));
+  EXPECT_EQ(file_bytes("ABC.GRD"), "3,3\r\n");
+
+  files.delete_file("ABC.NAM");
+  EXPECT_FALSE(fs::exists("abc.nam"));
+  EXPECT_EQ(resolve_file_name("nothing.x"), "nothing.x");
+}
+
+TEST_F(FilesTest, OutputReplacesTheFileOnlyAtClose) {
+  put_file("EVAL.DAT", "old\r\n");
+  ::chmod("EVAL.DAT", 0640);
+  files.open_output("EVAL.DAT", 1);
+  files.write_items(1, {1, 2});
+  EXPECT_EQ(file_bytes("EVAL.DAT"), "old\r\n");  // a crash now leaves the old contents
+  files.close(1);
+  EXPECT_EQ(file_bytes("EVAL.DAT"), "1,2\r\n");
+  EXPECT_EQ(fs::status("EVAL.DAT").permissions(), fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+
+  // Output never closed is dropped with the Files object.
+  {
+    Files other;
+    other.open_output("EVAL.DAT", 1);
+    other.write_items(1, {9});
+  }
+  EXPECT_EQ(file_bytes("EVAL.DAT"), "1,2\r\n");
+
+  // Through a symbolic link the file it points to is rewritten and the link stays.
+  fs::create_symlink("EVAL.DAT", "LINK.DAT");
+  files.open_output("LINK.DAT", 1);
+  files.write_items(1, {7});
+  files.close(1);
+  EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
+  EXPECT_EQ(file_bytes("EVAL.DAT"), "7\r\n");
+}
+
+TEST_F(FilesTest, ErrorsOfNamesAndNumbers) {
+  fs::create_directory("SUB");
+  put_file("PLAIN", "x");
+  expect_errors({
+      {"missing file", [&] { files.open_input("NONE.GRD", 1); }, kFileNotFound},
+      {"missing directory", [&] { files.open_input("NODIR/A.GRD", 1); }, kPathNotFound},
+      {"missing directory, output", [&] { files.open_output("NODIR/A", 1); }, kPathNotFound},
+      {"file as directory", [&] { files.open_input("PLAIN/A.GRD", 1); }, kPathNotFound},
+      {"directory for input", [&] { files.open_input("SUB", 1); }, kPathFileAccess},
+      {"directory for output", [&] { files.open_output("sub", 1); }, kPathFileAccess},
+      {"directory as records", [&] { files.open_fixed("SUB", 1, 18); }, kPathFileAccess},
+      {"empty name", [&] { files.open_output("", 1); }, kBadFileName},
+      {"zero in name", [&] { files.open_output(std::string("A\0B", 3), 1); }, kBadFileName},
+      {"name too long", [&] { files.open_output(std::string(300, 'A'), 1); }, kBadFileName},
+      {"number 0", [&] { files.open_output("X", 0); }, kBadFileNumber},
+      {"number 256", [&] { files.open_output("X", 256); }, kBadFileNumber},
+      {"read unopened", [&] { files.read_number(2); }, kBadFileNumber},
+      {"close unopened", [&] { files.close(2); }, kBadFileNumber},
+      {"record of unopened", [&] { files.read_record(2, 1); }, kBadFileNumber},
+      {"delete missing", [&] { files.delete_file("NONE.MRK"); }, kFileNotFound},
+      {"delete directory", [&] { files.delete_file("SUB"); }, kPathFileAccess},
+      {"list no match",
+       [&] {
+         Screen s;
+         files.list_files(s, "*.GRD");
+       },
+       kFileNotFound},
+      {"list missing dir",
+       [&] {
+         Screen s;
+         files.list_files(s, "NODIR/*.GRD");
+       },
+       kPathNotFound},
+  });
+}
+
+TEST_F(FilesTest, ErrorsOfModes) {
+  put_file("IN.DAT", "1\r\n");
+  files.open_input("IN.DAT", 1);
+  files.open_output("OUT.DAT", 2);
+  files.open_fixed("R.DAT", 3, 4);
+  EXPECT_EQ(error_of([&] { files.open_input("IN.DAT", 1); }), kBadFileNumber);  // already open
+  EXPECT_EQ(error_of([&] { files.write_items(1, {1}); }), kBadFileNumber);
+  EXPECT_EQ(error_of([&] { files.read_text(2); }), kBadFileNumber);
+  EXPECT_EQ(error_of([&] { files.write_record(1, 1); }), kBadFileNumber);
+  EXPECT_EQ(error_of([&] { files.read_record(3, 0); }), kBadRecordNumber);
+  EXPECT_EQ(error_of([&] { files.declare_fields(3, {3, 2}); }), kFieldOverflow);
+  EXPECT_EQ(error_of([&] { files.set_field(3, 1, "x"); }), kIllegalCall);  // no layout
+  files.close_all();
+  EXPECT_EQ(error_of([&] { files.close(1); }), kBadFileNumber);
+  files.open_input("IN.DAT", 1);  // the number is free again
+  files.close(1);
+}
+
+TEST_F(FilesTest, TooManyOpenFiles) {
+  put_file("A.DAT", "1\r\n");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The sanitizer checks a RuntimeError once before descriptors run out (it needs some).
+    error_of([] { throw RuntimeError(kFileNotFound); });
+    const rlimit limit{32, 32};  // then every free descriptor below the limit is taken
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    while (::open("/dev/null", O_RDONLY) >= 0) {
+    }
+    Files child;
+    _exit(error_of([&] { child.open_input("A.DAT", 1); }));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kTooManyFiles);
+}
+
+TEST_F(FilesTest, RefusedAccessAsAnOrdinaryUser) {
+  // Root passes every permission check, so the checks run in a child without privileges.
+  put_file("RO.GRD", "1,1\r\n");
+  put_file("NOREAD.GRD", "1,1\r\n");
+  fs::create_directory("LOCKED");
+  put_file("LOCKED/OLD.GRD", "1,1\r\n");
+  ::chmod("RO.GRD", 0444);
+  ::chmod("NOREAD.GRD", 0200);
+  ::chmod("LOCKED", 0555);
+  ::chmod(".", 0777);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(100);
+    Files child;
+    int code = 0;
+    auto expect = [&](int bit, int want, const std::function<void()>& op) {
+      if (error_of(op) != want) code |= bit;
+      child.close_all();
+    };
+    expect(1, kPathFileAccess, [&] { child.open_output("RO.GRD", 1); });
+    expect(2, kPathFileAccess, [&] { child.open_fixed("RO.GRD", 1, 5); });
+    expect(4, kPathFileAccess, [&] { child.open_input("NOREAD.GRD", 1); });
+    expect(8, kPermissionDenied, [&] { child.open_output("LOCKED/NEW.GRD", 1); });
+    expect(16, kPermissionDenied, [&] { child.delete_file("LOCKED/OLD.GRD"); });
+    _exit(code);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "bits of the failing checks";
+  ::chmod("LOCKED", 0755);
+}
+
+TEST_F(FilesTest, ListingInColumnsWithFreeSpace) {
+  for (const char* n : {"b.grd", "A.GRD", "C.TXT", ".HIDDEN.GRD", "LONGERNAME.GRD"}) {
+    put_file(n, "1,1\r\n");
+  }
+  fs::create_directory("D.GRD");
+  Screen screen;
+  screen.locate(8, 1);
+  files.list_files(screen, "*.GRD");
+  auto row = [&](int r) {
+    std::string s;
+    for (int c = 1; c <= kCols; ++c) s.push_back(static_cast<char>(screen.read_cell(r, c)));
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(row(8), "A.GRD           B.GRD           LONGERNAME.GRD");
+  std::smatch m;
+  const std::string free_row = row(9);
+  ASSERT_TRUE(std::regex_match(free_row, m, std::regex(" ([0-9]+) Bytes free"))) << free_row;
+  struct statvfs vfs;
+  ASSERT_EQ(::statvfs(".", &vfs), 0);
+  const double expected = double(vfs.f_bavail) * vfs.f_frsize;
+  EXPECT_NEAR(std::stod(m[1]), expected, expected * 0.01 + 1e6);
+  EXPECT_EQ(screen.row(), 10);
+  EXPECT_EQ(screen.column(), 1);
+}
+
+TEST_F(FilesTest, ListingBreaksLines) {
+  for (int i = 0; i < 7; ++i) put_file("FILE" + std::to_string(i) + ".GRD", "");
+  Screen screen;
+  screen.locate(1, 1);
+  files.list_files(screen, "*.grd");
+  // Five columns of 16 fill a line; the sixth name starts the next one.
+  EXPECT_EQ(screen.read_cell(1, 65), 'F');
+  EXPECT_EQ(screen.read_cell(2, 1), 'F');
+  EXPECT_EQ(screen.read_cell(2, 17), 'F');
+  EXPECT_TRUE(std::isdigit(screen.read_cell(3, 2)));  // then the free-space line
+}
+
+// Full disk and write-protected disk, on a small tmpfs (as root).
+class DiskFaults : public FilesTest {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!dir.mount_tmpfs(64 * 1024, why)) GTEST_SKIP() << why;
+  }
+  // Fills the file system to the last byte.
+  void fill_disk() {
+    FileDescriptor fill(::open("FILLER", O_WRONLY | O_CREAT, 0644));
+    const std::string block(4096, 'f');
+    while (::write(fill.get(), block.data(), block.size()) > 0) {
+    }
+    while (::write(fill.get(), "f", 1) > 0) {
+    }
+  }
+};
+
+TEST_F(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
+  files.open_fixed("BIG.MRK", 3, 525);
+  files.declare_fields(3, {525});
+  long written = 0;
+  int error = 0;
+  for (long k = 1; k <= 1000 && error == 0; ++k) {
+    files.set_field(3, 1, std::string(525, static_cast<char>('A' + k % 26)));
+    error = error_of([&] { files.write_record(3, k); });
+    if (error == 0) written = k;
+  }
+  EXPECT_EQ(error, kDiskFull);
+  ASSERT_GT(written, 10);
+  for (long k = 1; k <= written; ++k) {
+    files.read_record(3, k);
+    ASSERT_EQ(files.field(3, 1), std::string(525, static_cast<char>('A' + k % 26))) << k;
+  }
+  files.close(3);
+}
+
+TEST_F(DiskFaults, TextOutputOnAFullDisk) {
+  put_file("HDR.GRD", "3,3\r\n");
+  fill_disk();
+  // A small file is still rewritten: in place, there being no room for a second copy.
+  files.open_output("HDR.GRD", 1);
+  files.write_items(1, {2, 2});
+  files.close(1);
+  EXPECT_EQ(file_bytes("HDR.GRD"), "2,2\r\n");
+  // A file that does not fit raises "Disk full" at close and frees its number.
+  files.open_output("HDR.GRD", 1);
+  for (int i = 0; i < 2000; ++i) files.write_items(1, {std::string(18, 'N')});
+  EXPECT_EQ(error_of([&] { files.close(1); }), kDiskFull);
+  EXPECT_EQ(error_of([&] { files.close(1); }), kBadFileNumber);
+  EXPECT_FALSE(fs::exists(".HDR.GRD.tmp"));
+}
+
+TEST_F(DiskFaults, ListingShowsTheFreeSpace) {
+  put_file("A.GRD", std::string(10000, 'x'));
+  struct statvfs vfs;
+  ASSERT_EQ(::statvfs(".", &vfs), 0);
+  const long free_bytes = long(vfs.f_bavail * vfs.f_frsize);
+  Screen screen;
+  files.list_files(screen, "*.GRD");
+  std::string row2;
+  for (int c = 1; c <= 30; ++c) row2.push_back(static_cast<char>(screen.read_cell(2, c)));
+  EXPECT_EQ(row2.substr(0, row2.find("free") + 4),
+            " " + std::to_string(free_bytes) + " Bytes free");
+}
+
+TEST_F(DiskFaults, WriteProtectedDisk) {
+  put_file("A.GRD", "1,1\r\n");
+  put_file("A.MRK", std::string(525, 'm'));
+  ASSERT_TRUE(dir.set_read_only(true));
+  expect_errors({
+      {"rewrite", [&] { files.open_output("A.GRD", 1); }, kPermissionDenied},
+      {"create", [&] { files.open_output("NEW.GRD", 1); }, kPermissionDenied},
+      {"create records", [&] { files.open_fixed("NEW.MRK", 1, 525); }, kPermissionDenied},
+      {"delete", [&] { files.delete_file("A.MRK"); }, kPermissionDenied},
+      {"read", [&] { files.open_input("A.GRD", 1); }, 0},
+  });
+  // An existing record file can be read; writing it is refused.
+  files.open_fixed("a.mrk", 3, 525);
+  files.declare_fields(3, {525});
+  files.read_record(3, 1);
+  EXPECT_EQ(files.field(3, 1), std::string(525, 'm'));
+  EXPECT_EQ(error_of([&] { files.write_record(3, 1); }), kPermissionDenied);
+  files.close(3);
+  ASSERT_TRUE(dir.set_read_only(false));
+}
+
+}  // namespace
+}  // namespace con
