@@ -12,6 +12,7 @@
 #include <functional>
 #include <regex>
 
+#include "console/error_of.h"
 #include "console/errors.h"
 #include "console/file_io.h"
 #include "console/temp_dir.h"
@@ -20,15 +21,6 @@ namespace con {
 namespace {
 
 namespace fs = std::filesystem;
-
-int error_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 // One operation and the error it must raise (0: none).
 struct ErrorCase {

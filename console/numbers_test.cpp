@@ -4,20 +4,11 @@
 
 #include <limits>
 
+#include "console/error_of.h"
 #include "console/errors.h"
 
 namespace con {
 namespace {
-
-template <typename F>
-int error_of(F&& f) {
-  try {
-    f();
-  } catch (const RuntimeError& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(FreeForm, Integers) {
   EXPECT_EQ(int_text(5), " 5");

@@ -12,7 +12,9 @@ namespace con {
 
 Printer::Printer(std::string path) : path_(std::move(path)) {}
 
-Printer::~Printer() { close(); }
+Printer::~Printer() {
+  close();
+}
 
 void Printer::close() {
   if (fd_ >= 0) ::close(fd_);
@@ -38,17 +40,25 @@ void Printer::emit(std::string_view bytes) {
 }
 
 void Printer::write(std::string_view text) {
-  // Break the line after `width_` characters, as a printer does.
+  // Break the line after `width_` characters, as a printer does; a carriage return in the
+  // text starts the line again.
   std::string out;
+  int column = column_;
   for (char c : text) {
-    if (column_ > width_) {
+    if (c == '\r') {
+      out.push_back(c);
+      column = 1;
+      continue;
+    }
+    if (column > width_) {
       out += "\r\n";
-      column_ = 1;
+      column = 1;
     }
     out.push_back(c);
-    ++column_;
+    ++column;
   }
   emit(out);
+  column_ = column;
 }
 
 void Printer::line_end() {

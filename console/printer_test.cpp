@@ -1,0 +1,113 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "console/error_of.h"
+#include "console/errors.h"
+#include "console/temp_dir.h"
+
+namespace con {
+namespace {
+
+TEST(Printer, AppendsCrLfLinesAndOpensOnlyWhenPrinting) {
+  TempDir dir;
+  {
+    Printer unused;
+    unused.set_width(81);
+  }
+  EXPECT_FALSE(std::filesystem::exists("PRINTER.TXT")) << "nothing printed, nothing created";
+  put_file("PRINTER.TXT", "old\r\n");
+  Printer printer;
+  printer.write("AB");
+  EXPECT_EQ(printer.column(), 3);
+  printer.line_end();
+  EXPECT_EQ(printer.column(), 1);
+  printer.close();
+  printer.write("C");  // opened again, still appending
+  printer.line_end();
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), "old\r\nAB\r\nC\r\n");
+}
+
+TEST(Printer, WidthBreaksLongLinesOnly) {
+  TempDir dir;
+  Printer printer;
+  printer.set_width(81);
+  printer.write(std::string(81, 'a'));  // a full line and its line end: one line
+  printer.line_end();
+  printer.write(std::string(82, 'b'));  // the 82nd character goes on a new line
+  printer.line_end();
+  printer.set_width(10);
+  printer.write(std::string(25, 'c'));
+  EXPECT_EQ(printer.column(), 6);
+  printer.write("x\ry");  // a carriage return starts the line again
+  EXPECT_EQ(printer.column(), 2);
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), std::string(81, 'a') + "\r\n" + std::string(81, 'b') +
+                                           "\r\nb\r\n" + "cccccccccc\r\ncccccccccc\r\nccccc" +
+                                           "x\ry");
+}
+
+TEST(Printer, SkipTakesTheWidthModulo) {
+  TempDir dir;
+  Printer printer;
+  printer.set_width(81);
+  printer.write("A");
+  printer.skip(85);
+  printer.write("B");
+  EXPECT_EQ(printer.column(), 7);
+  printer.close();
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), "A    B");
+  EXPECT_EQ(error_of([&] { printer.set_width(0); }), kIllegalCall);
+  EXPECT_EQ(printer.width(), 81);
+}
+
+TEST(Printer, Faults) {
+  TempDir dir;
+  std::filesystem::create_directory("PRINTER.TXT");
+  Printer printer;
+  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceUnavailable);
+  EXPECT_EQ(printer.column(), 1) << "nothing was printed";
+  std::filesystem::remove("PRINTER.TXT");
+
+  printer.inject_fault(kOutOfPaper);
+  EXPECT_EQ(error_of([&] { printer.line_end(); }), kOutOfPaper);
+  printer.inject_fault(kDeviceFault);
+  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceFault);
+  printer.inject_fault(0);
+  printer.write("ok");
+  printer.close();
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), "ok");
+}
+
+TEST(Printer, FullAndWriteProtectedDisk) {
+  TempDir dir;
+  std::string why;
+  if (!dir.mount_tmpfs(16 * 1024, why)) GTEST_SKIP() << why;
+  Printer printer;
+  const std::string line(80, 'p');
+  int error = 0;
+  for (int i = 0; i < 1000 && error == 0; ++i) {
+    error = error_of([&] {
+      printer.write(line);
+      printer.line_end();
+    });
+  }
+  EXPECT_EQ(error, kOutOfPaper);
+  // Paper in again: printing goes on at the end of the file.
+  const auto size = std::filesystem::file_size("PRINTER.TXT");
+  std::filesystem::resize_file("PRINTER.TXT", size / 2);
+  printer.line_end();
+  printer.write("again");
+  printer.close();
+  const std::string bytes = file_bytes("PRINTER.TXT");
+  EXPECT_EQ(bytes.substr(bytes.size() - 7), "\r\nagain");
+
+  ASSERT_TRUE(dir.set_read_only(true));
+  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceUnavailable);
+  ASSERT_TRUE(dir.set_read_only(false));
+}
+
+}  // namespace
+}  // namespace con
