@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "testkit/ranges/grade_ranges.h"
 #include "testkit/shell/menu.h"
 #include "testkit/shell/state.h"
+#include "testkit/statistics/statistics.h"
 
 namespace kestro {
 
@@ -13,10 +15,10 @@ namespace {
 // function not built yet (the letter beeps).
 const std::array<MenuLetter, 7> kMenuLetters{{
     {'E', nullptr},  // easy grading table
-    {'S', nullptr},  // statistics and score distribution
+    {'S', run_statistics},
     {'D', nullptr},  // difficulty and discriminability
     {'R', nullptr},  // random item and choice selectors
-    {'V', nullptr},  // view or change grade ranges
+    {'V', show_grade_ranges},
     {'N', nullptr},  // notes and instructions
     {'F', nullptr},  // final score to pass course
 }};
@@ -27,6 +29,7 @@ int run_kestro(con::Console& console) {
   Kestro k(console);
   return run_session(k, [&] {
     start_up(k);
+    read_grade_ranges(k);
     draw_title_screen(k);
     k.first_menu = kTrue;
     main_menu_loop(k, kMenuLetters);

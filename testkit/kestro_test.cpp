@@ -8,6 +8,10 @@ namespace kestro {
 namespace {
 
 using testing::KestroTest;
+using testing::read_file;
+using testing::write_file;
+
+const std::string kFullMenuHeading = "                                 ◄ MAIN MENU ►";
 
 class ProgramTest : public KestroTest {
  protected:
@@ -20,6 +24,15 @@ class ProgramTest : public KestroTest {
       return false;
     }
   }
+
+  // Scores typed at "Grade for Test #", then F.
+  void type_scores(const std::vector<std::string>& scores) {
+    for (const std::string& score : scores) h.keys.type(score + "\r");
+    h.keys.type("F\r");
+  }
+
+  // The count column of letter row `r` of the distribution (columns 51-53).
+  std::string count_at(int r) const { return h.row(r).substr(50, 3); }
 };
 
 TEST_F(ProgramTest, StartsWithTheTitleAndMenuAndQuits) {
@@ -32,6 +45,74 @@ TEST_F(ProgramTest, StartsWithTheTitleAndMenuAndQuits) {
   h.keys.type("Q");
   EXPECT_TRUE(run());
   EXPECT_TRUE(blank_rows(1, 25));
+}
+
+TEST_F(ProgramTest, StatisticsRunThroughEveryScreenBackToTheMenu) {
+  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  h.keys.type("s");
+  type_scores({"70", "80", "90"});
+  h.keys.then([&] { EXPECT_EQ(row(1), "                       ║   TEST STATISTICS   ║"); });
+  h.keys.type(" ").then([&] {
+    EXPECT_EQ(row(1), "                        ║   SCORE DISTRIBUTION   ║");
+    EXPECT_EQ(count_at(7) + count_at(9) + count_at(11) + count_at(13) + count_at(15),
+              "  1  1  1  0  0");
+  });
+  h.keys.type(" ").then([&] { EXPECT_NE(row(22).find("  29"), std::string::npos); });
+  h.keys.type(" ").then([&] { EXPECT_NE(row(12).find("   0"), std::string::npos); });
+  h.keys.type(" ").then([&] { EXPECT_EQ(row(24), "[ Press Any Key to Go to Main Menu ]"); });
+  h.keys.type(" ").then([&] {
+    EXPECT_EQ(row(1), kFullMenuHeading);
+    EXPECT_TRUE(blank_rows(13, 25));
+  });
+  EXPECT_FALSE(run());
+}
+
+TEST_F(ProgramTest, WithoutRangeDatEveryScoreIsAnA) {
+  h.keys.type("s");
+  type_scores({"50", "10"});
+  h.keys.type(" ").then([&] {
+    EXPECT_EQ(count_at(7) + count_at(9) + count_at(15), "  2  0  0");
+    EXPECT_NE(row(7).find("100   to    0"), std::string::npos);
+  });
+  EXPECT_FALSE(run());
+}
+
+TEST_F(ProgramTest, StartOverKeepsTheNewLimitsForTheStatisticsUntilViewedAgain) {
+  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  h.keys.type("v2 ").type("85\r").type("75\r").type("X\r").press(con::kKeyEsc);
+  h.keys.type("s");
+  type_scores({"86", "76"});  // A and B by the new limits (B and C by the file's)
+  h.keys.type(" ").then([&] {
+    EXPECT_EQ(count_at(7) + count_at(9) + count_at(11), "  1  1  0");
+    EXPECT_NE(row(7).find("100   to   85"), std::string::npos);
+    EXPECT_NE(row(9).find(" 84   to   75"), std::string::npos);
+    EXPECT_EQ(read_file("RANGE.DAT"), testing::kDeliveredRanges);
+  });
+  h.keys.press(con::kKeyEsc).type("v").then([&] {
+    EXPECT_EQ(row(4), "                             A :  100  to  90");  // read again
+  });
+  EXPECT_FALSE(run());
+}
+
+TEST_F(ProgramTest, InterruptInTheMiddleOfAChangeLeavesTheFileAsItWas) {
+  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  h.keys.type("v2 ").type("85\r").type("75\r").interrupt();
+  EXPECT_TRUE(run());
+  EXPECT_TRUE(blank_rows(1, 25));
+  EXPECT_EQ(read_file("RANGE.DAT"), testing::kDeliveredRanges);
+}
+
+TEST_F(ProgramTest, ACompletedChangeIsWrittenAndReadAtTheNextStart) {
+  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  h.keys.type("v2 ").type("85\r75\r65\r55\r").type("1").type("q");
+  EXPECT_TRUE(run());
+  EXPECT_EQ(read_file("RANGE.DAT"), "85,84,75,74,65,64,55,54\r\n");
+  con::HeadlessConsole again;
+  again.keys.type("v").then([&] {
+    EXPECT_EQ(testing::trimmed_row(again, 12), "                             F :   54  to   0");
+  });
+  again.keys.type("1q");
+  EXPECT_EQ(run_kestro(again.console), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The state of kestro: every program-wide value of the test-analysis utility in one object,
-// with the console it draws on. Every routine of the program is a function over a Kestro&.
+// with the console it draws on and the data-file services it reads and writes with. Every
+// routine of the program is a function over a Kestro&.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 
 namespace kestro {
 
@@ -28,6 +30,7 @@ struct Kestro {
 
   con::Console& console;
   con::Screen& screen;  // console.screen(), for brevity
+  con::Files files;
 
   // Set once at start-up, never changed afterwards.
   std::string finish_hint;

@@ -17,6 +17,9 @@
 
 namespace kestro::testing {
 
+// The RANGE.DAT delivered with the program.
+inline const std::string kDeliveredRanges = "90,89,80,79,70,69,60,59\r\n";
+
 // The current directory moved into a new empty temporary directory for the object's life.
 class DataDir {
  public:

@@ -1,0 +1,199 @@
+#include "testkit/ranges/grade_ranges.h"
+
+#include <array>
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "console/entry.h"
+#include "console/numbers.h"
+#include "testkit/shell/draw.h"
+#include "testkit/shell/error_policy.h"
+#include "testkit/shell/prompts.h"
+
+namespace kestro {
+
+namespace {
+
+constexpr std::string_view kRangeFile = "RANGE.DAT";
+constexpr int kRangeFileNumber = 1;
+
+// The limits in their order in RANGE.DAT.
+constexpr std::array<int16_t Kestro::*, 8> kFileOrder{
+    &Kestro::a_low, &Kestro::b_high, &Kestro::b_low, &Kestro::c_high,
+    &Kestro::c_low, &Kestro::d_high, &Kestro::d_low, &Kestro::f_high};
+
+// A band the dialogue asks for: its letter, its upper limit, the lower limit asked, and the
+// upper limit of the band below, which follows from the answer.
+struct Band {
+  char letter;
+  int16_t Kestro::*high;
+  int16_t Kestro::*low;
+  int16_t Kestro::*next_high;
+};
+
+constexpr std::array<Band, 4> kBands{{
+    {'A', &Kestro::a_high, &Kestro::a_low, &Kestro::b_high},
+    {'B', &Kestro::b_high, &Kestro::b_low, &Kestro::c_high},
+    {'C', &Kestro::c_high, &Kestro::c_low, &Kestro::d_high},
+    {'D', &Kestro::d_high, &Kestro::d_low, &Kestro::f_high},
+}};
+
+std::string limit_text(const Kestro& k, int16_t limit) {
+  return con::format_number(k.whole_template, limit);
+}
+
+// "GRADE RANGES CURRENTLY SELECTED" and the five bands, then the two choices.
+void draw_view_screen(Kestro& k) {
+  con::Screen& s = k.screen;
+  write_at(s, 1, 22, "GRADE RANGES CURRENTLY SELECTED");
+  write_at(s, 4, 30, "A :  100  to " + limit_text(k, k.a_low));
+  for (int i = 1; i < 4; ++i) {
+    const Band& band = kBands[i];
+    write_at(s, 4 + 2 * i, 30,
+             std::string(1, band.letter) + " :  " + limit_text(k, k.*band.high) + "  to " +
+                 limit_text(k, k.*band.low));
+  }
+  write_at(s, 12, 30, "F :  " + limit_text(k, k.f_high) + "  to   0");
+  write_at(s, 16, 20, "Choose Action:");
+  write_at(s, 18, 23, "<1>  OK As Is -- Go to Main Menu");
+  write_at(s, 20, 23, "<2>  Change Ranges");
+  show_choice_hint(k);
+}
+
+void show_explanation(Kestro& k) {
+  con::Screen& s = k.screen;
+  s.clear();
+  for (std::string_view line : {
+           "Let's start with the range for the 'A' grades.  The upper limit of the 'A'",
+           "range, of course, is always 100.  Thus, you will only need to set the lower",
+           "limit for the range.  As you proceed through this routine to assign grade",
+           "ranges, you will find that you only need to specify the LOWER limit for each",
+           "range.  I will automatically calculate each upper limit for you.",
+           "",
+           "If you realize at any point that you have made an erroneous entry and",
+           "wish to start over, simply enter the letter <X> when prompted for input.",
+       }) {
+    s.write_line(line);
+  }
+  prompt_esc_or_continue(k);
+}
+
+// The question screen of band i: the bands set so far, the upper limit just set, and the
+// question. Returns the answer as typed (without surrounding blanks).
+std::string ask_lower_limit(Kestro& k, int i) {
+  con::Screen& s = k.screen;
+  s.clear();
+  show_start_over_hint(k);
+  const Band& band = kBands[i];
+  const std::string letter(1, band.letter);
+  if (i == 0) {
+    return con::entry_text(k.console,
+                           "What number (score) do you wish for the LOWER limit of the 'A' range");
+  }
+  s.write_line("A :  100  to " + con::print_int(k.a_low));
+  for (int j = 1; j < i; ++j) {
+    s.write_line(std::string(1, kBands[j].letter) + " :  " + con::print_int(k.*kBands[j].high) +
+                 " to " + con::print_int(k.*kBands[j].low));
+  }
+  s.write_line("The upper limit of the '" + letter +
+               "' range has been set to: " + con::print_int(k.*band.high));
+  return con::entry_text(
+      k.console, "What number do you wish for the LOWER limit of the '" + letter + "' range");
+}
+
+enum class Answer { kAccepted, kAskAgain, kStartOver };
+
+// Checks the answer for band i and stores it; on acceptance sets the next upper limit.
+Answer take_lower_limit(Kestro& k, int i, const std::string& answer) {
+  if (answer == "X" || answer == "x") return Answer::kStartOver;
+  const Band& band = kBands[i];
+  int16_t limit = 0;
+  // An answer beyond the 16-bit range would be an overflow that keeps the old limit; it is
+  // refused like an answer without a number, so no limit is ever taken that was not typed.
+  // The lowest 16-bit value is refused too: the upper limit below it would not fit.
+  const bool fits = skip_errors([&] { limit = con::nearest_int(con::text_to_number(answer)); });
+  if (!fits || limit == INT16_MIN) {
+    k.console.beep();
+    return Answer::kAskAgain;
+  }
+  k.*band.low = limit;
+  if (limit == 0) {
+    k.console.beep();
+    return Answer::kAskAgain;
+  }
+  const int16_t high = k.*band.high;
+  if (limit >= high) {
+    k.screen.line_end();
+    k.screen.write((i == 0 ? "Must be less than:  " : "Must be less than: ") +
+                   con::print_int(high));
+    prompt_esc_or_continue(k);
+    return Answer::kAskAgain;
+  }
+  k.*band.next_high = static_cast<int16_t>(limit - 1);
+  return Answer::kAccepted;
+}
+
+// The change dialogue: the explanation, the four lower limits (X starts over), then the limits
+// written to RANGE.DAT and read back.
+void change_grade_ranges(Kestro& k) {
+  show_explanation(k);
+  for (int i = 0; i < 4;) {
+    switch (take_lower_limit(k, i, ask_lower_limit(k, i))) {
+      case Answer::kAccepted:
+        ++i;
+        break;
+      case Answer::kAskAgain:
+        break;
+      case Answer::kStartOver:
+        show_explanation(k);
+        i = 0;
+        break;
+    }
+  }
+  k.screen.clear();
+  write_at(k.screen, 1, 1, "Writing Ranges to Disk...");
+  write_grade_ranges(k);
+  read_grade_ranges(k);
+}
+
+}  // namespace
+
+void read_grade_ranges(Kestro& k) {
+  skip_errors([&] { k.files.open_input(kRangeFile, kRangeFileNumber); });
+  for (int16_t Kestro::*limit : kFileOrder) {
+    skip_errors([&] { k.*limit = con::nearest_int(k.files.read_number(kRangeFileNumber)); });
+  }
+  skip_errors([&] { k.files.close(kRangeFileNumber); });
+}
+
+void write_grade_ranges(Kestro& k) {
+  std::vector<con::Item> items;
+  for (int16_t Kestro::*limit : kFileOrder) items.emplace_back(static_cast<int>(k.*limit));
+  skip_errors([&] { k.files.open_output(kRangeFile, kRangeFileNumber); });
+  skip_errors([&] { k.files.write_items(kRangeFileNumber, items); });
+  skip_errors([&] { k.files.close(kRangeFileNumber); });
+}
+
+Letter letter_for(const Kestro& k, int score) {
+  if (score < k.d_low) return kF;
+  if (score < k.c_low) return kD;
+  if (score < k.b_low) return kC;
+  if (score < k.a_low) return kB;
+  return kA;
+}
+
+void show_grade_ranges(Kestro& k) {
+  for (;;) {
+    k.screen.clear();
+    read_grade_ranges(k);
+    draw_view_screen(k);
+    if (wait_choice(k, "12") == "1") {
+      k.screen.clear();
+      return;
+    }
+    change_grade_ranges(k);
+  }
+}
+
+}  // namespace kestro

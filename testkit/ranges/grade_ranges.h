@@ -1,0 +1,29 @@
+// The letter-grade ranges: the limits a_low ... f_high kept in RANGE.DAT (one item line of
+// a_low, b_high, b_low, c_high, c_low, d_high, d_low, f_high), the letter a score falls in,
+// and menu letter V, the view screen with its change dialogue.
+#pragma once
+
+#include <cstdint>
+
+#include "testkit/shell/state.h"
+
+namespace kestro {
+
+// Reads the eight limits from RANGE.DAT. File failures are skipped silently: a missing or
+// unreadable file changes nothing, and a short file leaves the limits it lacks as they were.
+void read_grade_ranges(Kestro& k);
+
+// Writes the eight limits to RANGE.DAT as one item line, replacing the file. Failures are
+// skipped silently (the view screen reads the file back, so it shows what the file holds).
+void write_grade_ranges(Kestro& k);
+
+// The letter grade of a score by the four lower limits as they stand: F below d_low, else D
+// below c_low, else C below b_low, else B below a_low, else A.
+Letter letter_for(const Kestro& k, int score);
+
+// Menu letter V: "GRADE RANGES CURRENTLY SELECTED" (read from RANGE.DAT), <1> back to the
+// main menu, <2> the change dialogue, which asks the lower limits of A, B, C and D, writes
+// RANGE.DAT and shows the view again. Ends with a cleared screen.
+void show_grade_ranges(Kestro& k);
+
+}  // namespace kestro

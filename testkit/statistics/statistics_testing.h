@@ -1,0 +1,42 @@
+// Support for the statistics tests: a batch typed in through the real score entry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testkit/shell/testing.h"
+#include "testkit/statistics/score_entry.h"
+
+namespace kestro::testing {
+
+class StatisticsTest : public KestroTest {
+ protected:
+  // Scripts the scores (and the Y of a zero confirmation) followed by F.
+  void type_scores(const std::vector<int>& scores) {
+    for (int score : scores) {
+      h.keys.type(std::to_string(score) + "\r");
+      if (score == 0) h.keys.type("y");
+    }
+    h.keys.type("F\r");
+  }
+
+  // Enters the scores as a teacher would; returns how the batch ended.
+  BatchEnd enter(const std::vector<int>& scores) {
+    type_scores(scores);
+    return enter_scores(k);
+  }
+
+  // The delivered grade ranges, as start-up reads them.
+  void set_delivered_ranges() {
+    k.a_low = 90;
+    k.b_high = 89;
+    k.b_low = 80;
+    k.c_high = 79;
+    k.c_low = 70;
+    k.d_high = 69;
+    k.d_low = 60;
+    k.f_high = 59;
+  }
+};
+
+}  // namespace kestro::testing
