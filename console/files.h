@@ -30,19 +30,28 @@ std::string resolve_file_name(std::string_view name);
 class Files {
  public:
   Files();
+  // Closes every file; text output that was never closed is dropped (the file keeps its old
+  // contents).
   ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
-  // Text files. Open for input: the file must exist (53). Open for output: created, or
-  // emptied if it exists. Error 52 when the file number is already open.
+  // File numbers are 1 to 255; 52 for another number or one that is already open. Names:
+  // 64 for an empty name or one the file system refuses, 76 when the directory part does not
+  // exist, 75 for a directory.
+  // Open for input: the file must exist (53; 75 when it may not be read).
   void open_input(std::string_view name, int file_number);
+  // Open for output: created when missing; its contents are replaced by the lines written
+  // when the file is closed, at once (through a temporary file renamed over it), so a crash
+  // or a failed write leaves the old contents. 75 for a read-only file, 70 on a
+  // write-protected disk or in a directory that refuses new files.
   void open_output(std::string_view name, int file_number);
-  // A fixed-record file of `record_length` bytes a record, opened for reading and writing;
-  // created empty when missing.
+  // A fixed-record file of `record_length` (1-32767) bytes a record, opened for reading and
+  // writing; created empty when missing. On a write-protected disk an existing file opens
+  // for reading and write_record raises 70.
   void open_fixed(std::string_view name, int file_number, int record_length);
 
-  // Writes one item line (line end CR LF).
+  // Writes one item line (line end CR LF). 52 unless the file is open for output.
   void write_items(int file_number, const std::vector<Item>& items);
   // Reads the next item as a number (text-to-number of the item) or as a text. Blanks before
   // an item are skipped; a quoted text runs to the closing quote; an unquoted item runs to the
@@ -53,30 +62,35 @@ class Files {
   bool at_end(int file_number);
 
   // Declares the record layout: consecutive fields of the given widths from byte 0 of the
-  // record buffer. Fields are numbered from 1.
+  // record buffer. Fields are numbered from 1. 50 when they do not fit in the record.
   void declare_fields(int file_number, const std::vector<int>& widths);
   // Copies the text into the field left-aligned, cut to its width or padded with blanks.
   void set_field(int file_number, int field, std::string_view text);
   // The field's bytes (always its declared width).
   std::string field(int file_number, int field) const;
-  // Reads record k (from 1) into the buffer; bytes beyond the end of the file read as 0.
+  // Reads record k (from 1; 63 below 1) into the buffer; bytes beyond the end of the file
+  // read as 0.
   void read_record(int file_number, long k);
-  // Writes the buffer as record k; writing beyond the end extends the file.
+  // Writes the buffer as record k; writing beyond the end extends the file. 61 when the disk
+  // fills (the records written before stay intact).
   void write_record(int file_number, long k);
-  // The length of the open file in bytes.
+  // The length of the open file in bytes (for output, of the lines written so far).
   long length(int file_number);
 
-  // Closes one file (52 when it is not open) or every open file.
+  // Closes one file (52 when it is not open). Closing an output file writes it: 61 when the
+  // disk is full, 57 for a failed write. The number is free again even when that fails.
   void close(int file_number);
+  // Closes every open file, then raises the first failure, if any.
   void close_all();
 
-  // Deletes the file (53 when missing).
+  // Deletes the file (53 when missing, 75 for a directory, 70 on a write-protected disk).
   void delete_file(std::string_view name);
 
   // Writes on the screen, from the cursor, the names of the current directory matching the
-  // pattern (such as "*.GRD", without regard to case) as NAME.EXT entries in columns across
-  // the line, then a line with the free space in bytes (free-form number) and "Bytes free".
-  // Raises 53 when nothing matches.
+  // pattern (such as "*.GRD", without regard to case; hidden files and directories left out)
+  // as upper-case NAME.EXT entries in columns of 16 across the line, in order, then a line
+  // with the free space of the file system in bytes (free-form number) and "Bytes free".
+  // Raises 53 when nothing matches, 76 when the directory of the pattern does not exist.
   void list_files(Screen& screen, std::string_view pattern);
 
  private:

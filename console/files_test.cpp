@@ -237,6 +237,15 @@ TEST_F(FilesTest, ErrorsOfNamesAndNumbers) {
   });
 }
 
+TEST_F(FilesTest, HardReadFailureIsADeviceError) {
+  // Reading this process's memory at address 0 fails with EIO.
+  files.open_input("/proc/self/mem", 1);
+  EXPECT_EQ(error_of([&] { files.read_text(1); }), kDeviceIO);
+  files.open_fixed("/proc/self/mem", 2, 16);
+  EXPECT_EQ(error_of([&] { files.read_record(2, 1); }), kDeviceIO);
+  files.close_all();
+}
+
 TEST_F(FilesTest, ErrorsOfModes) {
   put_file("IN.DAT", "1\r\n");
   files.open_input("IN.DAT", 1);
