@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "console/keys.h"
@@ -119,6 +120,38 @@ TEST(KeyDecoder, IncompleteSequenceIsDroppedAfterTheTimeout) {
   EXPECT_EQ(d.next(49), "");
   EXPECT_EQ(d.next(50), "");
   EXPECT_EQ(d.ms_until_settled(50), -1) << "nothing left";
+}
+
+// Random bytes, mostly from the pieces of real sequences: every key is a valid key string, and
+// the keys do not depend on how the bytes were split into reads (within the Esc timeout).
+TEST(KeyDecoder, RandomInputSplitAnywhereGivesTheSameValidKeys) {
+  const std::string pieces[] = {
+      "\x1b", "[",    "O",    "1",    "5",    "~",    ";", "A",  "[",  "\x7f",
+      "\xC3", "\xA9", "\xE2", "\x94", "\x80", "\xF0", "q", "\r", "\n", std::string(1, '\0')};
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int n = rng() % 24;
+    for (int i = 0; i < n; ++i) bytes += pieces[rng() % std::size(pieces)];
+    const std::vector<std::string> whole = keys_of(bytes);
+    for (const std::string& k : whole) {
+      const bool one = k.size() == 1 && k[0] != '\0';
+      const bool extended = k.size() == 2 && k[0] == '\0';
+      EXPECT_TRUE(one || extended) << "bad key from " << bytes;
+    }
+    KeyDecoder d;
+    std::vector<std::string> split;
+    int64_t t = 0;
+    for (size_t i = 0; i < bytes.size();) {
+      const size_t len = 1 + rng() % 3;
+      d.feed(bytes.substr(i, len), t);
+      i += len;
+      t += rng() % KeyDecoder::kEscTimeoutMs;
+      for (std::string k; !(k = d.next(t)).empty();) split.push_back(k);
+    }
+    for (std::string k; !(k = d.next(t + KeyDecoder::kEscTimeoutMs)).empty();) split.push_back(k);
+    EXPECT_EQ(split, whole) << "split reads of " << bytes;
+  }
 }
 
 }  // namespace

@@ -211,6 +211,23 @@ TEST_F(ProbeTest, TerminalIsRestoredAfterTheEnd) {
   EXPECT_EQ(before.str(), after.str());
 }
 
+TEST_F(ProbeTest, ExceptionAndAbortEndTheProbeWithTheTerminalRestored) {
+  struct Case {
+    std::string key;
+    std::string status;
+  };
+  for (const Case& c : {Case{"!", "status=1"}, Case{"#", "status=134"}}) {
+    start({}, kProbe + " 2>&1; echo status=$?");
+    session->send_keys({c.key});
+    ASSERT_EQ(session->wait_exit(), 0) << c.key << "\n" << session->dump();
+    EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag}"), "0 1") << c.key;
+    EXPECT_TRUE(session->wait_for_text(0, c.status)) << session->dump();
+    if (c.key == "!") {
+      EXPECT_TRUE(session->wait_for_text(0, "console_probe: probe failure")) << session->dump();
+    }
+  }
+}
+
 TEST_F(ProbeTest, CtrlCAndSignalsEndTheProbeWithTheTerminalRestored) {
   struct Case {
     std::string how;

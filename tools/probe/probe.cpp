@@ -1,7 +1,10 @@
 // console_probe: draws a known screen (every glyph, the colour pairs, a box in the
 // bottom-right corner) and shows each key it reads as its character codes ("0+72" for Up),
 // so the terminal tests can check the console layer against a real terminal. Ins switches
-// the cursor between underline and block; Q ends the probe.
+// the cursor between underline and block; Q ends the probe, ! ends it by an exception and
+// # by abort(), to test that the terminal is restored on those ways out too.
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "console/terminal.h"
@@ -103,6 +106,8 @@ int probe(con::Console& console) {
   for (int count = 1;; ++count) {
     const std::string key = console.wait_key();
     if (key == "Q") break;
+    if (key == "!") throw std::runtime_error("probe failure");
+    if (key == "#") std::abort();
     if (key == con::kKeyIns) block = !block;
     show_key(s, count, key, block);
   }
