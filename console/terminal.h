@@ -15,10 +15,15 @@ struct TerminalOptions {
 };
 
 // Starts the program on the terminal and returns its exit status. When standard input or
-// output is not a terminal, says so on standard error and returns 1. Ctrl-C, SIGTERM and
-// SIGHUP make the next wait for a key raise Interrupted. When the program ends (normally,
-// by an exception or a fatal signal) the terminal is restored and the text written since the
-// last clear of the screen (Screen::text_since_clear) is printed on the normal screen.
+// output is not a terminal, says so on standard error and returns 1. Ctrl-C, SIGINT, SIGTERM
+// and SIGHUP make the current or next wait for a key raise Interrupted; if the program lets
+// it through, the status is 128 + the signal number (130 for Ctrl-C). Any other exception
+// that leaves the program is reported on standard error ("<program>: <what>") with status 1.
+// On every way out (those, exit() and fatal signals) the terminal is restored; then, except
+// after a fatal signal, the text written since the last clear of the screen
+// (Screen::text_since_clear) is printed on the normal screen as UTF-8.
+// While the window is smaller than 80 x 25 the program shows a request to enlarge it and
+// waits in its next screen update until the window is large enough.
 int run_on_terminal(const std::function<int(Console&)>& program, TerminalOptions options = {});
 
 }  // namespace con

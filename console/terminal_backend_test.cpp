@@ -117,6 +117,8 @@ TEST_F(BackendTest, PresentSendsOneWriteOnlyWhenSomethingChanged) {
   backend.present(screen);
   ASSERT_EQ(device.writes.size(), 2u);
   EXPECT_EQ(device.writes[1], "\x1b[1;6H!");
+  backend.bell();
+  EXPECT_EQ(device.writes.back(), "\a");
 }
 
 TEST_F(BackendTest, ResizeDuringTheWaitRepaintsTheWholeScreen) {
