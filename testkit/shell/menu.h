@@ -1,10 +1,18 @@
 // kestro's shell: start-up, the title screen, the main menu with its letter dispatch, Quit, and
 // the session that ends as Quit does when the user interrupts the program.
 //
-// How a function returns to the main menu: it clears the screen and returns (or calls
-// wait_key_main_menu, which clears, and returns). From deep inside, prompt_esc_or_continue's
-// Esc (or go_to_main_menu) throws ToMainMenu, which main_menu_loop catches; the stack never
-// grows with the length of a session.
+// The shell's pieces, for the functions built on it:
+// - state.h: struct Kestro, every program-wide value (last_key, the templates, rule_line, the
+//   score batch, the grade ranges ...), the console and the data files; functions take a Kestro&.
+// - prompts.h: the eight row-24 prompt helpers, wait_key / wait_choice (choice keys with the
+//   bell for any other key), go_to_main_menu.
+// - error_policy.h: skip_errors([&] { ... }) around each statement that may fail.
+// - numeric_entry.h: ask_int / ask_single, numeric questions that ask again on an overflow.
+// - draw.h: glyph, repeat, write_at, blank_at, write_heading.
+// A menu function is `void f(Kestro&)`, hooked into the letter table of testkit/kestro.cpp.
+// It returns to the main menu by clearing the screen and returning (wait_key_main_menu clears
+// for it). From deep inside, Esc at prompt_esc_or_continue (or go_to_main_menu) throws
+// ToMainMenu, which main_menu_loop catches; the stack never grows with a session's length.
 #pragma once
 
 #include <functional>
@@ -47,9 +55,10 @@ void main_menu_loop(Kestro& k, std::span<const MenuLetter> letters);
 // Quit: clears the screen.
 void quit(Kestro& k);
 
-// Runs the whole program body; when the user interrupts it (Ctrl-C, SIGTERM, a closed
-// terminal: con::Interrupted at a wait for a key) the program ends as Quit does. Returns the
-// exit status, 0.
+// Runs the whole program body and returns the exit status, 0. When the user interrupts it
+// (Ctrl-C, SIGTERM, a closed terminal: con::Interrupted at a wait for a key) the screen is
+// cleared as Quit does and con::Interrupted passes on, so the terminal layer ends the program
+// with the usual status for the signal (128 + its number).
 int run_session(Kestro& k, const std::function<void()>& body);
 
 }  // namespace kestro

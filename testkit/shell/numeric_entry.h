@@ -1,0 +1,22 @@
+// Numeric entry for kestro's questions. The console's entry raises an overflow for a number
+// its target cannot hold; under the error policy that would skip the statement and leave the
+// target as it was, a value never typed. These ask again instead, so a question always ends
+// with a number the teacher typed.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "testkit/shell/state.h"
+
+namespace kestro {
+
+// As con::entry_int (prompt, "? ", a line; "Redo from start" for a line that is not one
+// number), and an answer outside -32768 to 32767 also gets "Redo from start" and the question
+// again.
+int16_t ask_int(Kestro& k, std::string_view prompt);
+
+// The same for a single-precision value (an answer beyond its range is asked again).
+float ask_single(Kestro& k, std::string_view prompt);
+
+}  // namespace kestro
