@@ -6,8 +6,9 @@
 
 namespace kestro {
 
-// Runs kestro from start-up to Quit (or until the user interrupts it) and returns the exit
-// status. Reads and writes its data files in the current directory.
+// Runs kestro from start-up to Quit and returns the exit status, 0. An interrupt (Ctrl-C,
+// SIGTERM, a closed terminal) clears the screen as Quit does and passes con::Interrupted on.
+// Reads and writes its data files in the current directory.
 int run_kestro(con::Console& console);
 
 }  // namespace kestro

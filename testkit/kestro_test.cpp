@@ -15,7 +15,7 @@ const std::string kFullMenuHeading = "                                 ◄ MAIN 
 
 class ProgramTest : public KestroTest {
  protected:
-  // Runs the whole program; true when it ended by itself (Quit or an interrupt).
+  // Runs the whole program; true when it ended through Quit.
   bool run() {
     try {
       EXPECT_EQ(run_kestro(h.console), 0);
@@ -97,7 +97,7 @@ TEST_F(ProgramTest, StartOverKeepsTheNewLimitsForTheStatisticsUntilViewedAgain) 
 TEST_F(ProgramTest, InterruptInTheMiddleOfAChangeLeavesTheFileAsItWas) {
   write_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys.type("v2 ").type("85\r").type("75\r").interrupt();
-  EXPECT_TRUE(run());
+  EXPECT_THROW(run_kestro(h.console), con::Interrupted);
   EXPECT_TRUE(blank_rows(1, 25));
   EXPECT_EQ(read_file("RANGE.DAT"), testing::kDeliveredRanges);
 }

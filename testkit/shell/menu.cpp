@@ -184,7 +184,8 @@ int run_session(Kestro& k, const std::function<void()>& body) {
   try {
     body();
   } catch (const con::Interrupted&) {
-    quit(k);  // ended from outside: leave as Quit does
+    quit(k);  // ended from outside: leave the screen as Quit does
+    throw;
   }
   return 0;
 }

@@ -227,12 +227,13 @@ TEST_F(MenuTest, ManyRoundTripsDoNotDeepenTheStack) {
 
 TEST_F(MenuTest, InterruptEndsTheSessionAsQuitDoes) {
   h.keys.type("s").interrupt();
-  const int status = run_session(k, [&] {
-    draw_title_screen(k);
-    k.first_menu = kTrue;
-    main_menu_loop(k, kLetters);
-  });
-  EXPECT_EQ(status, 0);
+  EXPECT_THROW(run_session(k,
+                           [&] {
+                             draw_title_screen(k);
+                             k.first_menu = kTrue;
+                             main_menu_loop(k, kLetters);
+                           }),
+               con::Interrupted);
   EXPECT_TRUE(blank_rows(1, 25));
 }
 
