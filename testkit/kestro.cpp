@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "testkit/gradingtable/grading_table.h"
+#include "testkit/notes/notes.h"
 #include "testkit/ranges/grade_ranges.h"
 #include "testkit/shell/menu.h"
 #include "testkit/shell/state.h"
@@ -14,12 +16,12 @@ namespace {
 // The main menu's letters in the order they are tested, and their functions; nullptr marks a
 // function not built yet (the letter beeps).
 const std::array<MenuLetter, 7> kMenuLetters{{
-    {'E', nullptr},  // easy grading table
+    {'E', run_grading_table},
     {'S', run_statistics},
     {'D', nullptr},  // difficulty and discriminability
     {'R', nullptr},  // random item and choice selectors
     {'V', show_grade_ranges},
-    {'N', nullptr},  // notes and instructions
+    {'N', show_notes},
     {'F', nullptr},  // final score to pass course
 }};
 

@@ -115,5 +115,27 @@ TEST_F(ProgramTest, ACompletedChangeIsWrittenAndReadAtTheNextStart) {
   EXPECT_EQ(run_kestro(again.console), 0);
 }
 
+TEST_F(ProgramTest, GradingTableAndNotesReturnToTheMenu) {
+  h.keys.type("e").type("3\r").type("w").then([&] {
+    EXPECT_EQ(row(4),
+              "║    1    67   ║    2    33   ║    3     0   ║▒▒▒▒▒▒▒▒▒▒▒▒▒▒║▒▒▒▒▒▒▒▒▒▒▒▒▒▒║");
+  });
+  h.keys.type(" ").then([&] {
+    EXPECT_EQ(row(1), kFullMenuHeading);
+    EXPECT_EQ(testing::colour_row(h, 1).substr(33, 13), std::string(13, '.'));
+    EXPECT_TRUE(blank_rows(13, 25));
+  });
+  h.keys.type("n");
+  for (int page = 1; page <= 6; ++page) h.keys.type(" ");
+  h.keys.then([&] { EXPECT_EQ(row(24), "[ Press Any Key to Go to Main Menu ]"); });
+  h.keys.type(" ").then([&] {
+    EXPECT_EQ(row(1), kFullMenuHeading);  // the second entry: the notes' bright white
+    EXPECT_EQ(testing::colour_row(h, 1).substr(33, 13), std::string(13, 'W'));
+    EXPECT_TRUE(blank_rows(13, 25));
+  });
+  h.keys.type("q");
+  EXPECT_TRUE(run());
+}
+
 }  // namespace
 }  // namespace kestro
