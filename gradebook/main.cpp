@@ -1,10 +1,7 @@
-// tallowaybook: the gradebook. Starts on the terminal; the program itself is being built.
+// tallowaybook: the gradebook, on the terminal.
 #include "console/terminal.h"
+#include "gradebook/startup/program.h"
 
 int main() {
-  return con::run_on_terminal([](con::Console& console) {
-    console.screen().clear();
-    console.screen().write_line("Tallowaybook Terminated");
-    return 0;
-  });
+  return con::run_on_terminal(gb::tallowaybook);
 }

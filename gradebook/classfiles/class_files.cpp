@@ -1,0 +1,142 @@
+#include "gradebook/classfiles/class_files.h"
+
+#include <vector>
+
+#include "console/numbers.h"
+#include "gradebook/sheet/dialog.h"
+
+namespace gb {
+
+namespace {
+
+constexpr int kNamesFile = 1;
+constexpr int kHeaderFile = 2;
+constexpr int kMarksFile = 3;
+constexpr int kMarksRecord = 525;
+constexpr int kMarkFields = 104;
+
+// The marks record is declared as the unused 5 bytes followed by the 104 fields, so mark
+// field k is file field k + 1.
+int file_field(int mark_field) {
+  return mark_field + 1;
+}
+
+// The marks field of row r of section s (half 2).
+int mark_field(int row, int section) {
+  return section == 1 ? row : 20 * section + row - 16;
+}
+
+int rows_in(int section) {
+  return section == 1 ? 24 : kRowsPerSection;
+}
+
+void open_class_files(Gradebook& g) {
+  g.files.open_fixed(class_file(g, ".mrk"), kMarksFile, kMarksRecord);
+  g.files.declare_fields(kMarksFile, std::vector<int>(kMarkFields + 1, kCellWidth));
+  g.files.open_fixed(class_file(g, ".nam"), kNamesFile, kNameWidth);
+  g.files.declare_fields(kNamesFile, {kNameWidth});
+}
+
+long marks_record(const Gradebook& g, int column) {
+  return 10L * (g.current_page - 1) + column;
+}
+
+bool is_page(double value) {
+  return value >= 1 && value <= kLastPage;
+}
+
+void read_class_page(Gradebook& g) {
+  g.class_open = false;
+  g.file_phase = 1;
+  open_class_files(g);
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      g.files.read_record(kNamesFile, 20 * (s - 1) + r);
+      g.sheet_cells(r, 1, 1, s) = g.files.field(kNamesFile, 1);
+    }
+  }
+  for (int c = 1; c <= kColumnsPerPage; ++c) {
+    g.files.read_record(kMarksFile, marks_record(g, c));
+    for (int s = 1; s <= kSections; ++s) {
+      for (int r = 1; r <= rows_in(s); ++r) {
+        g.sheet_cells(r, c, 2, s) = g.files.field(kMarksFile, file_field(mark_field(r, s)));
+      }
+    }
+  }
+  g.files.close_all();
+  discard_type_ahead(g);
+  g.class_open = true;
+}
+
+}  // namespace
+
+std::string class_file(const Gradebook& g, std::string_view ext) {
+  std::string name = g.class_name;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name + std::string(ext);
+}
+
+bool read_header(Gradebook& g) {
+  g.files.open_input(class_file(g, ".grd"), kHeaderFile);
+  const double pages = g.files.read_number(kHeaderFile);
+  const double page = g.files.read_number(kHeaderFile);
+  g.files.close(kHeaderFile);
+  if (!is_page(pages) || !is_page(page)) return false;
+  g.page_count = con::nearest_int(pages);
+  g.current_page = con::nearest_int(page);
+  return true;
+}
+
+void write_header(Gradebook& g, int pages, int page) {
+  g.files.open_output(class_file(g, ".grd"), kHeaderFile);
+  g.files.write_items(kHeaderFile, {pages, page});
+  g.files.close(kHeaderFile);
+}
+
+void load_class_page(Gradebook& g) {
+  run_guarded(
+      g, [&] { read_class_page(g); }, Place::kRepeatLoad);
+}
+
+void save_class_page(Gradebook& g) {
+  run_guarded(
+      g, [&] { write_class_page(g); }, Place::kRepeatSave);
+}
+
+void write_class_page(Gradebook& g) {
+  g.file_phase = 2;
+  if (g.page_count < g.current_page) g.page_count = g.current_page;
+  write_header(g, g.page_count, g.current_page);
+  open_class_files(g);
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      g.files.set_field(kNamesFile, 1, g.sheet_cells(r, 1, 1, s));
+      g.files.write_record(kNamesFile, 20 * (s - 1) + r);
+    }
+  }
+  g.files.set_field(kMarksFile, 1, "");
+  for (int c = 1; c <= kColumnsPerPage; ++c) {
+    for (int s = 1; s <= kSections; ++s) {
+      for (int r = 1; r <= rows_in(s); ++r) {
+        g.files.set_field(kMarksFile, file_field(mark_field(r, s)), g.sheet_cells(r, c, 2, s));
+      }
+    }
+    g.files.write_record(kMarksFile, marks_record(g, c));
+  }
+  g.files.close_all();
+  discard_type_ahead(g);
+}
+
+void create_class(Gradebook& g) {
+  write_header(g, g.page_count, g.current_page);
+}
+
+void erase_grades(Gradebook& g) {
+  g.files.delete_file(class_file(g, ".mrk"));
+  g.page_count = 1;
+  g.current_page = 1;
+  write_header(g, 1, 1);
+  load_class_page(g);
+}
+
+}  // namespace gb

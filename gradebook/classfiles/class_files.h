@@ -1,0 +1,54 @@
+// The class file set on the data disk and its in-memory image: the header file (<class>.grd,
+// one item line "page_count,current_page"), the names file (<class>.nam, 100 records of 18
+// bytes) and the marks file (<class>.mrk, one 525-byte record per grade column, record
+// 10 * (page - 1) + column). The load and save here are the only code that reads or writes
+// them; creating and erasing a class are built on them.
+//
+// Marks record layout, bytes from 0: 0-4 not used (written as blanks), then 104 fields of 5
+// bytes: field k at bytes 5k to 5k + 4. Fields 1-24 are rows 1-24 of section 1 (Date, Weight
+// of grade, Mark Based on, the never-edited row 4, students 1-20); field 20 * s + r - 16 is
+// row r of section s = 2 to 5 (students 21-100).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gradebook/state.h"
+
+namespace gb {
+
+// The file of the class with extension `ext` (".grd", ".nam", ".mrk"): the class name
+// without its padding blanks followed by the extension.
+std::string class_file(const Gradebook& g, std::string_view ext);
+
+// Reads the header file into page_count and current_page. Returns false, changing nothing,
+// when a value is not a page number 1 to 500. Raises the run-time errors of the file
+// services (53 for a missing file, 62 for a header with fewer than two values).
+bool read_header(Gradebook& g);
+
+// Creates (or empties) the header file and writes the two values into it.
+void write_header(Gradebook& g, int pages, int page);
+
+// load_class_page: reads all 100 names and the ten grade columns of current_page into
+// sheet_cells; records missing from the files read as zero characters (the files are created
+// empty when missing). Sets file_phase to 1; closes the files and discards type-ahead.
+// Errors go to the recovery handler, which may have the load run again from its start.
+void load_class_page(Gradebook& g);
+
+// save_class_page: raises page_count to current_page, rewrites the header, writes all 100
+// names and the ten grade columns of current_page. Sets file_phase to 2; closes the files and
+// discards type-ahead. Errors go to the recovery handler, which may have it run again.
+void save_class_page(Gradebook& g);
+
+// The save once, without the recovery handler: run-time errors are raised to the caller.
+void write_class_page(Gradebook& g);
+
+// A new class: the header file with page_count and current_page (the names and marks files
+// are created empty by the next load).
+void create_class(Gradebook& g);
+
+// Deletes the marks file, sets page_count and current_page to 1, rewrites the header as 1,1
+// and loads page 1: every grade and column header is gone, the names are as last saved.
+void erase_grades(Gradebook& g);
+
+}  // namespace gb

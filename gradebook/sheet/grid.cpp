@@ -1,0 +1,101 @@
+#include "gradebook/sheet/grid.h"
+
+#include "console/numbers.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/sheet/navigation.h"
+
+namespace gb {
+
+namespace {
+
+constexpr char kVertical = '\xB3';
+constexpr char kHorizontal = '\xC4';
+
+// A frame line: `left`, the horizontal line across the half, `right`.
+std::string frame_line(const Gradebook& g, int h, char left, char right) {
+  const int across = (g.grid_width[h] + 1) * g.grid_across[h] - 1;
+  return left + std::string(across, kHorizontal) + right;
+}
+
+void draw_half(Gradebook& g, int h) {
+  con::Screen& s = g.screen;
+  if (g.grid_top[h] > 0) {
+    s.locate(g.grid_top[h], g.grid_left[h], 0);
+    s.write(frame_line(g, h, '\xDA', '\xBF'));
+  }
+  for (int r = 1; r <= g.grid_rows[h]; ++r) {
+    const int row = cell_screen_row(g, h, r);
+    for (int c = 1; c <= g.grid_across[h]; ++c) {
+      s.locate(row, cell_screen_col(g, h, c), 0);
+      s.write(g.sheet_cells(r, c, h, g.current_section));
+      if (c > 1 || g.grid_left[h] > 0) {
+        s.locate(row, g.grid_left[h] + (g.grid_width[h] + 1) * (c - 1), 0);
+        s.write(std::string(1, kVertical));
+      }
+    }
+    s.locate(row, g.grid_left[h] + g.grid_across[h] * (g.grid_width[h] + 1), 0);
+    s.write(std::string(1, kVertical));
+  }
+  s.locate(g.grid_top[h] + g.grid_rows[h] + 1, g.grid_left[h], 0);
+  s.write(frame_line(g, h, '\xC0', '\xD9'));
+}
+
+void write_labels(Gradebook& g) {
+  con::Screen& s = g.screen;
+  s.locate(1, 1, 0);
+  s.write(g.class_name + "    Date >");
+  s.locate(2, 2, 0);
+  s.write("Weight of grade >");
+  s.locate(3, 4, 0);
+  s.write("Mark Based on >");
+  if (g.current_section <= 1) return;
+  for (int row = 1; row <= 3; ++row) {
+    for (int c = 1; c <= kColumnsPerPage; ++c) {
+      s.locate(row, 21 + 6 * (c - 1), 0);
+      s.write(g.sheet_cells(row, c, 2, 1));
+    }
+  }
+}
+
+}  // namespace
+
+void set_layout(Gradebook& g) {
+  const bool first = g.current_section == 1;
+  g.grid_top = {0, 4, first ? 0 : 4};
+  g.grid_rows = {0, 20, first ? 24 : 20};
+  g.grid_left = {0, 1, 20};
+  g.grid_across = {0, 1, 10};
+  g.grid_width = {0, kNameWidth, kCellWidth};
+}
+
+int cell_screen_row(const Gradebook& g, int half, int row) {
+  return g.grid_top[half] + row;
+}
+
+int cell_screen_col(const Gradebook& g, int half, int column) {
+  return g.grid_left[half] + (g.grid_width[half] + 1) * (column - 1) + 1;
+}
+
+std::string status_line(int page, int section) {
+  return "Page" + con::print_int(page) + "-" + con::print_int(section) +
+         " Over  F1-Help F2-Calculate F3-Print Tallowaybook  F4-Sort  ESC-Exit";
+}
+
+void draw_grid(Gradebook& g, int halves) {
+  for (int h = 1; h <= halves; ++h) draw_half(g, h);
+  g.screen.locate(25, 1, 0);
+  g.screen.write(status_line(g.current_page, g.current_section));
+}
+
+void redraw_sheet(Gradebook& g) {
+  g.saved_col = g.cursor_col;
+  g.screen.clear();
+  set_layout(g);
+  g.cursor_half = 2;
+  draw_grid(g, 2);
+  write_labels(g);
+  discard_type_ahead(g);
+  cursor_reset(g);
+}
+
+}  // namespace gb

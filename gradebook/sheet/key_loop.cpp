@@ -1,0 +1,134 @@
+#include "gradebook/sheet/key_loop.h"
+
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/sheet/field_editor.h"
+#include "gradebook/sheet/grid.h"
+#include "gradebook/sheet/navigation.h"
+
+namespace gb {
+
+namespace {
+
+void move_down(Gradebook& g) {
+  ++g.cursor_row;
+  ++g.screen_row;
+  if (g.cursor_half == 2 && g.current_section == 1 && g.cursor_row == 4) {
+    ++g.cursor_row;
+    ++g.screen_row;
+  }
+  bounds_check(g);
+}
+
+void move_up(Gradebook& g) {
+  --g.cursor_row;
+  --g.screen_row;
+  if (g.cursor_half == 2 && g.current_section == 1 && g.cursor_row == 4) {
+    --g.cursor_row;
+    --g.screen_row;
+  }
+  bounds_check(g);
+}
+
+void move_across(Gradebook& g, int by) {
+  g.cursor_col += by;
+  g.screen_col += by * (g.grid_width[g.cursor_half] + 1);
+  bounds_check(g);
+}
+
+// PgDn and PgUp: another section, or the bell at sections 5 and 1.
+void change_section(Gradebook& g, int by) {
+  const int section = g.current_section + by;
+  if (section < 1 || section > kSections) {
+    g.console.beep();
+    return;
+  }
+  g.current_section = section;
+  redraw_sheet(g);
+}
+
+// Acts on the key that ended the edit; a place when the sheet is left.
+std::optional<Place> act_on_key(Gradebook& g, const std::string& key) {
+  if (key == con::kKeyRight || key == con::kKeyTab) {
+    move_across(g, +1);
+  } else if (key == con::kKeyLeft) {
+    move_across(g, -1);
+  } else if (key == con::kKeyDown || key == con::kKeyEnter) {
+    move_down(g);
+  } else if (key == con::kKeyUp) {
+    move_up(g);
+  } else if (key == con::kKeyPgDn) {
+    change_section(g, +1);
+  } else if (key == con::kKeyPgUp) {
+    change_section(g, -1);
+  } else if (key == con::kKeyEsc) {
+    if (std::optional<Place> place = g.hooks.exit_menu(g)) return place;
+    bounds_check(g);
+  } else if (key == kCmdHelp) {
+    help_box(g);
+    bounds_check(g);
+  } else if (key == kCmdCalculate) {
+    g.hooks.calculate_command(g);
+    bounds_check(g);
+  } else if (key == kCmdPrint) {
+    g.hooks.print_command(g);
+    bounds_check(g);
+  } else if (key == kCmdSort) {
+    g.hooks.sort_and_compress_command(g);
+    bounds_check(g);
+  } else if (key == kCmdErase) {
+    erase_box(g);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int cell_kind(const Gradebook& g) {
+  if (g.cursor_half == 2 && !(g.current_section == 1 && (g.cursor_row == 1 || g.cursor_row == 3))) {
+    return kNumberField;
+  }
+  return kTextField;
+}
+
+Place edit_sheet(Gradebook& g) {
+  for (;;) {
+    g.screen.locate(g.screen_row, g.screen_col, 1, 7, 7);
+    if (g.printing_section > 0) return Place::kPrinting;
+    int column = g.screen_col;
+    std::string& cell = g.sheet_cells(g.cursor_row, g.cursor_col, g.cursor_half, g.current_section);
+    edit_field(g, column, g.screen_row, g.grid_width[g.cursor_half], cell, g.key, cell_kind(g));
+    if (std::optional<Place> place = act_on_key(g, g.key)) return *place;
+  }
+}
+
+void help_box(Gradebook& g) {
+  ask(g, " Help Menu ",
+      {" Cursor Movement  \x19\x1B KEY     Up, Down, Left, Right",
+       "                    TAB      Right one field, Page",
+       "                    ENTER    Down One Line        ",
+       "                    PG DN    Down One Page        ",
+       "                    PG UP    Up One Page          ",
+       " Editing            DELETE   Delete Selected Text ",
+       "                    INSERT   Insert Selected Text ",
+       "                    BACK SP  Move Back One Space  ",
+       " Program Control    ESC      Abort Any Operation  ",
+       "                    F1       Help                 ",
+       "                    F2       Calculate            ",
+       "                    F3       Print Tallowaybook   ",
+       "                    F4       Sort and Compress    ",
+       "                    F10      Erase Grades         ", " ", "Press ENTER to Continue"});
+}
+
+void erase_box(Gradebook& g) {
+  const int choice =
+      ask(g, " SCREEN #10 ",
+          {" Delete All Grades, but leave existing names.", "Abort ", "Delete Grades "});
+  if (choice != 2) {
+    bounds_check(g);
+    return;
+  }
+  g.hooks.erase_grades(g);
+  redraw_sheet(g);
+}
+
+}  // namespace gb

@@ -1,0 +1,26 @@
+// The grade sheet's key loop: the cell under the cursor is edited, and the key that ends the
+// edit moves the cursor, changes section or page, or runs a command (help, calculate, print,
+// sort and compress, erase grades, the exit menu).
+#pragma once
+
+#include "gradebook/state.h"
+
+namespace gb {
+
+// Runs the key loop from the cell under the cursor (redraw_sheet must have laid the sheet
+// out). Each pass first places the underline cursor on the cell; while printing_section is
+// above 0 it then returns kPrinting at once instead of reading a key, so the Print command
+// draws a section with redraw_sheet followed by edit_sheet and goes on printing. Otherwise it
+// returns only when the exit menu leaves the sheet, with the place the program goes on at.
+Place edit_sheet(Gradebook& g);
+
+// The field kind of the cell under the cursor.
+int cell_kind(const Gradebook& g);
+
+// F1: the help box; the sheet is not redrawn.
+void help_box(Gradebook& g);
+
+// F10: SCREEN #10; "Delete Grades " deletes every grade (names kept) and redraws page 1.
+void erase_box(Gradebook& g);
+
+}  // namespace gb

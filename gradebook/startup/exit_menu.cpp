@@ -1,0 +1,36 @@
+#include "gradebook/startup/exit_menu.h"
+
+#include "gradebook/classfiles/class_files.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/startup/start_up.h"
+
+namespace gb {
+
+std::optional<Place> exit_menu(Gradebook& g) {
+  const int choice =
+      ask(g, " SCREEN #8 ",
+          {"Load Another Class File  ", "Exit TALLOWAYBOOK to DOS ", "Return to Present File   "});
+  if (choice == 3) return std::nullopt;
+  save_class_page(g);
+  if (choice == 2) {
+    end_program(g);
+    return Place::kEnd;
+  }
+  g.files.close_all();
+  g.screen.clear();
+  leave_class(g);
+  for (auto* layout : {&g.grid_top, &g.grid_rows, &g.grid_left, &g.grid_across, &g.grid_width}) {
+    layout->fill(0);
+  }
+  g.sheet_cells.clear();
+  return Place::kOpeningScreen;
+}
+
+void leave_class(Gradebook& g) {
+  g.class_open = false;
+  g.page_count = 1;
+  g.current_page = 1;
+  g.current_section = 1;
+}
+
+}  // namespace gb

@@ -1,0 +1,113 @@
+#include "gradebook/startup/program.h"
+
+#include "gradebook/classfiles/class_files.h"
+#include "gradebook/classfiles/sort.h"
+#include "gradebook/reports/commands.h"
+#include "gradebook/sheet/grid.h"
+#include "gradebook/sheet/key_loop.h"
+#include "gradebook/startup/exit_menu.h"
+#include "gradebook/startup/recovery.h"
+#include "gradebook/startup/start_up.h"
+
+namespace gb {
+
+namespace {
+
+// Back on the grade sheet after a repeated load or save: drawn again, editing resumes.
+Place resume_sheet(Gradebook& g) {
+  redraw_sheet(g);
+  return edit_sheet(g);
+}
+
+Place run_place(Gradebook& g, Place place) {
+  switch (place) {
+    case Place::kOpeningScreen:
+      opening_screen(g);
+      return open_class(g);
+    case Place::kNextStatement:
+    case Place::kClassSelection:
+      return open_class(g);
+    case Place::kNotFound:
+      return not_found_screen(g);
+    case Place::kRepeatLoad:
+      load_class_page(g);
+      return resume_sheet(g);
+    case Place::kRepeatSave:
+      save_class_page(g);
+      return resume_sheet(g);
+    case Place::kAverageReport:
+      g.hooks.restart_average_report(g);
+      return edit_sheet(g);
+    case Place::kPrintCommand:
+      g.hooks.restart_print_command(g);
+      return edit_sheet(g);
+    case Place::kPrinting:
+      // A printing that did not finish: the sheet is shown and edited normally again.
+      g.printing_section = 0;
+      return resume_sheet(g);
+    case Place::kEnd:
+      break;
+  }
+  return Place::kEnd;
+}
+
+// The user asked the program to end. A class open on the sheet is saved first, unless the
+// whole gradebook is being printed (the page being edited was saved when the printing began,
+// and sheet_cells holds a page being printed).
+void end_on_request(Gradebook& g) {
+  std::string failure;
+  if (g.class_open && g.printing_section == 0) {
+    try {
+      write_class_page(g);
+    } catch (const con::RuntimeError& e) {
+      failure = "The class could not be saved: " + std::string(e.what());
+    }
+  }
+  end_program(g);
+  if (!failure.empty()) {
+    g.screen.write_line(failure);
+    g.exit_status = 1;
+  }
+}
+
+}  // namespace
+
+void install_hooks(Gradebook& g) {
+  g.hooks.recover = recover;
+  g.hooks.load_class_page = load_class_page;
+  g.hooks.save_class_page = save_class_page;
+  g.hooks.erase_grades = erase_grades;
+  g.hooks.exit_menu = exit_menu;
+  g.hooks.calculate_command = calculate_command;
+  g.hooks.print_command = print_command;
+  g.hooks.sort_and_compress_command = sort_and_compress_command;
+  g.hooks.restart_average_report = restart_average_report;
+  g.hooks.restart_print_command = restart_print_command;
+}
+
+Place run_from(Gradebook& g, Place place) {
+  try {
+    return run_place(g, place);
+  } catch (const con::RuntimeError& e) {
+    const Place next = recover(g, e.number());
+    return next == Place::kNextStatement ? Place::kClassSelection : next;
+  } catch (const Resume& resume) {
+    return resume.place;
+  }
+}
+
+int tallowaybook(con::Console& console) {
+  con::Files files;
+  Gradebook g(console, files);
+  install_hooks(g);
+  start_up(g);
+  Place place = Place::kOpeningScreen;
+  try {
+    while (place != Place::kEnd) place = run_from(g, place);
+  } catch (const con::Interrupted&) {
+    end_on_request(g);
+  }
+  return g.exit_status;
+}
+
+}  // namespace gb

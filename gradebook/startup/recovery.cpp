@@ -1,0 +1,105 @@
+#include "gradebook/startup/recovery.h"
+
+#include <algorithm>
+
+#include "console/numbers.h"
+#include "gradebook/classfiles/class_files.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/startup/exit_menu.h"
+#include "gradebook/startup/start_up.h"
+
+namespace gb {
+
+namespace {
+
+bool is_one_of(int number, std::initializer_list<int> numbers) {
+  return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+// Clears the screen, writes `lines` and ends the program with exit status 1.
+Place terminate(Gradebook& g, std::initializer_list<std::string> lines) {
+  g.screen.clear();
+  for (const std::string& line : lines) g.screen.write_line(line);
+  g.files.close_all();
+  g.exit_status = 1;
+  return Place::kEnd;
+}
+
+Place printer_not_ready(Gradebook& g) {
+  g.console.beep();
+  ask(g, " PRINTER IS NOT READY ", {"OK "});
+  return g.report_mode == 1 ? Place::kAverageReport : Place::kPrintCommand;
+}
+
+Place file_not_found(Gradebook& g) {
+  g.screen.locate(25, 1);
+  g.screen.write("FILE NOT FOUND");
+  g.files.close_all();
+  g.console.beep();
+  key_pause(g, 1, g.key, 1, 40, 25);
+  leave_class(g);
+  return Place::kClassSelection;
+}
+
+// The page whose writing filled the disk is dropped from the header; a class never gets a
+// header below page 1, which it could not be opened with.
+void drop_last_page(Gradebook& g) {
+  try {
+    write_header(g, std::max(1, g.page_count - 1), std::max(1, g.current_page - 1));
+  } catch (const con::RuntimeError&) {
+    // Still no room: the header keeps its last complete contents.
+  }
+}
+
+Place disk_full(Gradebook& g) {
+  g.files.close_all();
+  const int choice = ask(g, " Disk is Full! ",
+                         {" Some data might have been lost.", " Remove old files from disk, or",
+                          " copy class file to another disk", " with more space.  Use  DOS 'COPY'",
+                          " command.", " ", "Exit Tallowaybook", "Load another file"});
+  drop_last_page(g);
+  if (choice == 1) {
+    end_program(g);
+    return Place::kEnd;
+  }
+  leave_class(g);
+  return Place::kClassSelection;
+}
+
+Place disk_box(Gradebook& g, int number) {
+  ask(g, number == con::kPermissionDenied ? " Disk write protected " : " Disk drive not ready ",
+      {"OK "});
+  if (g.class_selecting == 1) return Place::kClassSelection;
+  if (g.file_phase == 1) return Place::kRepeatLoad;
+  if (g.file_phase == 2) return Place::kRepeatSave;
+  return Place::kClassSelection;
+}
+
+}  // namespace
+
+Place recover(Gradebook& g, int number) {
+  const bool not_found = is_one_of(number, {con::kFileNotFound, con::kPathNotFound});
+  if (not_found && g.class_selecting == 1) {
+    g.screen.write_line("No Files on Data Disk");
+    return Place::kNextStatement;
+  }
+  g.screen.locate(25, 1);
+  g.screen.write(std::string(68, ' '));
+  g.screen.locate(25, 1);
+  using namespace con;
+  if (is_one_of(number, {kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable})) {
+    return printer_not_ready(g);
+  }
+  if (not_found) return Place::kNotFound;
+  if (number == kDeviceIO) return file_not_found(g);
+  if (is_one_of(number, {kBadFileNumber, kBadFileName, kPathFileAccess})) {
+    return terminate(g, {"IMPROPER FILE NAME     Program Terminated" + int_text(number)});
+  }
+  if (is_one_of(number, {kDiskFull, kTooManyFiles})) return disk_full(g);
+  if (number == kInputPastEnd) return terminate(g, {"Input Past End     Program Terminanted"});
+  if (is_one_of(number, {kPermissionDenied, kDiskNotReady})) return disk_box(g, number);
+  g.console.beep();
+  return terminate(g, {"An unrecoverable error has occured.", "", "ERROR " + int_text(number)});
+}
+
+}  // namespace gb

@@ -1,0 +1,145 @@
+#include "gradebook/startup/start_up.h"
+
+#include "gradebook/classfiles/class_files.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/sheet/field_editor.h"
+#include "gradebook/sheet/grid.h"
+#include "gradebook/sheet/key_loop.h"
+
+namespace gb {
+
+namespace {
+
+// Runs one start-up step; a run-time error in it means the display has no second text page.
+template <typename Step>
+void start_up_step(Gradebook& g, Step&& step) {
+  try {
+    step();
+  } catch (const con::RuntimeError&) {
+    g.second_page_available = 0;
+  }
+}
+
+// The name box of SCREEN #2, rows 2 to 8 from column 22.
+void draw_name_box(Gradebook& g) {
+  const std::string bar(29, '\xCD');
+  const std::string rule(8, '\xC4');
+  const std::string side = "  \xB3";
+  const std::string lines[] = {
+      "  \xD5" + bar + "\xB8  ",
+      side + "     Enter name of Class     \xB3",
+      side + "           to Load           \xB3",
+      side + std::string(10, ' ') + "\xDA" + rule + "\xBF" + std::string(9, ' ') + "\xB3",
+      side + std::string(10, ' ') + "\xB3" + std::string(8, ' ') + "\xB3" + std::string(9, ' ') +
+          "\xB3",
+      side + std::string(10, ' ') + "\xC0" + rule + "\xD9" + std::string(9, ' ') + "\xB3",
+      "  \xD4" + bar + "\xBE  ",
+  };
+  int row = 2;
+  for (const std::string& line : lines) {
+    g.screen.locate(row++, 22);
+    g.screen.write(line);
+  }
+}
+
+// The exit box; true when the user chose to leave the program.
+bool exit_box(Gradebook& g) {
+  const int choice = ask(g, " EXIT ", {"Exit TALLOWAYBOOK to DOS ", "Load Class File          "});
+  if (choice != 1) return false;
+  end_program(g);
+  return true;
+}
+
+// The end for a header whose values are not page numbers: nothing is read or written.
+Place bad_header(Gradebook& g) {
+  g.files.close_all();
+  g.screen.clear();
+  g.screen.write_line(class_file(g, ".grd") + " holds no valid page numbers (1 to 500)");
+  g.screen.write_line("Program Terminated");
+  g.exit_status = 1;
+  return Place::kEnd;
+}
+
+}  // namespace
+
+void start_up(Gradebook& g) {
+  g.page_count = 1;
+  g.current_page = 1;
+  g.current_section = 1;
+  g.second_page_available = 1;
+  start_up_step(g, [&] { g.screen.set_text_mode(); });
+  start_up_step(g, [&] {
+    g.box_fore = 0;
+    g.box_back = 7;
+    g.screen.set_colours(0, 7);
+  });
+  start_up_step(g, [&] { g.screen.copy_page(0, 1); });
+  start_up_step(g, [&] {
+    if (g.console.display_kind() == con::DisplayKind::kColour) g.box_fore = 1;
+  });
+  start_up_step(g, [&] {
+    for (int n = 1; n <= 4; ++n) g.console.set_function_key(n, std::string(1, char(n)));
+    g.console.set_function_key(10, kCmdErase);
+  });
+}
+
+void opening_screen(Gradebook& g) {
+  ask(g, " Screen #1 ",
+      {" ***  TALLOWAYBOOK  ***", " ", " Place Data Disk in default drive, usually drive A", " ",
+       "Press ENTER key to continue"});
+}
+
+void select_class(Gradebook& g) {
+  g.class_selecting = 1;
+  g.file_phase = 1;
+  g.screen.clear();
+  g.screen.locate(8, 1);
+  run_guarded(
+      g, [&] { g.files.list_files(g.screen, "*.GRD"); }, Place::kNextStatement);
+  g.screen.locate(1, 35);
+  g.screen.write_line("SCREEN #2");
+  draw_name_box(g);
+  g.screen.locate(6, 36, 1);
+  g.screen.write(g.class_name);
+  int column = 36;
+  edit_field(g, column, 6, kClassNameWidth, g.class_name, g.key, kFileNameField);
+  g.files.close_all();
+  discard_type_ahead(g);
+  g.class_selecting = 0;
+}
+
+Place open_class(Gradebook& g) {
+  for (;;) {
+    select_class(g);
+    if (g.class_name != std::string(kClassNameWidth, ' ')) break;
+    if (exit_box(g)) return Place::kEnd;
+    g.screen.locate(25, 1);
+    g.screen.write("Type in class name");
+    key_pause(g, 1, g.key, 1, 40, 25);
+  }
+  if (!read_header(g)) return bad_header(g);
+  return enter_sheet(g);
+}
+
+Place not_found_screen(Gradebook& g) {
+  const int choice = ask(g, " SCREEN #3 ",
+                         {" " + g.class_name + " class not found on your Data disk.", " ",
+                          "Create a new class with this name. ", "Abort "});
+  if (choice != 1) return Place::kClassSelection;
+  create_class(g);
+  return enter_sheet(g);
+}
+
+Place enter_sheet(Gradebook& g) {
+  load_class_page(g);
+  redraw_sheet(g);
+  return edit_sheet(g);
+}
+
+void end_program(Gradebook& g) {
+  g.files.close_all();
+  g.screen.clear();
+  g.screen.write_line("Tallowaybook Terminated");
+}
+
+}  // namespace gb

@@ -1,0 +1,36 @@
+// Start-up and class selection: the display check and function keys, the opening screen
+// (Screen #1), class selection (SCREEN #2), the exit box, the not-found screen (SCREEN #3)
+// and the opening of a class on the grade sheet.
+#pragma once
+
+#include "gradebook/state.h"
+
+namespace gb {
+
+// Start-up steps 1 to 9: counters to 1, text mode, box colours (1 on 7 on a colour display,
+// else 0 on 7), whether the screen has a second text page, F1-F4 and F10 set to deliver the
+// characters 1-4 and 200.
+void start_up(Gradebook& g);
+
+// Screen #1, the opening box.
+void opening_screen(Gradebook& g);
+
+// SCREEN #2: the "*.GRD" listing (or "No Files on Data Disk"), the name box and the class-name
+// field; leaves the typed name in class_name.
+void select_class(Gradebook& g);
+
+// Class selection until a name is typed (a blank name leads to the exit box), then the header
+// read and the grade sheet. Returns where the program goes on when the sheet is left.
+Place open_class(Gradebook& g);
+
+// SCREEN #3 for a class whose header file is missing: create it and open it, or go back to
+// class selection.
+Place not_found_screen(Gradebook& g);
+
+// Loads the class, draws the sheet with the cursor at its start and runs the key loop.
+Place enter_sheet(Gradebook& g);
+
+// Closes every file, clears the screen and writes "Tallowaybook Terminated".
+void end_program(Gradebook& g);
+
+}  // namespace gb

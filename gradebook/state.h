@@ -1,0 +1,163 @@
+// The gradebook's program-wide state: every variable the routines share, the in-memory class
+// image `sheet_cells`, the places the error recovery continues at, and the small dispatch
+// table through which the grade sheet reaches the subsystems built on top of it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/console.h"
+#include "console/files.h"
+
+namespace gb {
+
+inline constexpr int kStudents = 100;
+inline constexpr int kSections = 5;
+inline constexpr int kRowsPerSection = 20;
+inline constexpr int kColumnsPerPage = 10;
+inline constexpr int kLastPage = 500;
+inline constexpr int kNameWidth = 18;
+inline constexpr int kCellWidth = 5;
+inline constexpr int kClassNameWidth = 8;
+
+// The command characters the function keys deliver (F1-F4 and F10).
+inline const std::string kCmdHelp = "\x01";
+inline const std::string kCmdCalculate = "\x02";
+inline const std::string kCmdPrint = "\x03";
+inline const std::string kCmdSort = "\x04";
+inline const std::string kCmdErase = "\xC8";
+
+// sheet_cells(row 1-24, column 1-10, half 1-2, section 1-5): half 1 holds the names (column 1,
+// rows 1-20), half 2 the ten grade columns of the current page (section 1: rows 1-3 Date,
+// Weight of grade and Mark Based on, row 4 never edited, rows 5-24 students 1-20; sections
+// 2-5: rows 1-20). Indices outside those ranges throw std::out_of_range.
+class SheetCells {
+ public:
+  std::string& operator()(int row, int column, int half, int section);
+  const std::string& operator()(int row, int column, int half, int section) const;
+  // Every cell becomes the empty string.
+  void clear();
+
+ private:
+  static int index(int row, int column, int half, int section);
+  std::array<std::string, 24 * 10 * 2 * 5> cells_{};
+};
+
+// Where the program goes on after a run-time error (or after leaving the grade sheet).
+enum class Place {
+  kNextStatement,   // the statement after the one that failed (the "*.GRD" listing only)
+  kOpeningScreen,   // start-up step 10: Screen #1, then class selection
+  kClassSelection,  // SCREEN #2
+  kNotFound,        // SCREEN #3, the offer to create the class
+  kRepeatLoad,      // load_class_page again from its first step
+  kRepeatSave,      // save_class_page again from its first step
+  kAverageReport,   // the average report's printer screen (SCREEN #6)
+  kPrintCommand,    // the Print command's first screen (SCREEN #7)
+  kPrinting,        // the key loop hands back to the printing (printing_section above 0)
+  kEnd,             // the program ends
+};
+
+// Carries a continuation from deep inside a routine to the top-level dispatcher, which
+// resumes there. Raised after the recovery handler has done its part (messages, boxes).
+struct Resume {
+  Place place;
+};
+
+struct Gradebook;
+
+// Routines of higher subsystems that lower ones call; the program's top level fills it in.
+struct Hooks {
+  // The error-recovery handler: answers error `number` on the screen and tells where to go on.
+  Place (*recover)(Gradebook&, int number) = nullptr;
+  void (*load_class_page)(Gradebook&) = nullptr;
+  void (*save_class_page)(Gradebook&) = nullptr;
+  // Deletes the grades (the erase box's "Delete Grades ").
+  void (*erase_grades)(Gradebook&) = nullptr;
+  // SCREEN #8: a place to go when the sheet is left, nothing to return to the cell.
+  std::optional<Place> (*exit_menu)(Gradebook&) = nullptr;
+  // F2, F3, F4: each returns to the key loop, which goes on at the cell under the cursor.
+  void (*calculate_command)(Gradebook&) = nullptr;
+  void (*print_command)(Gradebook&) = nullptr;
+  void (*sort_and_compress_command)(Gradebook&) = nullptr;
+  // The printer-error continuations: start the average report's printer screen or the Print
+  // command again; when they return, the grade sheet's key loop goes on.
+  void (*restart_average_report)(Gradebook&) = nullptr;
+  void (*restart_print_command)(Gradebook&) = nullptr;
+};
+
+struct Gradebook {
+  Gradebook(con::Console& console, con::Files& files);
+
+  con::Console& console;
+  con::Screen& screen;
+  con::Files& files;
+  Hooks hooks;
+
+  // Class and pages.
+  int page_count = 1;
+  int current_page = 1;
+  int current_section = 1;
+  std::string class_name = std::string(kClassNameWidth, ' ');
+  int class_selecting = 0;
+  int file_phase = 0;
+  SheetCells sheet_cells;
+  // A class is open and sheet_cells holds its names and the whole of current_page (false
+  // while a load is under way), so the page can be saved when the program is told to end.
+  bool class_open = false;
+
+  // Display and dialog boxes.
+  int second_page_available = 1;
+  int box_fore = 0;
+  int box_back = 7;
+  std::string dialog_title;
+  std::array<std::string, 21> dialog_lines{};  // 1-20
+  int dialog_choice = 0;
+  std::array<std::array<uint8_t, 80>, 24> under_box_chars{};  // [row - 1][column - 1]
+  std::string key;
+
+  // Grid layout, indexed by half (1 names, 2 grades); index 0 unused.
+  std::array<int, 3> grid_top{};
+  std::array<int, 3> grid_rows{};
+  std::array<int, 3> grid_left{};
+  std::array<int, 3> grid_across{};
+  std::array<int, 3> grid_width{};
+
+  // Cursor on the grade sheet.
+  int cursor_half = 0;
+  int cursor_col = 0;
+  int cursor_row = 0;
+  int screen_row = 0;
+  int screen_col = 0;
+  int saved_col = 0;
+
+  // Reports and printing.
+  int report_mode = 0;
+  int printing_section = 0;
+  int saved_page = 0;
+  int saved_section = 0;
+
+  // Exit status of the program (0, or 1 when it ends on an error).
+  int exit_status = 0;
+};
+
+// Runs `step`. A run-time error goes to the recovery handler; when it answers `again` the step
+// runs again from its start, when it answers kNextStatement the call returns, and any other
+// place is raised as Resume.
+template <typename Step>
+void run_guarded(Gradebook& g, Step&& step, Place again) {
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const con::RuntimeError& e) {
+      const Place place = g.hooks.recover(g, e.number());
+      if (place == Place::kNextStatement) return;
+      if (place != again) throw Resume{place};
+    }
+  }
+}
+
+}  // namespace gb

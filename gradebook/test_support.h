@@ -1,0 +1,58 @@
+// Helpers for the gradebook's tests: a fresh data folder as the current directory, the whole
+// program run headless on a key script, file bytes, screen rows and the usual key sequences.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/headless.h"
+
+namespace gb::testing {
+
+// A new temporary folder, made the current directory for the helper's life and removed with
+// everything in it afterwards.
+class DataDir {
+ public:
+  DataDir();
+  ~DataDir();
+  DataDir(const DataDir&) = delete;
+  DataDir& operator=(const DataDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// What run() returns when the key script ran out before the program ended.
+inline constexpr int kScriptEnded = -1;
+
+// Runs tallowaybook on the headless console: its exit status, or kScriptEnded.
+int run(con::HeadlessConsole& h);
+
+// The bytes of a file in the current directory ("" when it is missing), whether it exists,
+// and writing one.
+std::string file_bytes(const std::string& name);
+bool file_exists(const std::string& name);
+void write_file(const std::string& name, std::string_view bytes);
+
+// Row r of the page shown as UTF-8, trailing blanks removed.
+std::string row_text(const con::HeadlessConsole& h, int r);
+
+// Keys from the start of the program to the grade sheet of class `name`: Enter on Screen #1,
+// the name and Enter on SCREEN #2. For a class without files, create_class_keys also chooses
+// "Create a new class with this name. " on SCREEN #3.
+void open_class_keys(con::ScriptBackend& keys, std::string_view name);
+void create_class_keys(con::ScriptBackend& keys, std::string_view name);
+
+// Keys that leave the grade sheet with Esc and "Exit TALLOWAYBOOK to DOS ".
+void exit_keys(con::ScriptBackend& keys);
+
+}  // namespace gb::testing
+
+namespace gb::testing {
+
+// Columns `from` to `to` (1-based) of row r of the page shown, as UTF-8.
+std::string row_span(const con::HeadlessConsole& h, int r, int from, int to);
+
+}  // namespace gb::testing
