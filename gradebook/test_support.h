@@ -48,11 +48,34 @@ void create_class_keys(con::ScriptBackend& keys, std::string_view name);
 // Keys that leave the grade sheet with Esc and "Exit TALLOWAYBOOK to DOS ".
 void exit_keys(con::ScriptBackend& keys);
 
-}  // namespace gb::testing
-
-namespace gb::testing {
-
 // Columns `from` to `to` (1-based) of row r of the page shown, as UTF-8.
 std::string row_span(const con::HeadlessConsole& h, int r, int from, int to);
+
+// A small tmpfs mounted on a new temporary folder and made the current directory, for tests
+// of a full or write-protected data disk. Mounting needs root; when it cannot be done,
+// mounted() is false and skip_reason() says why.
+class TmpfsDataDir {
+ public:
+  explicit TmpfsDataDir(int kilobytes);
+  ~TmpfsDataDir();
+  TmpfsDataDir(const TmpfsDataDir&) = delete;
+  TmpfsDataDir& operator=(const TmpfsDataDir&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& skip_reason() const { return skip_reason_; }
+
+  // Remounts the disk read-only (write-protected) or writable again.
+  void set_read_only(bool read_only);
+  // Fills the disk with the file FILLER until `leave` bytes (whole blocks) are free.
+  void fill(long leave);
+  void remove_filler();
+
+ private:
+  std::string path_;
+  std::string previous_;
+  std::string options_;
+  bool mounted_ = false;
+  std::string skip_reason_;
+};
 
 }  // namespace gb::testing

@@ -84,7 +84,8 @@ std::string status_line(int page, int section) {
 void draw_grid(Gradebook& g, int halves) {
   for (int h = 1; h <= halves; ++h) draw_half(g, h);
   g.screen.locate(25, 1, 0);
-  g.screen.write(status_line(g.current_page, g.current_section));
+  // From page 100 on the line is 81 characters; the last would wrap onto column 1 of row 25.
+  g.screen.write(status_line(g.current_page, g.current_section).substr(0, con::kCols));
 }
 
 void redraw_sheet(Gradebook& g) {

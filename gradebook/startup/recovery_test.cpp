@@ -1,0 +1,191 @@
+#include "gradebook/startup/recovery.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "gradebook/test_support.h"
+
+namespace gb {
+namespace {
+
+using con::kKeyDel;
+using con::kKeyDown;
+using con::kKeyEnter;
+using con::kKeyLeft;
+using con::kKeyTab;
+using testing::file_bytes;
+using testing::file_exists;
+using testing::row_span;
+using testing::row_text;
+
+void to_next_page(con::ScriptBackend& keys) {
+  for (int i = 0; i < 10; ++i) keys.press(kKeyTab);
+}
+
+TEST(Recovery, HeaderWithOneValueEndsWithInputPastEnd) {
+  testing::DataDir dir;
+  con::HeadlessConsole h;
+  testing::write_file("ABC.grd", "1\r\n");
+  testing::open_class_keys(h.keys, "abc");
+  EXPECT_EQ(testing::run(h), 1);
+  EXPECT_EQ(h.screen.text_since_clear(), "Input Past End     Program Terminanted\n");
+  EXPECT_FALSE(file_exists("ABC.nam"));
+  EXPECT_FALSE(file_exists("ABC.mrk"));
+}
+
+TEST(Recovery, HeaderWithoutValidPagesEndsAndTouchesNoFile) {
+  for (const char* header : {"0,0\r\n", "1,501\r\n", "501,1\r\n", "abc,def\r\n", "2,-3\r\n",
+                             "40000,1\r\n", "1e300,1\r\n"}) {
+    SCOPED_TRACE(header);
+    testing::DataDir dir;
+    con::HeadlessConsole h;
+    testing::write_file("ABC.grd", header);
+    testing::open_class_keys(h.keys, "abc");
+    EXPECT_EQ(testing::run(h), 1);
+    EXPECT_EQ(h.screen.text_since_clear(),
+              "ABC.grd holds no valid page numbers (1 to 500)\nProgram Terminated\n");
+    EXPECT_EQ(file_bytes("ABC.grd"), header);
+    EXPECT_FALSE(file_exists("ABC.nam"));
+    EXPECT_FALSE(file_exists("ABC.mrk"));
+  }
+}
+
+TEST(Recovery, ANameThatIsAFolderIsAnImproperFileName) {
+  testing::DataDir dir;
+  con::HeadlessConsole h;
+  testing::write_file("ABC.grd", "1,1\r\n");
+  std::filesystem::create_directory("ABC.nam");
+  testing::open_class_keys(h.keys, "abc");
+  EXPECT_EQ(testing::run(h), 1);
+  EXPECT_EQ(h.screen.text_since_clear(), "IMPROPER FILE NAME     Program Terminated 75\n");
+}
+
+TEST(Recovery, MissingDataFolderKeepsOfferingAndEndsCleanly) {
+  testing::DataDir dir;
+  ASSERT_EQ(::rmdir(dir.path().c_str()), 0);
+  con::HeadlessConsole h;
+  h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 8, 1, 21), "No Files on Data Disk"); });
+  h.keys.type("abc").press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 8, 15, 66), "╔════════════════════ SCREEN #3 ═══════════════════╗");
+  });
+  // Creating the class fails the same way: the offer comes again.
+  h.keys.press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 8, 15, 66), "╔════════════════════ SCREEN #3 ═══════════════════╗");
+    EXPECT_EQ(row_span(h, 25, 1, 68), std::string(68, ' '));
+  });
+  h.keys.press(kKeyDown).press(kKeyEnter).then(
+      [&] { EXPECT_EQ(row_text(h, 1), std::string(34, ' ') + "SCREEN #2"); });
+  h.keys.press(kKeyDel).press(kKeyDel).press(kKeyDel).press(kKeyEnter).press(kKeyEnter);
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
+}
+
+TEST(Recovery, InterruptOnTheSheetSavesThePageWithTheFieldBeingEdited) {
+  testing::DataDir dir;
+  con::HeadlessConsole h;
+  testing::create_class_keys(h.keys, "abc");
+  h.keys.press(kKeyLeft).type("smi").interrupt();
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
+  EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
+  EXPECT_EQ(file_bytes("ABC.nam").substr(0, 20),
+            std::string("SMI") + std::string(15, ' ') + '\0' + '\0');
+  EXPECT_EQ(file_bytes("ABC.nam").size(), 1800u);
+  EXPECT_EQ(file_bytes("ABC.mrk").size(), 5250u);
+}
+
+TEST(Recovery, InterruptBeforeAClassIsOpenJustEnds) {
+  testing::DataDir dir;
+  con::HeadlessConsole h;
+  h.keys.press(kKeyEnter).type("ab").interrupt();
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+struct DiskTest : ::testing::Test {
+  testing::TmpfsDataDir disk{64};
+  con::HeadlessConsole h;
+  void SetUp() override {
+    if (!disk.mounted()) GTEST_SKIP() << disk.skip_reason();
+  }
+};
+
+TEST_F(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {
+  testing::create_class_keys(h.keys, "abc");
+  h.keys.type("85").then([&] { disk.set_read_only(true); });
+  to_next_page(h.keys);
+  h.keys.then([&] {
+    EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗");
+    disk.set_read_only(false);
+  });
+  h.keys.press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 25, 1, 10), "Page 2 - 1");
+    EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
+    EXPECT_EQ(file_bytes("ABC.mrk").substr(5, 5), "85   ");
+  });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+}
+
+TEST_F(DiskTest, WriteProtectedDiskWhileCreatingAClassRepeatsTheLoad) {
+  h.keys.then([&] { disk.set_read_only(true); });
+  testing::create_class_keys(h.keys, "abc");
+  h.keys.then([&] { EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗"); });
+  // Still protected: the load fails again and the box comes back.
+  h.keys.press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗");
+    disk.set_read_only(false);
+  });
+  h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 1 - 1"); });
+  testing::exit_keys(h.keys);
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
+  EXPECT_EQ(file_bytes("ABC.mrk").size(), 5250u);
+}
+
+const char* const kDiskFullTop = "╔═════════════ Disk is Full! ════════════╗";
+
+// A disk that fills while page 1 is saved for the first time: the header stays at page 1
+// (never 0), and the class can be opened again.
+TEST_F(DiskTest, DiskFullOnPageOneKeepsAValidHeader) {
+  testing::create_class_keys(h.keys, "abc");
+  h.keys.type("85").then([&] { disk.fill(4096); });
+  to_next_page(h.keys);
+  h.keys.then([&] {
+    EXPECT_EQ(row_span(h, 6, 20, 61), kDiskFullTop);
+    disk.remove_filler();
+  });
+  h.keys.press(kKeyDown).press(kKeyEnter).then([&] {
+    EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
+    EXPECT_EQ(row_text(h, 1), std::string(34, ' ') + "SCREEN #2");
+    EXPECT_EQ(row_span(h, 6, 36, 43), "ABC     ");
+  });
+  h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 1 - 1"); });
+  testing::exit_keys(h.keys);
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
+}
+
+// A disk that fills while page 4 is saved for the first time: the header drops page 4.
+TEST_F(DiskTest, DiskFullOnANewPageDropsIt) {
+  testing::create_class_keys(h.keys, "abc");
+  for (int page = 1; page <= 3; ++page) to_next_page(h.keys);
+  h.keys.then([&] {
+    EXPECT_EQ(row_span(h, 25, 1, 10), "Page 4 - 1");
+    disk.fill(4096);
+  });
+  to_next_page(h.keys);
+  h.keys.then([&] {
+    EXPECT_EQ(row_span(h, 6, 20, 61), kDiskFullTop);
+    disk.remove_filler();
+  });
+  h.keys.press(kKeyEnter);
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
+  EXPECT_EQ(file_bytes("ABC.grd"), "3,3\r\n");
+}
+
+}  // namespace
+}  // namespace gb
