@@ -48,7 +48,9 @@ void restore_terminal() {
   if (!g_active) return;
   g_active = 0;
   write_all(STDOUT_FILENO, kLeave);
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
+  // Flush: keys typed but never read (the rest of a sequence, type-ahead) must not reach
+  // the shell as stray characters.
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
 }
 
 void wake() {
