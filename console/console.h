@@ -57,7 +57,7 @@ class Console {
   Clock& clock_;
   Printer& printer_;
   std::array<std::string, 11> function_keys_{};  // entries 1-10
-  std::deque<char> pending_;                      // rest of a function-key string
+  std::deque<char> pending_;                     // rest of a function-key string
   long bells_sounded_ = 0;
   int64_t last_present_ms_ = -1000;
 };

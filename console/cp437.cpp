@@ -7,6 +7,7 @@ namespace con {
 namespace {
 
 // The glyph of every code, as Unicode code points. Code 0 shows as a blank.
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     // 0-31: the PC pictures
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫',
@@ -37,6 +38,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'∩', U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²',
     U'■', U'\u00A0',
 };
+// clang-format on
 
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -70,7 +72,9 @@ const GlyphTexts& glyph_texts() {
 
 }  // namespace
 
-std::string_view cp437_glyph(uint8_t ch) { return glyph_texts().text[ch]; }
+std::string_view cp437_glyph(uint8_t ch) {
+  return glyph_texts().text[ch];
+}
 
 int cp437_from_unicode(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);

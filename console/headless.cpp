@@ -30,7 +30,9 @@ ScriptBackend& ScriptBackend::interrupt() {
   return *this;
 }
 
-void ScriptBackend::present(const Screen&) { ++presents_; }
+void ScriptBackend::present(const Screen&) {
+  ++presents_;
+}
 
 std::string ScriptBackend::read_key(bool wait) {
   if (!wait) {
@@ -67,7 +69,9 @@ std::string HeadlessConsole::row_codes(int r) const {
   return out;
 }
 
-std::string HeadlessConsole::row(int r) const { return cp437_to_utf8(row_codes(r)); }
+std::string HeadlessConsole::row(int r) const {
+  return cp437_to_utf8(row_codes(r));
+}
 
 int HeadlessConsole::fore_at(int r, int c) const {
   return attr_fore(screen.page(screen.shown_page())[r - 1][c - 1].attr);

@@ -7,10 +7,14 @@
 namespace con {
 
 // The two-character key for extended code `code`.
-inline std::string extended_key(int code) { return std::string{'\0', static_cast<char>(code)}; }
+inline std::string extended_key(int code) {
+  return std::string{'\0', static_cast<char>(code)};
+}
 
 // The one-character key for character code `code` (0-255).
-inline std::string char_key(int code) { return std::string(1, static_cast<char>(code)); }
+inline std::string char_key(int code) {
+  return std::string(1, static_cast<char>(code));
+}
 
 inline const std::string kKeyEnter = "\r";
 inline const std::string kKeyEsc = "\x1b";
@@ -39,6 +43,8 @@ inline const std::string kKeyIns = extended_key(82);
 inline const std::string kKeyDel = extended_key(83);
 
 // Function key n (1-10) as its extended key.
-inline std::string function_key(int n) { return extended_key(58 + n); }
+inline std::string function_key(int n) {
+  return extended_key(58 + n);
+}
 
 }  // namespace con
