@@ -79,6 +79,7 @@ void draw_box(Gradebook& g, const BoxGeometry& box) {
 // The choice after the highlighted one (wrapping) whose first character is `key`; the
 // highlighted choice itself when none is.
 int find_choice(const Gradebook& g, const BoxGeometry& box, const std::string& key) {
+  if (box.choices == 0) return g.dialog_choice;
   for (int k = g.dialog_choice % box.choices + 1; k != g.dialog_choice; k = k % box.choices + 1) {
     if (g.dialog_lines[box.first_choice + k].compare(0, 1, key) == 0) return k;
   }

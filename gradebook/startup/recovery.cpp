@@ -78,7 +78,8 @@ Place disk_box(Gradebook& g, int number) {
 }  // namespace
 
 Place recover(Gradebook& g, int number) {
-  const bool not_found = is_one_of(number, {con::kFileNotFound, con::kPathNotFound});
+  using namespace con;
+  const bool not_found = is_one_of(number, {kFileNotFound, kPathNotFound});
   if (not_found && g.class_selecting == 1) {
     g.screen.write_line("No Files on Data Disk");
     return Place::kNextStatement;
@@ -86,7 +87,6 @@ Place recover(Gradebook& g, int number) {
   g.screen.locate(25, 1);
   g.screen.write(std::string(68, ' '));
   g.screen.locate(25, 1);
-  using namespace con;
   if (is_one_of(number, {kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable})) {
     return printer_not_ready(g);
   }
