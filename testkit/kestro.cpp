@@ -4,6 +4,7 @@
 
 #include "testkit/gradingtable/grading_table.h"
 #include "testkit/notes/notes.h"
+#include "testkit/random/random_selectors.h"
 #include "testkit/ranges/grade_ranges.h"
 #include "testkit/shell/menu.h"
 #include "testkit/shell/state.h"
@@ -19,7 +20,7 @@ const std::array<MenuLetter, 7> kMenuLetters{{
     {'E', run_grading_table},
     {'S', run_statistics},
     {'D', nullptr},  // difficulty and discriminability
-    {'R', nullptr},  // random item and choice selectors
+    {'R', run_random_selectors},
     {'V', show_grade_ranges},
     {'N', show_notes},
     {'F', nullptr},  // final score to pass course

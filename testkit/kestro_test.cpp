@@ -115,7 +115,7 @@ TEST_F(ProgramTest, ACompletedChangeIsWrittenAndReadAtTheNextStart) {
   EXPECT_EQ(run_kestro(again.console), 0);
 }
 
-TEST_F(ProgramTest, GradingTableAndNotesReturnToTheMenu) {
+TEST_F(ProgramTest, GradingTableRandomSelectorsAndNotesReturnToTheMenu) {
   h.keys.type("e").type("3\r").type("w").then([&] {
     EXPECT_EQ(row(4),
               "║    1    67   ║    2    33   ║    3     0   ║▒▒▒▒▒▒▒▒▒▒▒▒▒▒║▒▒▒▒▒▒▒▒▒▒▒▒▒▒║");
@@ -125,6 +125,8 @@ TEST_F(ProgramTest, GradingTableAndNotesReturnToTheMenu) {
     EXPECT_EQ(testing::colour_row(h, 1).substr(33, 13), std::string(13, '.'));
     EXPECT_TRUE(blank_rows(13, 25));
   });
+  h.keys.type("r").then([&] { EXPECT_EQ(row(1).substr(22), " +++  Random Selectors  +++"); });
+  h.keys.type("3").then([&] { EXPECT_EQ(row(1), kFullMenuHeading); });
   h.keys.type("n");
   for (int page = 1; page <= 6; ++page) h.keys.type(" ");
   h.keys.then([&] { EXPECT_EQ(row(24), "[ Press Any Key to Go to Main Menu ]"); });

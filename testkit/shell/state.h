@@ -77,6 +77,10 @@ struct Kestro {
   int16_t d_high = 0;
   int16_t d_low = 0;
   int16_t f_high = 0;
+
+  // The program's one pseudo-random generator (testkit/random/generator.h), seeded from the
+  // time of day each time the random selectors are entered from the main menu.
+  uint64_t random_state = 0;
 };
 
 }  // namespace kestro

@@ -1,0 +1,48 @@
+// kestro in a real terminal, for the end-to-end tests of its functions: a fresh data
+// directory holding the delivered RANGE.DAT, the built program started there in tmux at
+// 80 x 25, and the first main menu on the screen. Include it from a tk_e2e_test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+
+class KestroSession : public ::testing::Test {
+ protected:
+  KestroSession() {
+    std::filesystem::copy_file(TK_RANGE_DAT, dir.file("RANGE.DAT"));
+    session = std::make_unique<TmuxSession>(TK_KESTRO, TmuxOptions{.cwd = dir.path()});
+    expect_row(24, "[ Press Letter of Your Choice ]");
+  }
+
+  // Waits for `text` on row r (0: any row); the screen in the failure message.
+  void expect_row(int r, const std::string& text) {
+    EXPECT_TRUE(session->wait_for_text(r, text)) << "row " << r << ": " << text << "\n"
+                                                 << session->dump();
+  }
+
+  // Waits for the main menu at the top of an otherwise blank screen.
+  void expect_main_menu() {
+    expect_row(12, "[ Press Letter of Your Choice ]");
+    EXPECT_EQ(session->row(1), std::string(33, ' ') + "◄ MAIN MENU ►");
+    const std::vector<std::string> screen = session->screen();
+    for (int r = 13; r <= 25; ++r) EXPECT_EQ(screen[r - 1], "") << "row " << r;
+  }
+
+  // Quits from the main menu; the program ends with status 0.
+  void quit() {
+    session->send_keys({"q"});
+    EXPECT_EQ(session->wait_exit(), 0) << session->dump();
+  }
+
+  TempDir dir;
+  std::unique_ptr<TmuxSession> session;
+};
+
+}  // namespace e2e
