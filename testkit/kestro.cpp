@@ -3,6 +3,7 @@
 #include <array>
 
 #include "testkit/gradingtable/grading_table.h"
+#include "testkit/itemanalysis/item_analysis.h"
 #include "testkit/notes/notes.h"
 #include "testkit/random/random_selectors.h"
 #include "testkit/ranges/grade_ranges.h"
@@ -19,7 +20,7 @@ namespace {
 const std::array<MenuLetter, 7> kMenuLetters{{
     {'E', run_grading_table},
     {'S', run_statistics},
-    {'D', nullptr},  // difficulty and discriminability
+    {'D', run_item_analysis},
     {'R', run_random_selectors},
     {'V', show_grade_ranges},
     {'N', show_notes},

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console/headless.h"
+#include "testkit/shell/prompts.h"
 #include "testkit/shell/state.h"
 
 namespace kestro::testing {
@@ -87,6 +88,21 @@ inline std::string trimmed_row(const con::HeadlessConsole& h, int r) {
   std::string row = h.row(r);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row;
+}
+
+// How a menu function ended under a test: it returned (to the main menu), it left through
+// ToMainMenu (Esc at a press-Esc line), or the key script ran out while it waited for a key.
+enum class Ended { kReturned, kToMainMenu, kScriptEnded };
+
+inline Ended run_function(void (*function)(Kestro&), Kestro& k) {
+  try {
+    function(k);
+    return Ended::kReturned;
+  } catch (const ToMainMenu&) {
+    return Ended::kToMainMenu;
+  } catch (const con::ScriptEnded&) {
+    return Ended::kScriptEnded;
+  }
 }
 
 // A test in a fresh data directory, with a headless console and a kestro state over it.

@@ -1,0 +1,40 @@
+// The arithmetic of item analysis: the size of the upper and lower groups, the difficulty and
+// discriminability indices of one item in single precision, and the suggested satisfactory
+// range and evaluation that go with them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// The number of tests in each of the upper and lower groups: total tests x percentage / 100,
+// rounded down (toward minus infinity) and computed exactly, never rounded up. 30 tests at
+// 27 % give 8, 100 at 27 % give 27, 2 at 33 % give 0, -10 at 33 % give -4.
+int16_t group_size_of(int16_t total_tests, int16_t group_percentage);
+
+// The indices of one item, each rounded to single precision when stored.
+struct ItemIndices {
+  float difficulty = 0;            // percent of all students who answered right
+  float percent_wrong = 0;         // 100 - difficulty
+  float corrected_difficulty = 0;  // difficulty corrected for guessing among the choices
+  float discriminability = 0;      // (upper right - lower right) / group size
+};
+
+// Computes the indices of one item in the order above; each formula is evaluated in double
+// and its result stored as single. Must hold first: total_tests and group_size are not 0,
+// choices is from 2 to 7, and the counts are within the 16-bit range.
+ItemIndices item_indices(int total_tests, int group_size, int choices, int total_right,
+                         int upper_right, int lower_right);
+
+// The suggested satisfactory range of the corrected difficulty index: "60 - 95" for 2
+// choices, "45 - 90" for 3, "35 - 85" for 4 to 7.
+std::string_view satisfactory_range(int choices);
+
+// The suggested evaluation of a discriminability index, its thresholds (0.40, 0.19, 0.15)
+// compared as single-precision values: "Excellent Discriminating Power" down to
+// "Negative Discriminating Power -- Reject Item".
+std::string evaluation(float discriminability);
+
+}  // namespace kestro
