@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "testkit/finalscore/final_score.h"
 #include "testkit/gradingtable/grading_table.h"
 #include "testkit/itemanalysis/item_analysis.h"
 #include "testkit/notes/notes.h"
@@ -24,7 +25,7 @@ const std::array<MenuLetter, 7> kMenuLetters{{
     {'R', run_random_selectors},
     {'V', show_grade_ranges},
     {'N', show_notes},
-    {'F', nullptr},  // final score to pass course
+    {'F', run_final_score},
 }};
 
 }  // namespace

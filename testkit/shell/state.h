@@ -20,6 +20,22 @@ inline constexpr int16_t kFalse = 0;
 inline constexpr int kMaxScores = 499;
 inline constexpr int kHighestScore = 100;
 
+// The evaluation weightings of the course (EVAL.DAT): slots 1 to kMaxWeights of each weight
+// list are used (slot 0 is not); slots above the count are 0.
+inline constexpr int kMaxWeights = 10;
+struct EvaluationWeights {
+  int16_t passing_score = 0;
+  float homework_weight = 0;
+  int16_t quiz_count = 0;
+  std::array<float, kMaxWeights + 1> quiz_weights{};
+  int16_t test_count = 0;
+  std::array<float, kMaxWeights + 1> test_weights{};
+  float final_exam_weight = 0;
+  // Sums of all ten slots, formed after every read of EVAL.DAT and after the weight questions.
+  float quiz_total = 0;
+  float test_total = 0;
+};
+
 // The letter grades, as indices into letter_counts.
 enum Letter { kA, kB, kC, kD, kF, kLetterCount };
 
@@ -81,6 +97,10 @@ struct Kestro {
   // The program's one pseudo-random generator (testkit/random/generator.h), seeded from the
   // time of day each time the random selectors are entered from the main menu.
   uint64_t random_state = 0;
+
+  // The course's evaluation weightings, kept for the whole run; replaced by every read of
+  // EVAL.DAT and every completed declaration.
+  EvaluationWeights weightings;
 };
 
 }  // namespace kestro
