@@ -67,6 +67,12 @@ Place disk_full(Gradebook& g) {
 }
 
 Place disk_box(Gradebook& g, int number) {
+  // The files the failed attempt opened are closed, so the repeat can open them again.
+  try {
+    g.files.close_all();
+  } catch (const con::RuntimeError&) {
+    // An unfinished output file keeps its old contents; the repeat writes it again.
+  }
   ask(g, number == con::kPermissionDenied ? " Disk write protected " : " Disk drive not ready ",
       {"OK "});
   if (g.class_selecting == 1) return Place::kClassSelection;

@@ -117,7 +117,12 @@ Place open_class(Gradebook& g) {
     g.screen.write("Type in class name");
     key_pause(g, 1, g.key, 1, 40, 25);
   }
-  if (!read_header(g)) return bad_header(g);
+  // A disk that is not ready while the header is read: after the box the header is read
+  // again, so the class opens at its own page and keeps its page count.
+  bool valid = false;
+  run_guarded(
+      g, [&] { valid = read_header(g); }, Place::kRepeatLoad);
+  if (!valid) return bad_header(g);
   return enter_sheet(g);
 }
 
@@ -131,6 +136,7 @@ Place not_found_screen(Gradebook& g) {
 }
 
 Place enter_sheet(Gradebook& g) {
+  g.cursor_col = 0;  // the sheet starts on row 1 of grade column 1, whatever class came before
   load_class_page(g);
   redraw_sheet(g);
   return edit_sheet(g);

@@ -152,7 +152,8 @@ TEST_F(StartUpTest, TypedNameNamesTheFilesAndAbortOffersItAgain) {
 
 TEST_F(StartUpTest, LoadAnotherClassOffersThePreviousNameAndReopensItsPage) {
   testing::create_class_keys(h.keys, "abc");
-  for (int i = 0; i < 10; ++i) h.keys.press(con::kKeyTab);  // to page 2
+  for (int i = 0; i < 10; ++i) h.keys.press(con::kKeyTab);         // to page 2
+  h.keys.press(con::kKeyTab).press(con::kKeyTab).press(kKeyDown);  // column 3, Weight of grade
   h.keys.press(kKeyEsc).press(kKeyEsc).then([&] {
     EXPECT_EQ(file_bytes("ABC.grd"), "2,2\r\n");
     EXPECT_EQ(row_text(h, 1), "");
@@ -162,6 +163,7 @@ TEST_F(StartUpTest, LoadAnotherClassOffersThePreviousNameAndReopensItsPage) {
     EXPECT_EQ(row_span(h, 6, 36, 43), "ABC     ");
     EXPECT_NE(row_text(h, 8).find("ABC.GRD"), std::string::npos);
   });
+  // The reopened class starts on the Date row of grade column 1, not where the cursor was.
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 25, 1, 10), "Page 2 - 1");
     EXPECT_EQ(h.screen.cursor().row, 1);
