@@ -107,6 +107,27 @@ TEST(Recovery, InterruptBeforeAClassIsOpenJustEnds) {
   EXPECT_TRUE(std::filesystem::is_empty("."));
 }
 
+// The marks file vanishes while the class is open: the erase finds no file, SCREEN #3 offers
+// to create the class, "Abort " leads to SCREEN #2. A name typed there and an interrupt then
+// must not write the sheet of the class left behind into the files of the new name.
+TEST(Recovery, InterruptOnClassSelectionWritesNoClass) {
+  testing::DataDir dir;
+  con::HeadlessConsole h;
+  testing::create_class_keys(h.keys, "abc");
+  h.keys.type("85").then([&] { std::filesystem::remove("ABC.mrk"); });
+  h.keys.press(kCmdErase).press(kKeyDown).press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 8, 15, 66), "╔════════════════════ SCREEN #3 ═══════════════════╗");
+  });
+  h.keys.press(kKeyDown).press(kKeyEnter).then(
+      [&] { EXPECT_EQ(row_text(h, 1), std::string(34, ' ') + "SCREEN #2"); });
+  h.keys.press(kKeyDel).press(kKeyDel).press(kKeyDel).type("xyz").interrupt();
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
+  EXPECT_FALSE(file_exists("XYZ.grd"));
+  EXPECT_FALSE(file_exists("XYZ.nam"));
+  EXPECT_FALSE(file_exists("XYZ.mrk"));
+}
+
 // Puts a Unix socket at `name`: opening it fails as a disk that is not ready (71).
 void make_socket(const std::string& name) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);

@@ -90,6 +90,9 @@ void opening_screen(Gradebook& g) {
 }
 
 void select_class(Gradebook& g) {
+  // The sheet is left behind: from here on nothing saves it, not even an interrupt (the name
+  // typed here may be another class's).
+  g.class_open = false;
   g.class_selecting = 1;
   g.file_phase = 1;
   g.screen.clear();
