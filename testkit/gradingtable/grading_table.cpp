@@ -102,11 +102,12 @@ void draw_page_heading(Kestro& k, int item_count, std::string_view label) {
 
 // The score shown for n wrong answers out of item_count, in single precision: for the wrong
 // count the percentage right rounded half up; for the right count 100 minus the percentage
-// wrong rounded half up.
+// wrong rounded half up. The percentage is worked out wider and stored once as a single, so a
+// percentage on a half (21 of 40 is 52.5) stays on it; rounded after the division and again
+// after the product it would fall just below (52.499996) and round down.
 float cell_score(int item_count, int n, bool by_wrong) {
-  const float items = static_cast<float>(item_count);
-  float percentage = by_wrong ? (items - static_cast<float>(n)) / items * 100.0f
-                              : static_cast<float>(n) / items * 100.0f;
+  const double items = item_count;
+  float percentage = static_cast<float>(by_wrong ? (items - n) / items * 100 : n / items * 100);
   const float fraction = percentage - std::floor(percentage);
   if (10.0f * fraction >= 5.0f) percentage += 1.0f;
   const float score = std::floor(percentage);

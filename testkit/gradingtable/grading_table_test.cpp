@@ -78,6 +78,29 @@ TEST_F(GradingTableTest, HalvesRoundUpForWrongAndDownForRight) {
   });
 }
 
+// Every cell of a one-page table against the rounding done in whole numbers: by wrong answers
+// the percentage right rounded half up, by right answers 100 minus the percentage wrong rounded
+// half up. 40 and 80 items put percentages such as 52.5 exactly on a half.
+TEST_F(GradingTableTest, ExactHalvesRoundUpInEveryCell) {
+  for (const int items : {40, 80}) {
+    for (const std::string kind : {"W", "R"}) {
+      run_table(std::to_string(items), kind, [&, items, kind] {
+        SCOPED_TRACE(std::to_string(items) + " items by " + kind);
+        for (int n = 1; n <= items; ++n) {
+          const std::string codes = h.row_codes(4 + (n - 1) / 5);
+          const std::string cell = codes.substr(1 + (n - 1) % 5 * 15, 15);
+          const int wrong_half_up = (200 * n + items) / (2 * items);
+          const int right_half_up = (200 * (items - n) + items) / (2 * items);
+          const int shown = kind == "W" ? n : items - n;
+          const int score = kind == "W" ? right_half_up : 100 - wrong_half_up;
+          ASSERT_EQ(std::stoi(cell.substr(2, 3)), shown) << "n " << n;
+          ASSERT_EQ(std::stoi(cell.substr(8, 3)), score) << "n " << n;
+        }
+      });
+    }
+  }
+}
+
 TEST_F(GradingTableTest, ThreeItemsEndWithTwoFillerCells) {
   run_table("3", "W", [&] {
     EXPECT_EQ(row(1),
