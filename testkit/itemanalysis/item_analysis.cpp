@@ -63,7 +63,7 @@ int16_t ask_other_percentage(Kestro& k) {
     if (percent < 1 || percent > 50) {
       s.write_line();
       s.write_line("Size must be between 1 and 50.  Press any key to re-do.");
-      k.console.wait_key();
+      wait_key(k);
       continue;
     }
     s.clear();

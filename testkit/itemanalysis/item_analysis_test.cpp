@@ -357,7 +357,9 @@ TEST_F(ItemAnalysisTest, SomeOtherSizeIsRangeCheckedAndVerified) {
     EXPECT_EQ(row(6), "What is the Desired Group Size (in percent)?");
   });
   h.keys.type("51\r").then([&] { EXPECT_EQ(row(8), refused); });
-  h.keys.type(" 0\r").then([&] { EXPECT_EQ(row(8), refused); });
+  // The key that re-does the question is the program's last key, like every key it reads.
+  h.keys.type("z").then([&] { EXPECT_EQ(k.last_key, "z"); });
+  h.keys.type("0\r").then([&] { EXPECT_EQ(row(8), refused); });
   h.keys.type(" 13\r").then([&] {
     EXPECT_EQ(row(1), "Verify Group Size of:  13 %");
     EXPECT_EQ(row(24), "[ Press <Y> if This is OK, <N> if Not ]");
