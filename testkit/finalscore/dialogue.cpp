@@ -1,5 +1,6 @@
 #include "testkit/finalscore/dialogue.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -134,8 +135,9 @@ bool verify_summary(Kestro& k, EvaluationWeights& w) {
   write_at(s, 5, 1, "Weight of TESTS    : " + print_single(w.test_total) + "%");
   write_at(s, 7, 21, "------");
   const float preceding = saturated_single(double{w.homework_weight} + w.quiz_total + w.test_total);
-  // A sum that is not a number (weights of opposite infinite sizes) is refused as well.
-  if (!(preceding <= 100)) {
+  // A sum beyond the single-precision range (or not a number) is refused as well: the final
+  // exam weight would be infinite and could not be stored in EVAL.DAT.
+  if (!(preceding <= 100) || std::isinf(preceding)) {
     write_at(s, 9, 1, "Combined weight of evaluation tools preceding the final exceeds 100%.");
     write_at(s, 10, 1, "Press <Esc> to go to Main Menu, any other key to re-do weightings.");
     prompt_esc_or_continue(k);

@@ -196,6 +196,20 @@ TEST_F(FinalScoreTest, PrecedingWeightsAbove100AreRefusedAndTheDialogueStartsAga
   EXPECT_EQ(read_file("EVAL.DAT"), kExampleLine);  // never confirmed: the file is unchanged
 }
 
+TEST_F(FinalScoreTest, PrecedingWeightsBeyondTheSingleRangeAreRefused) {
+  // Two quiz weights of -3E+38 add up to minus infinity: the final exam would count for an
+  // infinite weight that EVAL.DAT cannot hold.
+  write_file("EVAL.DAT", kExampleLine);
+  h.keys.type("2 60\rNY2\r-3e38\r-3e38\rYN").then([&] {
+    EXPECT_EQ(row(3), "Weight of QUIZZES  : -INF %");
+    EXPECT_EQ(row(9), "Combined weight of evaluation tools preceding the final exceeds 100%.");
+    EXPECT_EQ(row(24), "[ Press <Esc> to Go to Main Menu, Any Other Key to Continue ]");
+  });
+  h.keys.type("Y").then([&] { EXPECT_EQ(row(1), "What is the PASSING SCORE for the course?"); });
+  EXPECT_EQ(run(), End::kScriptEnded);
+  EXPECT_EQ(read_file("EVAL.DAT"), kExampleLine);
+}
+
 TEST_F(FinalScoreTest, ViewPutsTheColonsInColumn33) {
   write_file("EVAL.DAT", "60,10,10,1,1,1,1,1,1,1,1,1,1.5,2,20,20,0,0,0,0,0,0,0,0,20.5\r\n");
   h.keys.type("3").then([&] {
