@@ -126,8 +126,8 @@ void write_no_score_note(Kestro& k, const ScoreNeeded& needed, const Contributio
       {" Note:  The final exam counts for 0% of the course grade, so no score on",
        " it changes the course score.  The other grades give" + print_single(course) + "points,",
        " and the passing score is" + print_int(w.passing_score) +
-           (passed ? "- passed, whatever the final exam score."
-                   : "- not passed, whatever the final exam score."),
+           (passed ? "- passed, whatever the final score is."
+                   : "- not passed, whatever the final score is."),
        " Check the weightings in EVAL.DAT (use 'View Weightings')."});
 }
 

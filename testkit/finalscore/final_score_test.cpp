@@ -288,13 +288,18 @@ TEST_F(FinalScoreTest, AFinalExamWeightOfZeroShowsWhetherTheCourseIsPassed) {
     EXPECT_EQ(row(10),
               note(" Note:  The final exam counts for 0% of the course grade, so no score on"));
     EXPECT_EQ(row(11), note(" it changes the course score.  The other grades give 70 points,"));
-    EXPECT_EQ(row(12),
-              note(" and the passing score is 60 - passed, whatever the final exam score."));
+    EXPECT_EQ(row(12), note(" and the passing score is 60 - passed, whatever the final score is."));
     EXPECT_EQ(row(17), "Choose Action:");
   });
   compute_with_homework("59.5", [&] {
     EXPECT_EQ(row(12),
-              note(" and the passing score is 60 - not passed, whatever the final exam score."));
+              note(" and the passing score is 60 - not passed, whatever the final score is."));
+  });
+  // The longest passing score still fits between the arrows.
+  write_file("EVAL.DAT", homework_course(10000, "100", "0"));
+  compute_with_homework("70", [&] {
+    EXPECT_EQ(row(12),
+              note(" and the passing score is 10000 - not passed, whatever the final score is."));
   });
 }
 
