@@ -142,6 +142,10 @@ void Screen::write(std::string_view text) {
   }
 }
 
+void Screen::write_glyphs(std::string_view text) {
+  for (char c : text) put_char(static_cast<uint8_t>(c));
+}
+
 void Screen::write_line(std::string_view text) {
   write(text);
   line_end();

@@ -80,6 +80,10 @@ class Screen {
   // after the text. Control characters act instead of showing: 13 and 10 line end, 29 left,
   // 28 right, 30 up, 31 down (cursor moves never scroll), 7 bell, 11 home, 12 clear.
   void write(std::string_view text);
+  // Writes the characters from the cursor as write() does, but every code shows as its glyph,
+  // control codes included: for data read from files, which must never move the cursor,
+  // clear the screen or ring the bell.
+  void write_glyphs(std::string_view text);
   // write(text), then a line end.
   void write_line(std::string_view text = {});
   // Cursor to column 1 of the next row; on row 24 rows 1-24 scroll up and row 24 is blanked in

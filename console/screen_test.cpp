@@ -264,6 +264,20 @@ TEST(Screen, ReadCellAndPutCell) {
   expect_error5([&] { s.read_cell(1, 81); }, "read column 81");
 }
 
+TEST(Screen, WriteGlyphsShowsControlCodes) {
+  Screen s;
+  s.locate(3, 79);
+  s.write_glyphs(std::string("\x07\x0C\x0D\x0A\x00\x1D", 6));
+  EXPECT_EQ(s.bell_count(), 0);
+  EXPECT_EQ(s.read_cell(3, 79), 7);
+  EXPECT_EQ(s.read_cell(3, 80), 12);
+  for (int col = 1; col <= 4; ++col) {
+    EXPECT_EQ(s.read_cell(4, col), std::string("\x0D\x0A\x00\x1D", 4)[col - 1]) << col;
+  }
+  EXPECT_EQ(s.row(), 4);
+  EXPECT_EQ(s.column(), 5);
+}
+
 TEST(Screen, PagesWrittenToShownAndCopied) {
   Screen s;
   s.write("zero");

@@ -38,12 +38,12 @@ void finish(Gradebook& g, int first, int row, int width, std::string& text) {
   }
   blank_zero_chars(text, width);
   g.screen.locate(row, first, 0);
-  g.screen.write(text);
+  g.screen.write_glyphs(text);
 }
 
 void write_field(Gradebook& g, int first, int row, const std::string& text) {
   g.screen.locate(row, first);
-  g.screen.write(text);
+  g.screen.write_glyphs(text);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ void draw_half(Gradebook& g, int h) {
     const int row = cell_screen_row(g, h, r);
     for (int c = 1; c <= g.grid_across[h]; ++c) {
       s.locate(row, cell_screen_col(g, h, c), 0);
-      s.write(g.sheet_cells(r, c, h, g.current_section));
+      s.write_glyphs(g.sheet_cells(r, c, h, g.current_section));
       if (c > 1 || g.grid_left[h] > 0) {
         s.locate(row, g.grid_left[h] + (g.grid_width[h] + 1) * (c - 1), 0);
         s.write(std::string(1, kVertical));
@@ -52,7 +52,7 @@ void write_labels(Gradebook& g) {
   for (int row = 1; row <= 3; ++row) {
     for (int c = 1; c <= kColumnsPerPage; ++c) {
       s.locate(row, 21 + 6 * (c - 1), 0);
-      s.write(g.sheet_cells(row, c, 2, 1));
+      s.write_glyphs(g.sheet_cells(row, c, 2, 1));
     }
   }
 }

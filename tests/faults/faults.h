@@ -1,0 +1,88 @@
+// Shared pieces of the fault tests: a small tmpfs data disk that a test can fill up or
+// write-protect, the gradebook in a tmux window with the key sequences the tests repeat, and
+// file helpers. Include it from a tk_e2e_test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/tmux_session.h"
+
+namespace faults {
+
+// The whole contents of a file ("" when it cannot be read), and writing one.
+std::string slurp(const std::string& path);
+void put(const std::string& path, const std::string& bytes);
+
+// A fresh folder with a small tmpfs mounted on it (needs root). When the mount cannot be
+// made, mounted() is false and why() says why; the test then skips.
+class TmpfsDisk {
+ public:
+  explicit TmpfsDisk(long bytes);
+  ~TmpfsDisk();
+  TmpfsDisk(const TmpfsDisk&) = delete;
+  TmpfsDisk& operator=(const TmpfsDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+  // Remounts the disk read-only or writable again; false when the remount fails.
+  bool set_read_only(bool read_only);
+  // Fills every free byte with the file FILLER; remove_filler() frees them again.
+  void fill();
+  void remove_filler();
+
+ private:
+  e2e::TempDir dir_;
+  std::string options_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// tallowaybook started in `cwd` in a tmux window of its own, waited for up to Screen #1. Its
+// process id is written by the window's shell, before it becomes the program, into a folder
+// of the window's own.
+class GradebookWindow {
+ public:
+  explicit GradebookWindow(const std::string& cwd);
+
+  e2e::TmuxSession& session() { return *session_; }
+  int pid() const { return pid_; }
+  // Closes the terminal: the tmux server goes, and the program gets its hang-up.
+  void close_terminal() { session_.reset(); }
+
+  // Waits for `text` on row r (0: any row); records a failure with the screen otherwise.
+  bool expect_row(int r, const std::string& text);
+  // Sends one key (a tmux key name) and waits for `status` on the status line. The sheet drops
+  // keys typed while it is drawn, so a key that changes the section waits for it.
+  void press(const std::string& key, const std::string& status);
+  // From Screen #1 (or SCREEN #2 when `from_opening` is false) to the grade sheet of an
+  // existing class, or of a new one through SCREEN #3's "Create a new class with this name. ".
+  void open_class(const std::string& name, bool from_opening = true);
+  void create_class(const std::string& name, bool from_opening = true);
+  // SCREEN #2 with its name field cleared and `name` typed, then Enter.
+  void type_class_name(const std::string& name);
+  // Ten Tabs from column 1: the page is saved and the next one loaded. next_page also waits
+  // for the status line of page `expected_page`.
+  void leave_page();
+  void next_page(int expected_page);
+  // Esc, "Exit TALLOWAYBOOK to DOS ": the class is saved; the program ends with status 0.
+  void exit_program();
+
+ private:
+  e2e::TempDir control_;
+  std::unique_ptr<e2e::TmuxSession> session_;
+  int pid_ = 0;
+};
+
+// Waits until process `pid` is gone; false at the timeout.
+bool wait_gone(int pid);
+
+// The status line of page p of section s.
+std::string page_line(int page, int section = 1);
+
+}  // namespace faults
