@@ -16,8 +16,8 @@ namespace kestro {
 
 namespace {
 
-// The main menu's letters in the order they are tested, and their functions; nullptr marks a
-// function not built yet (the letter beeps).
+// The main menu's letters in the order they are tested, and their functions (Q, Quit, is the
+// menu's own).
 const std::array<MenuLetter, 7> kMenuLetters{{
     {'E', run_grading_table},
     {'S', run_statistics},
