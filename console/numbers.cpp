@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 
 #include "console/errors.h"
@@ -207,6 +206,10 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 
+bool is_exponent_letter(char c) {
+  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
 }  // namespace
 
 std::string int_text(int value) {
@@ -293,7 +296,7 @@ NumberScan scan_number(std::string_view text) {
     scan.has_digits |= digits();
   }
   scan.length = i;
-  if (scan.has_digits && i < text.size() && std::strchr("EeDd", text[i]) != nullptr) {
+  if (scan.has_digits && i < text.size() && is_exponent_letter(text[i])) {
     ++i;
     skip_blanks();
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;

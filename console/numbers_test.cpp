@@ -158,6 +158,11 @@ TEST(TextToNumber, ScanTellsAWholeNumberFromMore) {
   EXPECT_EQ(scan_number("1e").length, 1u);
   EXPECT_FALSE(scan_number("abc").has_digits);
   EXPECT_FALSE(scan_number("-.").has_digits);
+  // Byte 0 (as a damaged file may hold) ends the number like any other character; it is no
+  // exponent letter (found by fuzzing).
+  const std::string nul_inside("5\0001", 3);  // 5, byte 0, 1
+  EXPECT_EQ(scan_number(nul_inside).length, 1u);
+  EXPECT_EQ(text_to_number(nul_inside), 5);
 }
 
 TEST(NearestInt, HalvesToEvenAndOverflow) {
