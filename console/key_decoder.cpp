@@ -162,7 +162,14 @@ std::string KeyDecoder::next(int64_t now_ms) {
   while (!buf_.empty()) {
     Step step = decode(buf_);
     if (step.partial) {
-      if (now_ms - last_ms_ < kEscTimeoutMs) return "";
+      if (now_ms - last_ms_ < kEscTimeoutMs) {
+        // The whole buffer is one unfinished sequence. Only a CSI sequence can run longer
+        // than kMaxSequence, and one that long is no key: its middle is dropped, keeping the
+        // decoder inside it until its final byte comes, so memory stays bounded however long
+        // a terminal keeps sending it.
+        if (buf_.size() > kMaxSequence) buf_.resize(kMaxSequence);
+        return "";
+      }
       step = buf_ == kKeyEsc ? Step{1, kKeyEsc} : Step{buf_.size(), ""};
     }
     buf_.erase(0, step.used);

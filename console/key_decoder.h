@@ -14,6 +14,9 @@ class KeyDecoder {
  public:
   // An Esc not followed by the rest of a sequence within this time is the Esc key.
   static constexpr int64_t kEscTimeoutMs = 50;
+  // The most bytes of one unfinished sequence the decoder keeps: a longer escape sequence is
+  // no key of ours, and the bytes of it that come after these are dropped as they arrive.
+  static constexpr size_t kMaxSequence = 32;
 
   // Appends bytes that arrived at monotonic time now_ms.
   void feed(std::string_view bytes, int64_t now_ms);
@@ -26,6 +29,9 @@ class KeyDecoder {
   // Milliseconds until next() can settle what is buffered: -1 when nothing is buffered, 0
   // when a key is ready, otherwise the time left of the Esc timeout.
   int64_t ms_until_settled(int64_t now_ms) const;
+
+  // The bytes fed and not yet decoded (after next() has returned "", at most kMaxSequence).
+  size_t buffered() const { return buf_.size(); }
 
  private:
   std::string buf_;

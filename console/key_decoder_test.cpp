@@ -122,6 +122,22 @@ TEST(KeyDecoder, IncompleteSequenceIsDroppedAfterTheTimeout) {
   EXPECT_EQ(d.ms_until_settled(50), -1) << "nothing left";
 }
 
+// A terminal that keeps sending the middle of an escape sequence (found by fuzzing: the
+// decoder kept every byte while they came faster than the timeout).
+TEST(KeyDecoder, EndlessSequenceKeepsBoundedMemory) {
+  KeyDecoder d;
+  d.feed("\x1b[", 0);
+  int64_t t = 0;
+  for (int i = 0; i < 10000; ++i) {
+    d.feed("1;", t += 10);
+    ASSERT_EQ(d.next(t), "");
+    ASSERT_LE(d.buffered(), KeyDecoder::kMaxSequence);
+  }
+  d.feed("Ax", t += 10);
+  EXPECT_EQ(d.next(t), "x") << "the long sequence is swallowed whole, the key after it kept";
+  EXPECT_EQ(d.buffered(), 0u);
+}
+
 // Random bytes, mostly from the pieces of real sequences: every key is a valid key string, and
 // the keys do not depend on how the bytes were split into reads (within the Esc timeout).
 TEST(KeyDecoder, RandomInputSplitAnywhereGivesTheSameValidKeys) {
