@@ -133,11 +133,31 @@ struct Gradebook {
   int screen_col = 0;
   int saved_col = 0;
 
+  // Averages (F2): the subset names typed on SCREEN #4 and the weighted sums per subset
+  // (1-9) and student (1-100); index 0 unused.
+  std::array<std::string, 10> subset_names{};
+  int subset_count = 0;
+  std::array<std::array<double, kStudents + 1>, 10> subset_weighted_sum{};
+  std::array<std::array<double, kStudents + 1>, 10> subset_weight_sum{};
+  std::array<double, kStudents + 1> total_weighted_sum{};
+  std::array<double, kStudents + 1> total_weight_sum{};
+  int last_section = 0;  // the highest section holding a valid name, 0 when none does
+
   // Reports and printing.
-  int report_mode = 0;
+  int report_mode = 0;  // 0 none, 1 average report to the printer, 2 on the screen
+  double class_average_sum = 0;
+  double class_average_count = 0;
+  int pause_between_pages = 0;
+  int dump_first_row = 0;
+  int dump_last_row = 0;
+  int printing_stopped = 0;
   int printing_section = 0;
+  int print_page = 0;
   int saved_page = 0;
   int saved_section = 0;
+
+  // Sort and compress (F4): the number of valid names gathered at the top.
+  int student_count = 0;
 
   // Exit status of the program (0, or 1 when it ends on an error).
   int exit_status = 0;

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kNamesFile = 1;
 constexpr int kHeaderFile = 2;
-constexpr int kMarksFile = 3;
-constexpr int kMarksRecord = 525;
 constexpr int kMarkFields = 104;
 
 // The marks record is declared as the unused 5 bytes followed by the 104 fields, so mark
@@ -31,8 +29,7 @@ int rows_in(int section) {
 }
 
 void open_class_files(Gradebook& g) {
-  g.files.open_fixed(class_file(g, ".mrk"), kMarksFile, kMarksRecord);
-  g.files.declare_fields(kMarksFile, std::vector<int>(kMarkFields + 1, kCellWidth));
+  open_marks_file(g);
   g.files.open_fixed(class_file(g, ".nam"), kNamesFile, kNameWidth);
   g.files.declare_fields(kNamesFile, {kNameWidth});
 }
@@ -125,6 +122,15 @@ void write_class_page(Gradebook& g) {
   }
   g.files.close_all();
   discard_type_ahead(g);
+}
+
+void open_marks_file(Gradebook& g) {
+  g.files.open_fixed(class_file(g, ".mrk"), kMarksFile, kMarksRecordLength);
+  g.files.declare_fields(kMarksFile, std::vector<int>(kMarkFields + 1, kCellWidth));
+}
+
+std::string marks_field(const Gradebook& g, int k) {
+  return g.files.field(kMarksFile, file_field(k));
 }
 
 void create_class(Gradebook& g) {

@@ -43,6 +43,18 @@ void save_class_page(Gradebook& g);
 // The save once, without the recovery handler: run-time errors are raised to the caller.
 void write_class_page(Gradebook& g);
 
+// The marks file's file number and record length, for the routines that read every grade
+// column from the file (the averages).
+inline constexpr int kMarksFile = 3;
+inline constexpr int kMarksRecordLength = 525;
+
+// Opens the marks file as kMarksFile with its record layout (the file is created empty when
+// missing). Raises the run-time errors of the file services.
+void open_marks_file(Gradebook& g);
+
+// Mark field k (1-104) of the marks record last read (open_marks_file first).
+std::string marks_field(const Gradebook& g, int k);
+
 // A new class: the header file with page_count and current_page (the names and marks files
 // are created empty by the next load).
 void create_class(Gradebook& g);

@@ -1,7 +1,142 @@
 #include "gradebook/classfiles/sort.h"
 
+#include <string>
+#include <utility>
+
+#include "console/numbers.h"
+#include "gradebook/classfiles/class_files.h"
+#include "gradebook/classfiles/students.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/sheet/grid.h"
+
 namespace gb {
 
-void sort_and_compress_command(Gradebook&) {}
+namespace {
+
+constexpr int kWorkFile = 2;
+constexpr const char* kWorkFileName = "temp.wrk";
+
+// Position j (1-100) of the sorted list stands in row j - 20 * section + 20 of section
+// int((j + 19) / 20).
+int position_section(int j) {
+  return (j + 19) / 20;
+}
+
+int position_row(int j) {
+  return j - 20 * position_section(j) + 20;
+}
+
+std::string& name_at(Gradebook& g, int j) {
+  return name_cell(g, position_section(j), position_row(j));
+}
+
+// The names of students 1 to 100, each as its 18 characters (padding blanks and the zero
+// characters of names never written included).
+void write_work_file(Gradebook& g) {
+  g.files.open_output(kWorkFileName, kWorkFile);
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      std::string name = name_cell(g, s, r);
+      name.resize(kNameWidth, ' ');
+      g.files.write_items(kWorkFile, {name});
+    }
+  }
+  g.files.close(kWorkFile);
+}
+
+void read_work_file(Gradebook& g) {
+  g.files.open_input(kWorkFileName, kWorkFile);
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) name_cell(g, s, r) = g.files.read_text(kWorkFile);
+  }
+  g.files.close(kWorkFile);
+}
+
+// Names compare by character code, the first differing character deciding; a name that is
+// the start of a longer one comes first.
+bool name_less(const std::string& a, const std::string& b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
+    if (ca != cb) return ca < cb;
+  }
+  return a.size() < b.size();
+}
+
+void exchange_rows(Gradebook& g, int j, int k) {
+  const int sj = position_section(j), rj = position_row(j);
+  const int sk = position_section(k), rk = position_row(k);
+  std::swap(name_cell(g, sj, rj), name_cell(g, sk, rk));
+  for (int c = 1; c <= kColumnsPerPage; ++c) {
+    std::swap(grade_cell(g, sj, rj, c), grade_cell(g, sk, rk, c));
+  }
+}
+
+void sort_page(Gradebook& g, int page) {
+  g.screen.locate(12, 24, 0);
+  g.screen.write("Compressing and Sorting Xpage " + con::print_int(page));
+  g.screen.line_end();
+  load_class_page(g);
+  read_work_file(g);
+  compress_rows(g);
+  g.screen.locate(12, 59, 0);
+  sort_rows(g);
+  save_class_page(g);
+}
+
+}  // namespace
+
+void sort_and_compress_command(Gradebook& g) {
+  if (ask(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "}) != 1) return;
+  save_class_page(g);
+  write_work_file(g);
+  g.screen.clear();
+  const int pages = g.page_count;
+  for (int page = 1; page <= pages; ++page) {
+    g.current_page = page;
+    sort_page(g, page);
+  }
+  g.current_page = g.page_count;
+  load_class_page(g);
+  redraw_sheet(g);
+}
+
+void compress_rows(Gradebook& g) {
+  int t = 0;
+  int q = 1;
+  g.student_count = 0;
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      if (!valid_name(name_cell(g, s, r))) continue;
+      if (t > 19) {
+        t = 0;
+        ++q;
+      }
+      ++t;
+      ++g.student_count;
+      if (s == q && r == t) continue;  // already in place
+      name_cell(g, q, t) = std::exchange(name_cell(g, s, r), "");
+      for (int c = 1; c <= kColumnsPerPage; ++c) {
+        grade_cell(g, q, t, c) = std::exchange(grade_cell(g, s, r, c), "");
+      }
+    }
+  }
+}
+
+void sort_rows(Gradebook& g) {
+  const int n = g.student_count;
+  int h = 4;
+  while (h < n) h = 3 * h + 1;
+  do {
+    h /= 3;
+    for (int i = h + 1; i <= n; ++i) {
+      for (int j = i; name_less(name_at(g, j), name_at(g, j - h)); j -= h) {
+        exchange_rows(g, j, j - h);
+        if (j - h <= h) break;
+      }
+    }
+    g.screen.write(".");
+  } while (h > 1);
+}
 
 }  // namespace gb

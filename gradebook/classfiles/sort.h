@@ -1,13 +1,25 @@
 // The sort-and-compress command (F4): moves the students with valid names up without gaps
-// and sorts them by name, their grades moving with them on every page.
+// and sorts them by name, their grades moving with them on every page. The names as they
+// stood before are kept in the scratch file temp.wrk (100 lines, one quoted 18-character name
+// each) and read back for every page, so that every page is rearranged alike.
 #pragma once
 
 #include "gradebook/state.h"
 
 namespace gb {
 
-// F4 on the grade sheet. Returns to the key loop, which goes on at the cell under the cursor.
-// Not built yet: returns at once and changes nothing.
+// F4 on the grade sheet: SCREEN #9; "Abort " changes nothing. Otherwise saves the page,
+// writes temp.wrk, compresses and sorts every page (loading, reading temp.wrk back, saving),
+// then loads and draws the last page. Errors go to the recovery handler.
 void sort_and_compress_command(Gradebook& g);
+
+// Moves every student with a valid name, with the grade cells of the page in memory, to the
+// next free position from section 1, row 1 on; the places left are emptied. Sets
+// student_count to the number of valid names.
+void compress_rows(Gradebook& g);
+
+// Shell-sorts positions 1 to student_count by name (character codes, ascending), exchanging
+// the grade cells of the page in memory with the names; writes one "." at the cursor per gap.
+void sort_rows(Gradebook& g);
 
 }  // namespace gb

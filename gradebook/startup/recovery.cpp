@@ -1,6 +1,7 @@
 #include "gradebook/startup/recovery.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "console/numbers.h"
 #include "gradebook/classfiles/class_files.h"
@@ -41,9 +42,19 @@ Place file_not_found(Gradebook& g) {
   return Place::kClassSelection;
 }
 
+// Whether the marks file holds every record of current_page.
+bool page_on_disk(const Gradebook& g) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(con::resolve_file_name(class_file(g, ".mrk")), ec);
+  return !ec && size >= 10ULL * kMarksRecordLength * g.current_page;
+}
+
 // The page whose writing filled the disk is dropped from the header; a class never gets a
-// header below page 1, which it could not be opened with.
+// header below page 1, which it could not be opened with. A page the marks file holds whole
+// did not fill the disk (the scratch file of the sort did, for one): dropping it would leave
+// saved grades outside the class, so the header stays as it is.
 void drop_last_page(Gradebook& g) {
+  if (page_on_disk(g)) return;
   try {
     write_header(g, std::max(1, g.page_count - 1), std::max(1, g.current_page - 1));
   } catch (const con::RuntimeError&) {

@@ -14,8 +14,8 @@ namespace gb {
 // - 53/76 otherwise (a missing header): kNotFound;
 // - 57: "FILE NOT FOUND" and a key, kClassSelection;
 // - 52/64/75: "IMPROPER FILE NAME     Program Terminated" and the number, kEnd;
-// - 61/67: the disk-full box; the header then drops the last page (never below page 1);
-//   kEnd or kClassSelection as the user chooses;
+// - 61/67: the disk-full box; the header then drops the last page (never below page 1)
+//   unless the marks file holds all of it; kEnd or kClassSelection as the user chooses;
 // - 62: "Input Past End     Program Terminanted", kEnd;
 // - 70/71: the write-protect or not-ready box, then kClassSelection during class selection,
 //   kRepeatLoad or kRepeatSave by file_phase;

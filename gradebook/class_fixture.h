@@ -1,0 +1,51 @@
+// For the gradebook's tests: a class file set built in memory and written to the current
+// directory in the form the gradebook itself writes (names and fields blank-padded, bytes 0-4
+// of every marks record blanks), so tests start from a class with names and grades on any
+// number of pages.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace gb::testing {
+
+class ClassFixture {
+ public:
+  // A class `name` (upper case, as the program stores it) with `pages` pages; the header
+  // names page `current` as the current page.
+  explicit ClassFixture(std::string name = "ABC", int pages = 1, int current = 1);
+
+  // The name of student k (1-100).
+  ClassFixture& name(int k, const std::string& text);
+  // The Date, Weight of grade and Mark Based on of grade column `column` (1-10) of `page`.
+  ClassFixture& column(int page, int column, const std::string& date, const std::string& weight,
+                       const std::string& based_on);
+  // The grade of student k in that column.
+  ClassFixture& grade(int page, int column, int k, const std::string& text);
+
+  // Writes <name>.grd, <name>.nam (100 records) and <name>.mrk (10 records per page). With
+  // `marks_pages` below the page count, only that many pages of the marks file are written,
+  // so the later pages read as characters 0.
+  void write(int marks_pages = -1) const;
+
+  // The 18 characters of student k's name as write() writes it.
+  std::string name_text(int k) const;
+  // The 525 bytes of the marks record of a grade column as write() writes it.
+  std::string marks_record(int page, int column) const;
+
+  const std::string& class_name() const { return name_; }
+
+ private:
+  std::string name_;
+  int pages_;
+  int current_;
+  std::map<int, std::string> names_;
+  std::map<std::pair<int, int>, std::string> fields_;  // (record, field) -> text
+};
+
+// The marks field that holds student k's grade: 4 + k.
+inline int grade_field(int k) {
+  return 4 + k;
+}
+
+}  // namespace gb::testing

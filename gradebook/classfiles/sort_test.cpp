@@ -1,0 +1,225 @@
+#include "gradebook/classfiles/sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "gradebook/class_fixture.h"
+#include "gradebook/classfiles/students.h"
+#include "gradebook/test_support.h"
+
+namespace gb {
+namespace {
+
+using con::kKeyEnter;
+using con::kKeyF4;
+using testing::ClassFixture;
+using testing::file_bytes;
+using testing::row_span;
+
+std::string padded(std::string text, size_t width = 18) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// A class in memory only, for the two rearranging routines.
+struct Rows {
+  con::HeadlessConsole h;
+  con::Files files;
+  Gradebook g{h.console, files};
+
+  // Student k named `name`, with the text "k" in grade column 1 and "c" + k in column 10.
+  void put(int k, const std::string& name) {
+    const int s = (k - 1) / 20 + 1, r = (k - 1) % 20 + 1;
+    name_cell(g, s, r) = padded(name);
+    grade_cell(g, s, r, 1) = padded(std::to_string(k), 5);
+    grade_cell(g, s, r, 10) = padded("c" + std::to_string(k), 5);
+  }
+  std::string name(int j) { return name_cell(g, (j - 1) / 20 + 1, (j - 1) % 20 + 1); }
+  std::string grade(int j, int c) { return grade_cell(g, (j - 1) / 20 + 1, (j - 1) % 20 + 1, c); }
+};
+
+TEST(SortRows, OneDotPerGap) {
+  const std::pair<int, int> cases[] = {{0, 1},  {1, 1},  {4, 1},  {5, 2},  {13, 2},
+                                       {14, 3}, {40, 3}, {41, 4}, {100, 4}};
+  for (const auto& [n, dots] : cases) {
+    Rows rows;
+    for (int k = 1; k <= n; ++k) rows.put(k, "N" + std::to_string(1000 - k));
+    rows.g.screen.locate(12, 59, 0);
+    compress_rows(rows.g);
+    EXPECT_EQ(rows.g.student_count, n);
+    sort_rows(rows.g);
+    EXPECT_EQ(rows.h.row(12).substr(58, dots + 1), std::string(dots, '.') + " ") << n;
+  }
+}
+
+// Names from every section, out of order and with gaps: gathered from section 1, row 1 on,
+// sorted by character code over all 18 characters, each keeping its grades.
+TEST(SortRows, CompressesAndSortsWithTheGrades) {
+  Rows rows;
+  const std::vector<std::pair<int, std::string>> students = {
+      {100, "ADAMS JR"}, {3, "ZOLA"}, {55, "ADAMS"}, {21, "9LIVES"}, {70, "BROWN"},
+      {22, "ADAMS"},     {1, "MOE"},  {99, "B"},     {41, "AB"},     {80, "ABE"}};
+  for (const auto& [k, name] : students) rows.put(k, name);
+  rows.g.sheet_cells(7, 1, 1, 1) = padded("");             // a name typed and blanked
+  rows.g.sheet_cells(11, 3, 2, 1) = "44   ";               // ... with a grade (row 7, column 3)
+  rows.g.sheet_cells(2, 1, 1, 1) = std::string(18, '\0');  // never written
+  rows.g.sheet_cells(6, 2, 2, 1) = "33   ";                // ... with a grade (row 2, column 2)
+  compress_rows(rows.g);
+  sort_rows(rows.g);
+  ASSERT_EQ(rows.g.student_count, 10);
+  std::vector<std::pair<std::string, int>> expected;
+  for (const auto& [k, name] : students) expected.emplace_back(padded(name), k);
+  std::sort(expected.begin(), expected.end());
+  for (int j = 1; j <= 10; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(rows.name(j), expected[j - 1].first);
+    const int k = std::stoi(rows.grade(j, 1));
+    EXPECT_EQ(rows.grade(j, 10), padded("c" + std::to_string(k), 5));
+    if (expected[j - 1].first != padded("ADAMS")) {
+      EXPECT_EQ(k, expected[j - 1].second);
+    }
+  }
+  EXPECT_EQ(rows.name(1), padded("9LIVES"));
+  EXPECT_EQ(rows.name(5), padded("ADAMS"));
+  EXPECT_EQ(rows.name(6), padded("ADAMS JR"));
+  // A row left behind is emptied; the blank-named rows students moved into lost their grades.
+  EXPECT_EQ(rows.name(100), "");
+  EXPECT_EQ(rows.grade(100, 1), "");
+  for (int j = 1; j <= 20; ++j) {
+    EXPECT_NE(rows.grade(j, 2), "33   ") << j;
+    EXPECT_NE(rows.grade(j, 3), "44   ") << j;
+  }
+}
+
+TEST(SortRows, RowsNoStudentMovesIntoKeepTheirGrades) {
+  Rows rows;
+  rows.put(1, "SMITH");
+  rows.put(2, "JONES");
+  rows.g.sheet_cells(3, 1, 1, 1) = padded("");
+  rows.g.sheet_cells(7, 4, 2, 1) = "44   ";
+  compress_rows(rows.g);
+  sort_rows(rows.g);
+  EXPECT_EQ(rows.name(1), padded("JONES"));
+  EXPECT_EQ(rows.grade(1, 1), "2    ");
+  EXPECT_EQ(rows.g.sheet_cells(3, 1, 1, 1), padded(""));
+  EXPECT_EQ(rows.g.sheet_cells(7, 4, 2, 1), "44   ");
+}
+
+struct SortCommandTest : ::testing::Test {
+  testing::DataDir dir;
+  con::HeadlessConsole h;
+};
+
+// Valid names in rows 1 and 5 of section 1 and row 1 of section 2, grades on two pages: every
+// page is rearranged alike, the column headers stay, the last page is shown.
+TEST_F(SortCommandTest, NamesInRows1And5And21OverTwoPages) {
+  ClassFixture cls("ABC", 2, 1);
+  cls.name(1, "SMITH").name(5, "ADAMS").name(21, "JONES").name(4, "");
+  cls.column(1, 1, "9/12", "1", "QUIZ").grade(1, 1, 1, "80").grade(1, 1, 5, "70");
+  cls.grade(1, 1, 21, "90").grade(1, 2, 4, "44");
+  cls.column(2, 3, "10/1", "2", "HW").grade(2, 3, 1, "1").grade(2, 3, 5, "2").grade(2, 3, 21, "3");
+  cls.write();
+  const std::string names_before = file_bytes("ABC.nam");
+  testing::open_class_keys(h.keys, "abc");
+  h.keys.press(con::kKeyPgDn).press(kKeyF4).then([&] {
+    EXPECT_EQ(row_span(h, 12, 20, 60),
+              "║   SORT and COMPRESS  Class ABC" + std::string(8, ' ') + "║");
+  });
+  h.keys.press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 25, 1, 10), "Page 2 - 2");
+    EXPECT_EQ(row_span(h, 5, 1, 20), "│                  │");
+    EXPECT_EQ(row_span(h, 1, 21, 40), std::string(12, ' ') + "10/1    ");
+  });
+  h.keys.press(con::kKeyPgUp).then([&] {
+    EXPECT_EQ(row_span(h, 5, 1, 44), "│ADAMS             │     │     │2    │     │");
+    EXPECT_EQ(row_span(h, 6, 1, 44), "│JONES             │     │     │3    │     │");
+    EXPECT_EQ(row_span(h, 7, 1, 44), "│SMITH             │     │     │1    │     │");
+    EXPECT_EQ(row_span(h, 8, 1, 44), "│                  │     │     │     │     │");
+  });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+
+  EXPECT_EQ(file_bytes("ABC.grd"), "2,2\r\n");
+  const std::string names = file_bytes("ABC.nam");
+  EXPECT_EQ(names.substr(0, 4 * 18),
+            padded("ADAMS") + padded("JONES") + padded("SMITH") + padded(""));
+  EXPECT_EQ(names.substr(4 * 18, 18), padded(""));
+  EXPECT_EQ(names.substr(20 * 18, 18), padded(""));
+  const std::string marks = file_bytes("ABC.mrk");
+  auto field = [&](int record, int k) { return marks.substr((record - 1) * 525 + 5 * k, 5); };
+  EXPECT_EQ(field(1, 1) + field(1, 2) + field(1, 3), "9/12 1    QUIZ ");
+  EXPECT_EQ(field(1, 5) + field(1, 6) + field(1, 7) + field(1, 9), "70   90   80        ");
+  EXPECT_EQ(field(1, 25), "     ");
+  EXPECT_EQ(field(2, 8), "44   ");  // row 4: blank name, nobody moved in
+  EXPECT_EQ(field(13, 2) + field(13, 5) + field(13, 6) + field(13, 7), "2    2    3    1    ");
+  EXPECT_EQ(field(13, 9) + field(13, 25), "          ");
+
+  // temp.wrk: the names as they were, 100 quoted lines of 18 characters.
+  const std::string work = file_bytes("temp.wrk");
+  ASSERT_EQ(work.size(), 100u * 22);
+  for (int k = 1; k <= 100; ++k) {
+    EXPECT_EQ(work.substr((k - 1) * 22, 22),
+              "\"" + names_before.substr((k - 1) * 18, 18) + "\"\r\n")
+        << k;
+  }
+}
+
+// Typed names go in upper case: the two ADAMS rows sort next to each other before BROWN.
+TEST_F(SortCommandTest, BrownAdamsAdams) {
+  testing::create_class_keys(h.keys, "abc");
+  h.keys.press(con::kKeyLeft).type("Brown\radams\rAdams\r");
+  h.keys.press(con::kKeyTab).press(con::kKeyDown).press(con::kKeyDown).press(con::kKeyDown);
+  h.keys.type("1\r2\r3\r").press(kKeyF4).press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 5, 1, 26), "│ADAMS             │2    │");
+    EXPECT_EQ(row_span(h, 6, 1, 26), "│ADAMS             │3    │");
+    EXPECT_EQ(row_span(h, 7, 1, 26), "│BROWN             │1    │");
+    EXPECT_EQ(row_span(h, 25, 1, 10), "Page 1 - 1");
+  });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+  // Names never written stay as they were read: zero characters in temp.wrk.
+  EXPECT_EQ(file_bytes("temp.wrk").substr(4 * 22, 22), "\"" + std::string(18, '\0') + "\"\r\n");
+}
+
+TEST_F(SortCommandTest, AbortChangesNothing) {
+  ClassFixture cls;
+  cls.name(2, "SMITH");
+  cls.write();
+  testing::open_class_keys(h.keys, "abc");
+  h.keys.press(kKeyF4).press(con::kKeyDown).press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 6, 1, 20), "│SMITH             │");
+  });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+  EXPECT_FALSE(testing::file_exists("temp.wrk"));
+  EXPECT_EQ(file_bytes("ABC.nam").substr(18, 18), padded("SMITH"));
+}
+
+// A disk that is full when the sort starts: writing temp.wrk fails before anything is moved.
+// The disk-full box, and the class is as it was: no page dropped from the header, every
+// page's grades beside the right names.
+TEST(SortOnAFullDisk, LeavesEveryPageAsItWas) {
+  testing::TmpfsDataDir disk(256);
+  if (!disk.mounted()) GTEST_SKIP() << disk.skip_reason();
+  con::HeadlessConsole h;
+  ClassFixture cls("ABC", 3, 1);
+  cls.name(1, "SMITH").name(2, "JONES");
+  for (int p = 1; p <= 3; ++p) cls.grade(p, 1, 1, "1" + std::to_string(p)).grade(p, 1, 2, "2");
+  cls.write();
+  const std::string names = file_bytes("ABC.nam"), marks = file_bytes("ABC.mrk");
+  testing::open_class_keys(h.keys, "abc");
+  h.keys.press(kKeyF4).then([&] { disk.fill(0); });
+  h.keys.press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 6, 20, 61), "╔═════════════ Disk is Full! ════════════╗");
+    disk.remove_filler();
+  });
+  h.keys.press(con::kKeyDown).press(kKeyEnter).then([&] {
+    EXPECT_NE(testing::row_text(h, 1).find("SCREEN #2"), std::string::npos);
+  });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+  EXPECT_EQ(file_bytes("ABC.grd"), "3,1\r\n");
+  EXPECT_EQ(file_bytes("ABC.nam"), names);
+  EXPECT_EQ(file_bytes("ABC.mrk"), marks);
+}
+
+}  // namespace
+}  // namespace gb

@@ -1,0 +1,18 @@
+#include "gradebook/classfiles/students.h"
+
+namespace gb {
+
+bool valid_name(const std::string& name) {
+  return !name.empty() && name[0] != ' ' && name[0] != '\0';
+}
+
+std::string& name_cell(Gradebook& g, int section, int row) {
+  return g.sheet_cells(row, 1, 1, section);
+}
+
+std::string& grade_cell(Gradebook& g, int section, int row, int column) {
+  return section == 1 ? g.sheet_cells(row + 4, column, 2, 1)
+                      : g.sheet_cells(row, column, 2, section);
+}
+
+}  // namespace gb

@@ -1,0 +1,22 @@
+// The students of the class in memory: which names count as students, and where the name and
+// the grade cells of the student in row r of section s stand in sheet_cells.
+#pragma once
+
+#include <string>
+
+#include "gradebook/state.h"
+
+namespace gb {
+
+// A valid name: not empty, and its first character neither a blank nor character 0 (a name
+// never written, blanked or cleared by the sort is not one).
+bool valid_name(const std::string& name);
+
+// The name of the student in row `row` (1-20) of section `section` (1-5).
+std::string& name_cell(Gradebook& g, int section, int row);
+
+// That student's grade cell in grade column `column` (1-10) of the current page: row row + 4
+// of section 1's grades for section 1, row `row` of the section's grades otherwise.
+std::string& grade_cell(Gradebook& g, int section, int row, int column);
+
+}  // namespace gb

@@ -1,0 +1,134 @@
+#include "gradebook/reports/average_report.h"
+
+#include <algorithm>
+
+#include "console/numbers.h"
+#include "gradebook/classfiles/students.h"
+#include "gradebook/reports/averages.h"
+#include "gradebook/reports/printing.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/sheet/field_editor.h"
+#include "gradebook/sheet/grid.h"
+
+namespace gb {
+
+namespace {
+
+constexpr const char* kSubsetTemplate = "\\    \\";
+constexpr const char* kNameTemplate = "\\                \\";
+
+std::string indent(const Gradebook& g) {
+  return std::string(report_indent(g.subset_count), ' ');
+}
+
+// SCREEN #6; false for "Abort " (the averages are dropped).
+bool prepare_printer(Gradebook& g) {
+  g.screen.clear();
+  g.console.beep();
+  const int choice = ask(g, " SCREEN #6 ",
+                         {" Make sure printer is on and paper set at top of form.",
+                          "Print Continuously  ", "Pause Between Pages ", "Abort "});
+  if (choice == 3) {
+    g.report_mode = 0;
+    return false;
+  }
+  g.pause_between_pages = choice == 2 ? 1 : 0;
+  g.console.printer().set_width(81);
+  return true;
+}
+
+// The class average: the plain mean of the students' total cumulative averages, students
+// without a line on the report included.
+void write_class_average(Gradebook& g) {
+  g.screen.write(std::string(40, ' ') + "TOTAL CLASS AVERAGE ");
+  for (int k = 1; k <= kStudents; ++k) {
+    if (g.total_weight_sum[k] == 0) continue;
+    g.class_average_sum += g.total_weighted_sum[k] / g.total_weight_sum[k];
+    g.class_average_count += 1;
+  }
+  if (g.class_average_count != 0) {
+    g.screen.write(con::format_number("###.##", g.class_average_sum / g.class_average_count));
+  }
+}
+
+void draw_report_page(Gradebook& g, int section) {
+  g.screen.clear();
+  for (int line = 1; line <= 3; ++line) {
+    g.screen.write(report_header_line(g, line));
+    g.screen.line_end();
+  }
+  for (int r = 1; r <= kRowsPerSection; ++r) {
+    if (!valid_name(name_cell(g, section, r))) continue;
+    g.screen.write(report_student_line(g, kRowsPerSection * (section - 1) + r));
+    g.screen.line_end();
+  }
+  if (section == g.last_section) write_class_average(g);
+}
+
+// The first section of a sheet with its sheet top and header lines, the second from row 4.
+void print_report_page(Gradebook& g, int section) {
+  if (section % 2 == 1) {
+    sheet_top(g, std::string(36, ' ') + g.class_name);
+    print_rows(g, 1, section == g.last_section ? 24 : 23);
+  } else {
+    print_rows(g, 4, 24);
+    end_sheet(g, 12);
+  }
+}
+
+}  // namespace
+
+int report_indent(int subset_count) {
+  return std::min(20, 6 * (9 - subset_count));
+}
+
+std::string report_header_line(Gradebook& g, int line) {
+  const int n = g.subset_count;
+  if (line == 3) return indent(g) + std::string(6 * n + 26, '-');
+  std::string text = indent(g) + std::string(20, ' ');
+  for (int j = 1; j <= n; ++j) {
+    std::string name = line == 1 ? g.subset_names[j] : " Avg  ";
+    blank_zero_chars(name, kCellWidth);
+    text += con::format_text(kSubsetTemplate, name);
+  }
+  return text + (line == 1 ? " TOTAL" : "  AVG ");
+}
+
+std::string report_student_line(Gradebook& g, int k) {
+  std::string name = student_name(g, k);
+  blank_zero_chars(name, kNameWidth);
+  std::string text = indent(g) + con::format_text(kNameTemplate, name + "  ");
+  for (int j = 1; j <= g.subset_count; ++j) {
+    const double weight = g.subset_weight_sum[j][k];
+    text +=
+        weight != 0 ? con::format_number("|###.#", g.subset_weighted_sum[j][k] / weight) : "|     ";
+  }
+  const double weight = g.total_weight_sum[k];
+  return text + (weight != 0 ? con::format_number("||###.##", g.total_weighted_sum[k] / weight)
+                             : "||      ");
+}
+
+void average_report(Gradebook& g) {
+  try {
+    if (g.report_mode == 1 && !prepare_printer(g)) {
+      redraw_sheet(g);
+      return;
+    }
+    for (int s = 1; s == 1 || s <= g.last_section; ++s) {
+      draw_report_page(g, s);
+      if (g.report_mode == 2) key_pause(g, 1, g.key, 1, 1, 25);
+      if (g.report_mode == 1) print_report_page(g, s);
+    }
+    g.screen.clear();
+    g.report_mode = 0;
+  } catch (const PrintingEnded&) {
+    // Stopped at a printing prompt, which has cleared the screen and report_mode.
+  }
+  redraw_sheet(g);
+}
+
+void restart_average_report(Gradebook& g) {
+  average_report(g);
+}
+
+}  // namespace gb

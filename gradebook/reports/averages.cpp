@@ -1,0 +1,189 @@
+#include "gradebook/reports/averages.h"
+
+#include <algorithm>
+
+#include "console/numbers.h"
+#include "gradebook/classfiles/class_files.h"
+#include "gradebook/classfiles/students.h"
+#include "gradebook/reports/average_report.h"
+#include "gradebook/reports/printing.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/sheet/field_editor.h"
+#include "gradebook/sheet/grid.h"
+
+namespace gb {
+
+namespace {
+
+const std::string kBlankCell(kCellWidth, ' ');
+const std::string kZeroCell(kCellWidth, '\0');
+
+void draw_calculate_menu(Gradebook& g) {
+  struct Text {
+    int row, col;
+    const char* text;
+  };
+  static const Text kTexts[] = {
+      {1, 35, "SCREEN #4"},
+      {3, 33, "Calculate Menu"},
+      {5, 1, "If you desire to see only Total Cumulative Averages then leave the boxes"},
+      {6, 5, "below blank."},
+      {7, 1, "To see subset averages with the Total Cumulative Average place subset names"},
+      {8, 5, "'Mark based on' names in the boxes below.  Nine subset names is the max."},
+      {10, 37, "Mark Based on"},
+  };
+  g.screen.clear();
+  for (const Text& t : kTexts) {
+    g.screen.locate(t.row, t.col);
+    g.screen.write(t.text);
+  }
+}
+
+// The subset-name boxes, drawn one at a time; false when Esc ended one.
+bool enter_subset_names(Gradebook& g) {
+  int i = 1;
+  for (;;) {
+    g.screen.locate(10 + i, 36);
+    g.screen.write(con::print_int(i) + " \xB3     \xB3");
+    g.screen.line_end();
+    int column = 41;
+    std::string text;
+    edit_field(g, column, 10 + i, kCellWidth, text, g.key, kTextField);
+    g.subset_names[i] = text;
+    if (g.key == con::kKeyEsc) return false;
+    if (i == 9 || text == kBlankCell) break;
+    ++i;
+  }
+  g.subset_count = g.subset_names[i] == kBlankCell ? i - 1 : i;
+  return true;
+}
+
+void subset_pass(Gradebook& g, int j, long records) {
+  g.screen.locate(11, 27, 0);
+  g.screen.write("Calculating " + g.subset_names[j] + " average");
+  g.screen.line_end();
+  const int students = students_considered(g);
+  for (long r = 1; r <= records; ++r) {
+    g.files.read_record(kMarksFile, r);
+    std::string based_on = marks_field(g, 3);
+    blank_zero_chars(based_on, kCellWidth);
+    if (based_on != g.subset_names[j]) continue;
+    const double weight = con::text_to_number(marks_field(g, 2));
+    for (int k = 1; k <= students; ++k) {
+      if (!valid_name(student_name(g, k))) continue;
+      const std::string grade = marks_field(g, k + 4);
+      if (grade[0] == ' ' || grade[0] == '\0') continue;
+      g.subset_weight_sum[j][k] += weight;
+      g.subset_weighted_sum[j][k] += con::text_to_number(grade) * weight;
+    }
+  }
+}
+
+void total_pass(Gradebook& g, long records) {
+  g.screen.locate(11, 55, 0);
+  const int students = students_considered(g);
+  for (long r = 1; r <= records; ++r) {
+    g.screen.write(".");
+    g.files.read_record(kMarksFile, r);
+    const double weight = con::text_to_number(marks_field(g, 2));
+    for (int k = 1; k <= students; ++k) {
+      const std::string& name = student_name(g, k);
+      if (name.empty() || name[0] == '\0') continue;
+      const std::string grade = marks_field(g, k + 4);
+      if (grade == kBlankCell || grade == kZeroCell) continue;
+      g.total_weight_sum[k] += weight;
+      g.total_weighted_sum[k] += con::text_to_number(grade) * weight;
+    }
+  }
+}
+
+// Closes every file after a failure, keeping the failure that is on its way to the handler.
+void close_after_failure(Gradebook& g) {
+  try {
+    g.files.close_all();
+  } catch (const con::RuntimeError&) {
+  }
+}
+
+// The save, the calculation and the report. report_mode goes back to 0 on the way out,
+// except for a printer error of the report to the printer, which the handler answers by
+// starting the report again from its printer screen.
+void calculate_and_report(Gradebook& g) {
+  try {
+    save_class_page(g);
+    g.screen.clear();
+    g.screen.locate(9, 32, 0);
+    g.screen.write("     Working      ");
+    find_last_section(g);
+    calculate_averages(g);
+    average_report(g);
+  } catch (const con::RuntimeError& e) {
+    if (!(is_printer_error(e.number()) && g.report_mode == 1)) g.report_mode = 0;
+    throw;
+  } catch (const Resume&) {
+    g.report_mode = 0;
+    throw;
+  }
+}
+
+}  // namespace
+
+void calculate_command(Gradebook& g) {
+  clear_averages(g);
+  draw_calculate_menu(g);
+  if (!enter_subset_names(g)) {
+    redraw_sheet(g);
+    return;
+  }
+  const int choice = ask(g, " SCREEN #5 ", {" Output to", "SCREEN  ", "PRINTER ", "Abort   "});
+  if (choice == 3) {
+    redraw_sheet(g);
+    return;
+  }
+  g.report_mode = choice == 2 ? 1 : 2;
+  calculate_and_report(g);
+}
+
+void find_last_section(Gradebook& g) {
+  g.last_section = 0;
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      if (valid_name(name_cell(g, s, r))) g.last_section = s;
+    }
+  }
+}
+
+std::string& student_name(Gradebook& g, int k) {
+  return name_cell(g, (k - 1) / kRowsPerSection + 1, (k - 1) % kRowsPerSection + 1);
+}
+
+int students_considered(const Gradebook& g) {
+  return kRowsPerSection * std::max(1, g.last_section);
+}
+
+void clear_averages(Gradebook& g) {
+  for (auto& sums : g.subset_weighted_sum) sums.fill(0);
+  for (auto& sums : g.subset_weight_sum) sums.fill(0);
+  g.total_weighted_sum.fill(0);
+  g.total_weight_sum.fill(0);
+  g.class_average_sum = 0;
+  g.class_average_count = 0;
+  for (std::string& name : g.subset_names) name.clear();
+  g.subset_count = 0;
+}
+
+void calculate_averages(Gradebook& g) {
+  try {
+    open_marks_file(g);
+    const long records = g.files.length(kMarksFile) / kMarksRecordLength;
+    for (int j = 1; j <= g.subset_count; ++j) subset_pass(g, j, records);
+    total_pass(g, records);
+    g.console.beep();
+    g.files.close_all();
+  } catch (const con::RuntimeError&) {
+    close_after_failure(g);
+    throw;
+  }
+}
+
+}  // namespace gb

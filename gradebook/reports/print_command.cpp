@@ -1,0 +1,117 @@
+#include "gradebook/reports/print_command.h"
+
+#include "console/numbers.h"
+#include "gradebook/classfiles/class_files.h"
+#include "gradebook/reports/averages.h"
+#include "gradebook/reports/printing.h"
+#include "gradebook/sheet/dialog.h"
+#include "gradebook/sheet/grid.h"
+#include "gradebook/sheet/key_loop.h"
+
+namespace gb {
+
+namespace {
+
+// Draws section printing_section of the page in memory as the grade sheet: the redraw, then
+// the key loop, which places the cursor and, with printing_section above 0, hands straight
+// back instead of reading a key.
+void draw_section(Gradebook& g) {
+  g.current_section = g.printing_section;
+  redraw_sheet(g);
+  edit_sheet(g);
+}
+
+// The first section of a sheet with its sheet top and column headers, the second from row 5.
+void print_section(Gradebook& g) {
+  const int s = g.printing_section;
+  if (s % 2 == 1) {
+    sheet_top(g, print_heading(g.print_page, s));
+    print_rows(g, 1, 24);
+  } else {
+    print_rows(g, 5, 24);
+    end_sheet(g, 12);
+  }
+}
+
+void print_pages(Gradebook& g) {
+  const int last_page = g.page_count;
+  for (g.print_page = 1; g.print_page <= last_page; ++g.print_page) {
+    g.current_page = g.print_page;
+    load_class_page(g);
+    find_last_section(g);
+    for (g.printing_section = 1; g.printing_section <= g.last_section; ++g.printing_section) {
+      draw_section(g);
+      print_section(g);
+    }
+    if (g.last_section % 2 == 1) end_sheet(g, 32);  // the last sheet holds one section
+  }
+}
+
+// SCREEN #7 and the printing. `again` after a printer error, when the screen shows a sheet
+// that was being printed: "Abort " then draws the user's page again.
+void print_from_menu(Gradebook& g, bool again) {
+  const int choice = ask(g, " SCREEN #7 ",
+                         {" Print entire TALLOWAYBOOK for Class " + g.class_name,
+                          " Make sure printer is on and paper set at top of form.",
+                          " Press ESC to abort anytime during printing.", " ",
+                          "Print Continuously  ", "Pause Between Pages ", "Abort "});
+  if (choice == 3) {
+    g.printing_section = 0;
+    if (again) redraw_sheet(g);
+    return;
+  }
+  g.pause_between_pages = choice == 2 ? 1 : 0;
+  g.console.printer().set_width(81);
+  save_class_page(g);
+  try {
+    print_pages(g);
+    g.printing_section = 0;
+    g.current_page = g.saved_page;
+    g.current_section = g.saved_section;
+    load_class_page(g);
+  } catch (const PrintingEnded&) {
+    // Stopped at a printing prompt, which has loaded the user's page again.
+  }
+  redraw_sheet(g);
+}
+
+// Runs the printing; on a failure the key loop works normally again (printing_section 0)
+// whatever the handler then does. An interrupt leaves it set, so the page being printed is
+// not saved as the user's page when the program ends.
+void run_printing(Gradebook& g, bool again) {
+  try {
+    print_from_menu(g, again);
+  } catch (const con::RuntimeError&) {
+    g.printing_section = 0;
+    throw;
+  } catch (const Resume&) {
+    g.printing_section = 0;
+    throw;
+  }
+}
+
+}  // namespace
+
+void print_command(Gradebook& g) {
+  g.saved_page = g.current_page;
+  g.saved_section = g.current_section;
+  run_printing(g, false);
+}
+
+void restart_print_command(Gradebook& g) {
+  // The sheet in memory is a page that was being printed; the user's page comes back first,
+  // so that the save before the printing and "Abort " both find it.
+  if (g.current_page != g.saved_page) {
+    g.current_page = g.saved_page;
+    load_class_page(g);
+  }
+  g.current_section = g.saved_section;
+  run_printing(g, true);
+}
+
+std::string print_heading(int page, int section) {
+  const char* halves = section == 1 ? ", 1 & 2" : section == 3 ? ", 3 & 4" : ", 5";
+  return std::string(55, ' ') + "Page " + con::print_int(page) + halves;
+}
+
+}  // namespace gb
