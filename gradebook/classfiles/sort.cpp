@@ -1,5 +1,6 @@
 #include "gradebook/classfiles/sort.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -30,24 +31,31 @@ std::string& name_at(Gradebook& g, int j) {
   return name_cell(g, position_section(j), position_row(j));
 }
 
-// The names of students 1 to 100, each as its 18 characters (padding blanks and the zero
-// characters of names never written included).
-void write_work_file(Gradebook& g) {
+using NameList = std::array<std::string, kStudents>;
+
+// Writes temp.wrk: the names of students 1 to 100, each as its 18 characters (padding blanks
+// and the zero characters of names never written included). Returns them as written.
+NameList write_work_file(Gradebook& g) {
+  NameList names;
   g.files.open_output(kWorkFileName, kWorkFile);
-  for (int s = 1; s <= kSections; ++s) {
-    for (int r = 1; r <= kRowsPerSection; ++r) {
-      std::string name = name_cell(g, s, r);
-      name.resize(kNameWidth, ' ');
-      g.files.write_items(kWorkFile, {name});
-    }
+  for (int k = 0; k < kStudents; ++k) {
+    names[k] = name_cell(g, k / 20 + 1, k % 20 + 1);
+    names[k].resize(kNameWidth, ' ');
+    g.files.write_items(kWorkFile, {names[k]});
   }
   g.files.close(kWorkFile);
+  return names;
 }
 
-void read_work_file(Gradebook& g) {
+// Reads the names back from temp.wrk into half 1. A name holding a double quote or a line end
+// (only a damaged names file has one) does not come back as one item, and the items after it
+// would land beside other students' grades: where a name read back is not the one written,
+// the one written is taken.
+void read_work_file(Gradebook& g, const NameList& written) {
   g.files.open_input(kWorkFileName, kWorkFile);
-  for (int s = 1; s <= kSections; ++s) {
-    for (int r = 1; r <= kRowsPerSection; ++r) name_cell(g, s, r) = g.files.read_text(kWorkFile);
+  for (int k = 0; k < kStudents; ++k) {
+    std::string name = g.files.read_text(kWorkFile);
+    name_cell(g, k / 20 + 1, k % 20 + 1) = name == written[k] ? std::move(name) : written[k];
   }
   g.files.close(kWorkFile);
 }
@@ -72,12 +80,12 @@ void exchange_rows(Gradebook& g, int j, int k) {
   }
 }
 
-void sort_page(Gradebook& g, int page) {
+void sort_page(Gradebook& g, int page, const NameList& names) {
   g.screen.locate(12, 24, 0);
   g.screen.write("Compressing and Sorting Xpage " + con::print_int(page));
   g.screen.line_end();
   load_class_page(g);
-  read_work_file(g);
+  read_work_file(g, names);
   compress_rows(g);
   g.screen.locate(12, 59, 0);
   sort_rows(g);
@@ -89,12 +97,12 @@ void sort_page(Gradebook& g, int page) {
 void sort_and_compress_command(Gradebook& g) {
   if (ask(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "}) != 1) return;
   save_class_page(g);
-  write_work_file(g);
+  const NameList names = write_work_file(g);
   g.screen.clear();
   const int pages = g.page_count;
   for (int page = 1; page <= pages; ++page) {
     g.current_page = page;
-    sort_page(g, page);
+    sort_page(g, page, names);
   }
   g.current_page = g.page_count;
   load_class_page(g);

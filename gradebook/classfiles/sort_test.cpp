@@ -181,6 +181,25 @@ TEST_F(SortCommandTest, BrownAdamsAdams) {
   EXPECT_EQ(file_bytes("temp.wrk").substr(4 * 22, 22), "\"" + std::string(18, '\0') + "\"\r\n");
 }
 
+// A damaged names file: a name holding a line end, a quote and a comma does not come back
+// from temp.wrk as one item; every student still ends beside their own grades.
+TEST_F(SortCommandTest, DamagedNameKeepsEveryoneBesideTheirGrades) {
+  const std::string damaged = std::string("AB\r\n\"C,D");
+  ClassFixture cls;
+  cls.name(1, "ZED").name(2, damaged).name(3, "MAX");
+  cls.grade(1, 1, 1, "1").grade(1, 1, 2, "2").grade(1, 1, 3, "3");
+  cls.write();
+  testing::open_class_keys(h.keys, "abc");
+  h.keys.press(kKeyF4).press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 6, 1, 26), "│MAX               │3    │");
+    EXPECT_EQ(row_span(h, 7, 1, 26), "│ZED               │1    │");
+  });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+  EXPECT_EQ(file_bytes("ABC.nam").substr(0, 3 * 18),
+            padded(damaged) + padded("MAX") + padded("ZED"));
+  EXPECT_EQ(file_bytes("ABC.mrk").substr(25, 15), "2    3    1    ");
+}
+
 TEST_F(SortCommandTest, AbortChangesNothing) {
   ClassFixture cls;
   cls.name(2, "SMITH");

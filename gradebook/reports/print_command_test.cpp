@@ -45,7 +45,9 @@ std::vector<std::string> printed_sheet(const ClassFixture& cls, int page, int se
   rows.push_back(section == 1 ? std::string(19, '_') + "|" + cells(4, '|') : std::string(80, '_'));
   for (int r = 1; r <= 20; ++r) {
     const int k = 20 * (section - 1) + r;
-    rows.push_back("|" + cls.name_text(k) + "|" + cells(testing::grade_field(k), '|'));
+    std::string name = cls.name_text(k);
+    for (char& c : name) c = static_cast<unsigned char>(c) < 32 ? ' ' : c;  // control bytes
+    rows.push_back("|" + name + "|" + cells(testing::grade_field(k), '|'));
   }
   return rows;
 }
@@ -115,9 +117,10 @@ TEST_F(PrintTest, ThreeSectionsAndTwoPagesOnFourSheets) {
 }
 
 // "Pause Between Pages ": the box after every sheet, the last one included. A page whose
-// records are missing from the marks file prints with blank cells.
+// records are missing from the marks file prints with blank cells, and the control bytes of
+// a damaged name as blanks.
 TEST_F(PrintTest, PauseBetweenPagesAndAPageNeverSaved) {
-  cls.name(1, "SMITH").column(1, 1, "9/12", "1", "").grade(1, 1, 1, "85");
+  cls.name(1, "SMITH").name(2, "JO\nNES\f\r").column(1, 1, "9/12", "1", "").grade(1, 1, 1, "85");
   cls.write(1);
   testing::open_class_keys(h.keys, "abc");
   h.keys.press(kKeyF3).press(kKeyDown).press(kKeyEnter).then([&] {
@@ -135,6 +138,7 @@ TEST_F(PrintTest, PauseBetweenPagesAndAPageNeverSaved) {
   expected.top(heading(2, ", 1 & 2")).rows(printed_sheet(cls, 2, 1), 1, 24);
   EXPECT_EQ(printed(), expected.bytes);
   EXPECT_EQ(printed().find('\0'), std::string::npos);
+  EXPECT_EQ(printed().find("|JO NES  "), 90u + 5 * 82);  // the sheet top, rows 1-5, row 6
 }
 
 TEST_F(PrintTest, AbortAtTheNewSheetBox) {

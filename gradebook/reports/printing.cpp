@@ -20,10 +20,10 @@ char printed_char(uint8_t ch) {
       return '_';
     case 179:  // vertical line
       return '|';
-    case 0:
-      return ' ';
     default:
-      return static_cast<char>(ch);
+      // Character 0 is a cell never written; the other control codes come only from damaged
+      // class files and would break the printed lines.
+      return ch < 32 ? ' ' : static_cast<char>(ch);
   }
 }
 

@@ -19,7 +19,8 @@ struct PrintingEnded {};
 bool is_printer_error(int number);
 
 // The character printed for screen character `ch`: the top corners and the horizontal line
-// as "_", the vertical line as "|", character 0 (a cell never written) as a blank.
+// as "_", the vertical line as "|", character 0 (a cell never written) and the other control
+// codes as a blank.
 char printed_char(uint8_t ch);
 
 // Copies screen rows dump_first_row to dump_last_row to the printer, 80 characters and a
