@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/file_lock.h"
 #include "console/files.h"
 
 namespace gb {
@@ -52,6 +53,7 @@ enum class Place {
   kOpeningScreen,   // start-up step 10: Screen #1, then class selection
   kClassSelection,  // SCREEN #2
   kNotFound,        // SCREEN #3, the offer to create the class
+  kClassInUse,      // the class is open in another window: a box, then class selection
   kRepeatLoad,      // load_class_page again from its first step
   kRepeatSave,      // save_class_page again from its first step
   kAverageReport,   // the average report's printer screen (SCREEN #6)
@@ -107,6 +109,9 @@ struct Gradebook {
   // A class is open and sheet_cells holds its names and the whole of current_page (false
   // while a load is under way), so the page can be saved when the program is told to end.
   bool class_open = false;
+  // Held on the class's names file from its first load until class selection, so that a
+  // second window cannot open the same class and overwrite its grades.
+  con::FileLock class_lock;
 
   // Display and dialog boxes.
   int second_page_available = 1;

@@ -42,7 +42,16 @@ bool is_page(double value) {
   return value >= 1 && value <= kLastPage;
 }
 
+// The lock that keeps a second window off the class; without locks on this disk the class
+// opens all the same.
+void lock_class(Gradebook& g) {
+  if (g.class_lock.lock(class_file(g, ".nam")) == con::FileLock::Outcome::kHeldElsewhere) {
+    throw Resume{Place::kClassInUse};
+  }
+}
+
 void read_class_page(Gradebook& g) {
+  lock_class(g);
   g.class_open = false;
   g.file_phase = 1;
   open_class_files(g);

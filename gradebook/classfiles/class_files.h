@@ -33,6 +33,8 @@ void write_header(Gradebook& g, int pages, int page);
 // sheet_cells; records missing from the files read as zero characters (the files are created
 // empty when missing). Sets file_phase to 1; closes the files and discards type-ahead.
 // Errors go to the recovery handler, which may have the load run again from its start.
+// First takes class_lock on the names file; when another window holds it, raises
+// Resume{kClassInUse} before any file is read or written.
 void load_class_page(Gradebook& g);
 
 // save_class_page: raises page_count to current_page, rewrites the header, writes all 100

@@ -29,6 +29,8 @@ Place run_place(Gradebook& g, Place place) {
       return open_class(g);
     case Place::kNotFound:
       return not_found_screen(g);
+    case Place::kClassInUse:
+      return class_in_use_screen(g);
     case Place::kRepeatLoad:
       load_class_page(g);
       return resume_sheet(g);

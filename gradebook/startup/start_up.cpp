@@ -5,6 +5,7 @@
 #include "gradebook/sheet/field_editor.h"
 #include "gradebook/sheet/grid.h"
 #include "gradebook/sheet/key_loop.h"
+#include "gradebook/startup/exit_menu.h"
 
 namespace gb {
 
@@ -93,6 +94,7 @@ void select_class(Gradebook& g) {
   // The sheet is left behind: from here on nothing saves it, not even an interrupt (the name
   // typed here may be another class's).
   g.class_open = false;
+  g.class_lock.unlock();
   g.class_selecting = 1;
   g.file_phase = 1;
   g.screen.clear();
@@ -136,6 +138,13 @@ Place not_found_screen(Gradebook& g) {
   if (choice != 1) return Place::kClassSelection;
   create_class(g);
   return enter_sheet(g);
+}
+
+Place class_in_use_screen(Gradebook& g) {
+  g.console.beep();
+  ask(g, " CLASS IN USE ", {" " + g.class_name + " class is open in another window.", " ", "OK "});
+  leave_class(g);
+  return Place::kClassSelection;
 }
 
 Place enter_sheet(Gradebook& g) {

@@ -27,6 +27,10 @@ Place open_class(Gradebook& g);
 // class selection.
 Place not_found_screen(Gradebook& g);
 
+// The box for a class that is open in another window; the class is left (pages back to 1)
+// and class selection follows, with the name offered again.
+Place class_in_use_screen(Gradebook& g);
+
 // Loads the class, draws the sheet with the cursor at its start and runs the key loop.
 Place enter_sheet(Gradebook& g);
 
