@@ -109,6 +109,7 @@ std::string report_student_line(Gradebook& g, int k) {
 }
 
 void average_report(Gradebook& g) {
+  const PrintJob job(g);
   try {
     if (g.report_mode == 1 && !prepare_printer(g)) {
       redraw_sheet(g);

@@ -61,6 +61,7 @@ void print_from_menu(Gradebook& g, bool again) {
     return;
   }
   g.pause_between_pages = choice == 2 ? 1 : 0;
+  const PrintJob job(g);
   g.console.printer().set_width(81);
   save_class_page(g);
   try {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "gradebook/class_fixture.h"
 #include "gradebook/reports/paper.h"
@@ -139,6 +140,18 @@ TEST_F(PrintTest, PauseBetweenPagesAndAPageNeverSaved) {
   EXPECT_EQ(printed(), expected.bytes);
   EXPECT_EQ(printed().find('\0'), std::string::npos);
   EXPECT_EQ(printed().find("|JO NES  "), 90u + 5 * 82);  // the sheet top, rows 1-5, row 6
+}
+
+// Each printing opens PRINTER.TXT anew: a file printed and removed in between is made again.
+TEST_F(PrintTest, EveryPrintingOpensThePrinterFileAgain) {
+  cls.name(1, "SMITH");
+  open(1);
+  h.keys.press(kKeyF3).press(kKeyEnter).then([&] {
+    EXPECT_EQ(Paper{printed()}.lines(), 2 * 66);
+    std::filesystem::remove("PRINTER.TXT");
+  });
+  h.keys.press(kKeyF3).press(kKeyEnter).then([&] { EXPECT_EQ(Paper{printed()}.lines(), 2 * 66); });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
 }
 
 TEST_F(PrintTest, AbortAtTheNewSheetBox) {

@@ -7,6 +7,10 @@
 
 namespace gb {
 
+PrintJob::~PrintJob() {
+  g_.console.printer().close();
+}
+
 bool is_printer_error(int number) {
   return number == con::kDeviceTimeout || number == con::kDeviceFault ||
          number == con::kOutOfPaper || number == con::kDeviceUnavailable;

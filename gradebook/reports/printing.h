@@ -15,6 +15,19 @@ namespace gb {
 // sheet again.
 struct PrintingEnded {};
 
+// One print job: the printer file is closed when the job ends however it ends, so that the
+// next job opens PRINTER.TXT again (and finds it anew when it was printed and removed).
+class PrintJob {
+ public:
+  explicit PrintJob(Gradebook& g) : g_(g) {}
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+ private:
+  Gradebook& g_;
+};
+
 // The printer's error numbers (device time-out, device fault, out of paper, unavailable).
 bool is_printer_error(int number);
 
