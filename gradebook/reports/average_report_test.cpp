@@ -293,11 +293,12 @@ TEST(ReportPrinting, EscDuringARow) {
     cls.write();
     testing::open_class_keys(h.keys, "abc");
     h.keys.press(kKeyF2).press(kKeyEnter).press(kKeyDown).press(kKeyEnter);
-    int polls = 0;
+    const std::string first_row = Paper{}.top(kHeading).rows(page, 1, 1).bytes;
+    int polls = 0;  // counted from the first character of row 2
     h.keys.then([&] {
-      // The 100th character read: row 2, column 20 of the report.
       h.keys.on_poll = [&] {
-        if (++polls == 100) h.keys.type_ahead(kKeyEsc);
+        if (polls == 0 && file_bytes("PRINTER.TXT") != first_row) return;
+        if (++polls == 20) h.keys.type_ahead(kKeyEsc);
       };
     });
     h.keys.press(kKeyEnter).then([&] {
