@@ -33,7 +33,8 @@ struct Files::OpenFile {
   long record_length = 0;
   std::string buffer;
   std::vector<std::pair<size_t, size_t>> fields;  // offset and width of fields 1, 2, ...
-  int write_error = 0;  // raised by every write (a file opened read-only on a read-only disk)
+  int write_error = 0;   // raised by every write (a file opened read-only on a read-only disk)
+  bool written = false;  // created, or written to, since it was opened
 
   int peek();
   int get();
@@ -65,6 +66,13 @@ void check_name(std::string_view name) {
 
 void check_file_number(int file_number) {
   if (file_number < 1 || file_number > kMaxFileNumber) throw RuntimeError(kBadFileNumber);
+}
+
+// The directory part of a path ("." for a bare name).
+std::string directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The numbers written in an item line have no leading blank.
@@ -177,6 +185,7 @@ void Files::open_fixed(std::string_view name, int file_number, int record_length
   file->mode = OpenFile::kFixed;
   file->record_length = record_length;
   file->buffer.assign(record_length, '\0');
+  file->written = ::access(file->path.c_str(), F_OK) != 0;  // about to be created
   try {
     file->fd = open_file(file->path, O_RDWR | O_CREAT, FileOp::kWrite);
   } catch (const RuntimeError& e) {
@@ -286,6 +295,7 @@ void Files::write_record(int file_number, long k) {
   if (k < 1) throw RuntimeError(kBadRecordNumber);
   if (file.write_error != 0) throw RuntimeError(file.write_error);
   write_at(file.fd.get(), (k - 1) * file.record_length, file.buffer);
+  file.written = true;
 }
 
 long Files::length(int file_number) {
@@ -303,6 +313,8 @@ void Files::close(int file_number) {
   // The number is free again whatever happens below.
   std::unique_ptr<OpenFile> file = std::move(it->second);
   open_.erase(it);
+  if (file->mode == OpenFile::kOutput) file->written = true;
+  note_written(*file);
   if (file->mode == OpenFile::kOutput) {
     replace_contents(file->path, std::move(file->fd), file->pending);
   } else {
@@ -329,6 +341,38 @@ void Files::delete_file(std::string_view name) {
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
   if (::unlink(path.c_str()) != 0) raise_errno(errno, FileOp::kCreate, path);
+  unsynced_dirs_.insert(directory_of(path));
+}
+
+void Files::note_written(const OpenFile& file) {
+  if (!file.written) return;
+  unsynced_files_.insert(file.path);
+  unsynced_dirs_.insert(directory_of(file.path));
+}
+
+void Files::sync_all() {
+  int first_error = 0;
+  const auto flush = [&](int fd) {
+    // EINVAL: a file or directory that cannot be flushed, such as a pipe; nothing to keep.
+    if (::fsync(fd) != 0 && errno != EINVAL && first_error == 0) first_error = errno;
+  };
+  for (const auto& [number, file] : open_) {
+    if (file->mode == OpenFile::kFixed && file->written) flush(file->fd.get());
+  }
+  for (const std::set<std::string>* paths : {&unsynced_files_, &unsynced_dirs_}) {
+    for (const std::string& path : *paths) {
+      // A file deleted after it was written has nothing left to flush.
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      flush(fd);
+      ::close(fd);
+    }
+  }
+  unsynced_files_.clear();
+  unsynced_dirs_.clear();
+  if (first_error != 0) {
+    throw RuntimeError(first_error == ENOSPC || first_error == EDQUOT ? kDiskFull : kDeviceIO);
+  }
 }
 
 void Files::list_files(Screen& screen, std::string_view pattern) {

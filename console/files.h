@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -83,6 +84,13 @@ class Files {
   // Closes every open file, then raises the first failure, if any.
   void close_all();
 
+  // Flushes to storage every file written, created or deleted through this object since the
+  // last sync_all, and the directories that hold them, so that what was saved survives a
+  // crash or a power cut. One call at the end of a command that saves, not one per record:
+  // a flush costs a disk round trip. Files still open are flushed too and stay open. Raises
+  // 61 when the disk turns out to be full, 57 for any other failed flush (after trying all).
+  void sync_all();
+
   // Deletes the file (53 when missing, 75 for a directory, 70 on a write-protected disk).
   void delete_file(std::string_view name);
 
@@ -100,7 +108,11 @@ class Files {
   const OpenFile& get(int file_number) const;
   OpenFile& get_fixed(int file_number);
   std::string read_item(int file_number);
+  void note_written(const OpenFile& file);
   std::map<int, std::unique_ptr<OpenFile>> open_;
+  // Written, created or deleted since the last sync_all: files and their directories.
+  std::set<std::string> unsynced_files_;
+  std::set<std::string> unsynced_dirs_;
 };
 
 }  // namespace con

@@ -201,6 +201,26 @@ TEST_F(FilesTest, OutputReplacesTheFileOnlyAtClose) {
   EXPECT_EQ(file_bytes("EVAL.DAT"), "7\r\n");
 }
 
+// A file written and then deleted before the flush (the erase deletes the marks file after
+// the save) leaves only its folder to flush; an open file is flushed and stays open.
+TEST_F(FilesTest, SyncAllAfterADeleteAndWithAFileStillOpen) {
+  files.open_fixed("ABC.mrk", 1, 4);
+  files.declare_fields(1, {4});
+  files.set_field(1, 1, "85");
+  files.write_record(1, 1);
+  files.close(1);
+  files.delete_file("ABC.mrk");
+  files.open_fixed("ABC.nam", 2, 4);
+  files.declare_fields(2, {4});
+  files.set_field(2, 1, "KIM");
+  files.write_record(2, 2);
+  EXPECT_EQ(error_of([&] { files.sync_all(); }), 0);
+  files.write_record(2, 1);
+  files.close(2);
+  EXPECT_EQ(file_bytes("ABC.nam"), "KIM KIM ");
+  EXPECT_EQ(error_of([&] { files.sync_all(); }), 0);
+}
+
 TEST_F(FilesTest, ErrorsOfNamesAndNumbers) {
   fs::create_directory("SUB");
   put_file("PLAIN", "x");

@@ -39,7 +39,9 @@ void load_class_page(Gradebook& g);
 
 // save_class_page: raises page_count to current_page, rewrites the header, writes all 100
 // names and the ten grade columns of current_page. Sets file_phase to 2; closes the files and
-// discards type-ahead. Errors go to the recovery handler, which may have it run again.
+// discards type-ahead. Errors go to the recovery handler, which may have it run again. The
+// command that saves flushes the files to storage when it is done (Files::sync_all), so that
+// a command saving every page flushes once.
 void save_class_page(Gradebook& g);
 
 // The save once, without the recovery handler: run-time errors are raised to the caller.

@@ -92,6 +92,9 @@ int cell_kind(const Gradebook& g) {
 
 Place edit_sheet(Gradebook& g) {
   for (;;) {
+    // Whatever the last key saved (a page change, a command) reaches the disk before the
+    // sheet waits again: once a command, not once a record.
+    g.files.sync_all();
     g.screen.locate(g.screen_row, g.screen_col, 1, 7, 7);
     if (g.printing_section > 0) return Place::kPrinting;
     int column = g.screen_col;

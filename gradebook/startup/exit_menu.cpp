@@ -12,6 +12,7 @@ std::optional<Place> exit_menu(Gradebook& g) {
           {"Load Another Class File  ", "Exit TALLOWAYBOOK to DOS ", "Return to Present File   "});
   if (choice == 3) return std::nullopt;
   save_class_page(g);
+  g.files.sync_all();
   if (choice == 2) {
     end_program(g);
     return Place::kEnd;

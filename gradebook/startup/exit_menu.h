@@ -8,9 +8,10 @@
 
 namespace gb {
 
-// Shows SCREEN #8. "Load Another Class File  " saves, forgets the class (pages, section,
-// layout and cells reset) and returns kOpeningScreen; "Exit TALLOWAYBOOK to DOS " saves, writes
-// "Tallowaybook Terminated" and returns kEnd; "Return to Present File   " returns nothing.
+// Shows SCREEN #8. Both ways out save the class and flush it to storage. "Load Another Class
+// File  " then forgets the class (pages, section, layout and cells reset) and returns
+// kOpeningScreen; "Exit TALLOWAYBOOK to DOS " writes "Tallowaybook Terminated" and returns
+// kEnd; "Return to Present File   " returns nothing.
 std::optional<Place> exit_menu(Gradebook& g);
 
 // Forgets the open class: page_count, current_page and current_section back to 1.

@@ -61,6 +61,7 @@ void end_on_request(Gradebook& g) {
   if (g.class_open && g.printing_section == 0) {
     try {
       write_class_page(g);
+      g.files.sync_all();
     } catch (const con::RuntimeError& e) {
       failure = "The class could not be saved: " + std::string(e.what());
     }

@@ -57,6 +57,7 @@ void drop_last_page(Gradebook& g) {
   if (page_on_disk(g)) return;
   try {
     write_header(g, std::max(1, g.page_count - 1), std::max(1, g.current_page - 1));
+    g.files.sync_all();
   } catch (const con::RuntimeError&) {
     // Still no room: the header keeps its last complete contents.
   }

@@ -97,6 +97,7 @@ void write_weightings(Kestro& k) {
   if (!skip_errors([&] { files.open_output(kFileName, kFileNumber); })) return;
   if (!skip_errors([&] { files.write_items(kFileNumber, weighting_items(k.weightings)); })) return;
   skip_errors([&] { files.close(kFileNumber); });
+  skip_errors([&] { files.sync_all(); });  // the new file and its name on the disk
 }
 
 }  // namespace kestro

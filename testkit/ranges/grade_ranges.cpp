@@ -173,6 +173,7 @@ void write_grade_ranges(Kestro& k) {
   skip_errors([&] { k.files.open_output(kRangeFile, kRangeFileNumber); });
   skip_errors([&] { k.files.write_items(kRangeFileNumber, items); });
   skip_errors([&] { k.files.close(kRangeFileNumber); });
+  skip_errors([&] { k.files.sync_all(); });  // the new file and its name on the disk
 }
 
 Letter letter_for(const Kestro& k, int score) {

@@ -60,10 +60,12 @@ void TmpfsDisk::remove_filler() {
   ::unlink(file("FILLER").c_str());
 }
 
-GradebookWindow::GradebookWindow(const std::string& cwd) {
+GradebookWindow::GradebookWindow(const std::string& cwd, const std::string& runner,
+                                 const std::vector<std::string>& env) {
   const std::string pid_file = control_.file("pid");
-  session_ = std::make_unique<e2e::TmuxSession>(
-      "echo $$ > " + pid_file + "; exec " + TK_TALLOWAYBOOK, e2e::TmuxOptions{.cwd = cwd});
+  const std::string program = runner.empty() ? TK_TALLOWAYBOOK : runner + " " + TK_TALLOWAYBOOK;
+  session_ = std::make_unique<e2e::TmuxSession>("echo $$ > " + pid_file + "; exec " + program,
+                                                e2e::TmuxOptions{.cwd = cwd, .env = env});
   expect_row(8, "Screen #1");
   pid_ = std::stoi(slurp(pid_file));
 }

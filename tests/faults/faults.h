@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/tmux_session.h"
 
@@ -45,10 +46,12 @@ class TmpfsDisk {
 
 // tallowaybook started in `cwd` in a tmux window of its own, waited for up to Screen #1. Its
 // process id is written by the window's shell, before it becomes the program, into a folder
-// of the window's own.
+// of the window's own. `runner` (such as "strace -o trace") runs the program when given, with
+// the settings `env` ("NAME=value") added to its environment.
 class GradebookWindow {
  public:
-  explicit GradebookWindow(const std::string& cwd);
+  explicit GradebookWindow(const std::string& cwd, const std::string& runner = "",
+                           const std::vector<std::string>& env = {});
 
   e2e::TmuxSession& session() { return *session_; }
   int pid() const { return pid_; }
