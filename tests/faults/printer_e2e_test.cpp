@@ -1,0 +1,130 @@
+// PRINTER.TXT that cannot be written (a folder of that name, or a full disk): the average
+// report to the printer (F2) and the Print command (F3) each show " PRINTER IS NOT READY ",
+// then their printer screen again; once the printer file can be written, they print.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "tests/faults/faults.h"
+
+namespace faults {
+namespace {
+
+const std::string kNotReadyTop = "╔═══ PRINTER IS NOT READY ═══╗";
+
+int count_lines(const std::string& bytes) {
+  int n = 0;
+  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
+    ++n;
+  }
+  return n;
+}
+
+// A way to make PRINTER.TXT unwritable in a data folder, and to mend it.
+struct PrinterFault {
+  const char* what;
+  bool needs_tmpfs;
+  std::function<void(TmpfsDisk&, const std::string& folder)> make, mend;
+};
+
+const PrinterFault kFaults[] = {
+    {"PRINTER.TXT is a folder", false,
+     [](TmpfsDisk&, const std::string& folder) {
+       std::filesystem::create_directory(folder + "/PRINTER.TXT");
+     },
+     [](TmpfsDisk&, const std::string& folder) {
+       std::filesystem::remove(folder + "/PRINTER.TXT");
+     }},
+    {"the disk is full", true, [](TmpfsDisk& disk, const std::string&) { disk.fill(); },
+     [](TmpfsDisk& disk, const std::string&) { disk.remove_filler(); }},
+};
+
+struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
+  void SetUp() override {
+    if (GetParam().needs_tmpfs && !disk.mounted()) GTEST_SKIP() << disk.why();
+    folder = GetParam().needs_tmpfs ? disk.path() : plain.path();
+    window = std::make_unique<GradebookWindow>(folder);
+    // A class with one student and a grade of weight 1, saved (page 2 and back), before the
+    // fault.
+    window->create_class("abc");
+    window->session().send_keys({"Left"});
+    window->session().send_text("smith\r");
+    window->session().send_keys({"Tab", "Down"});
+    window->session().send_text("1");
+    window->session().send_keys({"Down", "Down"});
+    window->session().send_text("85\r");
+    window->expect_row(5, "│SMITH             │85   │");
+    window->session().send_keys({"Left"});
+    for (int i = 0; i < 11; ++i) window->session().send_keys({"Tab"});
+    window->expect_row(25, page_line(2));
+    window->press("Left", page_line(2));
+    window->press("Left", page_line(1));
+    GetParam().make(disk, folder);
+  }
+
+  // The box, then OK: back to the printer screen `screen`.
+  void expect_not_ready_then(const std::string& screen) {
+    ASSERT_TRUE(window->expect_row(0, kNotReadyTop));
+    window->expect_row(0, "║             OK             ║");
+    window->session().send_keys({"Enter"});
+    window->expect_row(0, screen);
+    window->expect_row(0, "Make sure printer is on and paper set at top of form.");
+  }
+
+  std::string printed() const { return slurp(folder + "/PRINTER.TXT"); }
+
+  TmpfsDisk disk{1 << 20};
+  e2e::TempDir plain;
+  std::string folder;
+  std::unique_ptr<GradebookWindow> window;
+};
+
+TEST_P(PrinterTest, AverageReportShowsTheBoxThenItsPrinterScreen) {
+  window->session().send_keys({"F2"});
+  window->expect_row(0, "SCREEN #4");
+  window->session().send_keys({"Enter"});
+  window->expect_row(0, "SCREEN #5");
+  window->session().send_keys({"Down", "Enter"});
+  window->expect_row(0, "SCREEN #6");
+  window->session().send_keys({"Enter"});
+  expect_not_ready_then("SCREEN #6");
+  // Still not ready: the box again.
+  window->session().send_keys({"Enter"});
+  expect_not_ready_then("SCREEN #6");
+
+  GetParam().mend(disk, folder);
+  const std::string before = printed();
+  window->session().send_keys({"Enter"});
+  window->expect_row(25, page_line(1));
+  EXPECT_EQ(count_lines(printed().substr(before.size())), 34);
+  EXPECT_NE(printed().find("SMITH             || 85.00"), std::string::npos);
+  window->exit_program();
+}
+
+TEST_P(PrinterTest, PrintCommandShowsTheBoxThenItsFirstScreen) {
+  window->session().send_keys({"F3"});
+  window->expect_row(0, "SCREEN #7");
+  window->session().send_keys({"Enter"});
+  expect_not_ready_then("SCREEN #7");
+
+  GetParam().mend(disk, folder);
+  const std::string before = printed();
+  window->session().send_keys({"Enter"});
+  ASSERT_TRUE(window->session().wait_for([&](const std::vector<std::string>&) {
+    return count_lines(printed().substr(before.size())) == 2 * 66;
+  })) << window->session().dump();
+  window->expect_row(25, page_line(1));
+  EXPECT_NE(printed().find("|SMITH             |85   |"), std::string::npos);
+  window->exit_program();
+  EXPECT_EQ(slurp(folder + "/ABC.grd"), "2,1\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PrinterTest, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<PrinterFault>& info) {
+                           return info.param.needs_tmpfs ? "FullDisk" : "PrinterFileIsAFolder";
+                         });
+
+}  // namespace
+}  // namespace faults
