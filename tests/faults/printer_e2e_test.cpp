@@ -26,7 +26,7 @@ int count_lines(const std::string& bytes) {
 struct PrinterFault {
   const char* what;
   bool needs_tmpfs;
-  std::function<void(TmpfsDisk&, const std::string& folder)> make, mend;
+  std::function<void(TmpfsDisk&, const std::string&folder)> make, mend;
 };
 
 const PrinterFault kFaults[] = {
