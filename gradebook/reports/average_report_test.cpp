@@ -66,6 +66,18 @@ void expect_sheet(const con::HeadlessConsole& h, int page, int section) {
   EXPECT_EQ(row_span(h, 1, 1, 18), "ABC         Date >");
 }
 
+// From this point of the script on, Esc comes once, while row 2 of the printout is sent.
+void esc_in_second_row(con::HeadlessConsole& h) {
+  h.keys.then([&h] {
+    h.keys.on_poll = [&h, pressed = false]() mutable {
+      if (!pressed && Paper{file_bytes("PRINTER.TXT")}.lines() == 11) {
+        pressed = true;
+        h.keys.type_ahead(kKeyEsc);
+      }
+    };
+  });
+}
+
 const char* const kPrinterNotReady = "╔═══ PRINTER IS NOT READY ═══╗";  // row 10, columns 26-55
 const char* const kScreen6 = "═ SCREEN #6 ═";                           // row 8, columns 35-47
 
@@ -313,6 +325,49 @@ TEST(ReportPrinting, EscDuringARow) {
     expected.top(kHeading).rows(page, 1, abort ? 1 : 24);
     if (abort) expected.line(std::string(20, ' '));
     EXPECT_EQ(file_bytes("PRINTER.TXT"), expected.bytes);
+  }
+}
+
+// The printer fails on the line end that closes a row the user stopped with Esc and "Abort":
+// the box, then the grade sheet the user was on, whichever printing was stopped; the next
+// printing is whole.
+TEST(StoppedPrinting, PrinterFailingOnTheLastLineEnd) {
+  for (const bool report : {true, false}) {
+    SCOPED_TRACE(report ? "average report" : "whole gradebook");
+    testing::DataDir dir;
+    con::HeadlessConsole h;
+    ClassFixture cls("ABC", 2, 2);
+    add_students(cls, 1, 3);
+    cls.write();
+    testing::open_class_keys(h.keys, "abc");
+    h.keys.press(con::kKeyPgDn);
+    if (report) {
+      h.keys.press(kKeyF2).press(kKeyEnter).press(kKeyDown).press(kKeyEnter);
+    } else {
+      h.keys.press(con::kKeyF3);
+    }
+    esc_in_second_row(h);
+    h.keys.press(kKeyEnter).then([&] {
+      EXPECT_EQ(row_span(h, 12, 28, 52), "║   Continue Printing   ║");
+      h.printer.inject_fault(con::kOutOfPaper);
+    });
+    long bells = 0;
+    h.keys.press(kKeyDown).press(kKeyEnter).then([&] {
+      EXPECT_EQ(row_span(h, 10, 26, 55), kPrinterNotReady);
+      bells = h.keys.bells();
+      h.printer.inject_fault(0);
+    });
+    std::string before;
+    h.keys.press(kKeyEnter).then([&] {
+      expect_sheet(h, 2, 2);
+      EXPECT_EQ(h.keys.bells(), bells);
+      before = file_bytes("PRINTER.TXT");
+    });
+    h.keys.press(con::kKeyF3).press(kKeyEnter).then([&] {
+      expect_sheet(h, 2, 2);
+      EXPECT_EQ(Paper{file_bytes("PRINTER.TXT").substr(before.size())}.lines(), 2 * 66);
+    });
+    EXPECT_EQ(testing::run(h), testing::kScriptEnded);
   }
 }
 

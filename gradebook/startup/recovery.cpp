@@ -29,6 +29,12 @@ Place terminate(Gradebook& g, std::initializer_list<std::string> lines) {
 Place printer_not_ready(Gradebook& g) {
   g.console.beep();
   ask(g, " PRINTER IS NOT READY ", {"OK "});
+  if (g.printing_stopped == 1) {
+    // The line end of a row the user had stopped the printing in: that printing is over, so
+    // the grade sheet comes back instead of a printer screen asking to print again.
+    g.printing_stopped = 0;
+    return Place::kPrinting;
+  }
   return g.report_mode == 1 ? Place::kAverageReport : Place::kPrintCommand;
 }
 
