@@ -123,9 +123,17 @@ TEST_F(SortCommandTest, NamesInRows1And5And21OverTwoPages) {
   cls.write();
   const std::string names_before = file_bytes("ABC.nam");
   testing::open_class_keys(h.keys, "abc");
+  std::vector<std::string> progress;  // row 12 whenever it changed while the pages were loaded
   h.keys.press(con::kKeyPgDn).press(kKeyF4).then([&] {
     EXPECT_EQ(row_span(h, 12, 20, 60),
               "║   SORT and COMPRESS  Class ABC" + std::string(8, ' ') + "║");
+    h.keys.on_poll = [&] {
+      const std::string row = testing::row_text(h, 12);
+      if (row.find("Compressing") != std::string::npos &&
+          (progress.empty() || progress.back() != row)) {
+        progress.push_back(row);
+      }
+    };
   });
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 25, 1, 10), "Page 2 - 2");
@@ -139,6 +147,9 @@ TEST_F(SortCommandTest, NamesInRows1And5And21OverTwoPages) {
     EXPECT_EQ(row_span(h, 8, 1, 44), "│                  │     │     │     │     │");
   });
   EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+  // Each page's line overwrites the last; the dot of page 1's sort stays beside it.
+  const std::string line = std::string(23, ' ') + "Compressing and Sorting Xpage ";
+  EXPECT_EQ(progress, (std::vector<std::string>{line + " 1", line + " 1   .", line + " 2   ."}));
 
   EXPECT_EQ(file_bytes("ABC.grd"), "2,2\r\n");
   const std::string names = file_bytes("ABC.nam");

@@ -122,6 +122,16 @@ TEST(Averages, WeightedAveragesOfStudentOne) {
   }
 }
 
+// The progress on the screen: the "Calculating" line of the last subset on row 11 and one dot
+// per grade column read by the total pass, from column 55 on.
+TEST(Averages, ProgressLine) {
+  ClassFixture cls("ABC", 2);
+  cls.name(1, "SMITH");
+  Calculation calc(cls, {"QUIZ", "HW"});
+  EXPECT_EQ(testing::row_text(calc.h, 11), std::string(26, ' ') + "Calculating HW    average" +
+                                               std::string(3, ' ') + std::string(20, '.'));
+}
+
 TEST(Averages, BlankNamedRowsGetTotalSumsOnlyWithinTheSectionsLookedAt) {
   ClassFixture cls;
   cls.name(2, "JONES").name(3, "     ");  // row 3: a name typed and blanked
