@@ -1,0 +1,89 @@
+// tk_bench: the speed figures of both programs, measured on the built binaries in a
+// pseudo-terminal over the largest class, printed as a table.
+//   tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH --scratch DIR [--runs N]
+//            [--only calculate|sort|print|start-up|bytes|idle]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/figures.h"
+
+namespace {
+
+bool parse(int argc, char** argv, bench::Setup& setup) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    // The programs start in the scratch folder: every path is made absolute first.
+    const std::string value = std::filesystem::absolute(argv[i + 1]).string();
+    if (option == "--tallowaybook") {
+      setup.tallowaybook = value;
+    } else if (option == "--kestro") {
+      setup.kestro = value;
+    } else if (option == "--range-dat") {
+      setup.range_dat = value;
+    } else if (option == "--scratch") {
+      setup.scratch = value;
+    } else if (option == "--only") {
+      setup.only = argv[i + 1];
+    } else if (option == "--runs") {
+      setup.runs = std::max(1, std::atoi(argv[i + 1]));
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1 && !setup.tallowaybook.empty() && !setup.kestro.empty() &&
+         !setup.range_dat.empty() && !setup.scratch.empty();
+}
+
+void print_table(const std::vector<bench::Figure>& figures) {
+  std::printf("| %-56s | %-24s | %-60s | %-4s |\n", "Figure", "Target", "Measured", "Met?");
+  std::printf("|%s|%s|%s|%s|\n", std::string(58, '-').c_str(), std::string(26, '-').c_str(),
+              std::string(62, '-').c_str(), std::string(6, '-').c_str());
+  for (const bench::Figure& f : figures) {
+    std::printf("| %-56s | %-24s | %-60s | %-4s |\n", f.name.c_str(), f.target.c_str(),
+                f.measured.c_str(), f.met ? "yes" : "NO");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Setup setup;
+  if (!parse(argc, argv, setup)) {
+    std::fprintf(stderr,
+                 "usage: tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH "
+                 "--scratch DIR [--runs N] [--only calculate|sort|print|start-up|bytes|idle]\n");
+    return 2;
+  }
+  std::vector<bench::Figure> figures;
+  try {
+    const auto wanted = [&](const char* name) { return setup.only.empty() || setup.only == name; };
+    if (wanted("calculate")) figures.push_back(bench::calculate_figure(setup));
+    if (wanted("sort")) figures.push_back(bench::sort_figure(setup));
+    if (wanted("print")) figures.push_back(bench::print_figure(setup));
+    if (wanted("start-up")) {
+      figures.push_back(bench::start_up_figure(setup, true));
+      figures.push_back(bench::start_up_figure(setup, false));
+    }
+    if (wanted("bytes")) {
+      for (bench::Figure& f : bench::terminal_bytes_figures(setup)) figures.push_back(f);
+    }
+    if (wanted("idle")) {
+      for (bench::Figure& f : bench::idle_cpu_figures(setup)) figures.push_back(f);
+    }
+  } catch (const std::exception& e) {
+    print_table(figures);
+    std::fprintf(stderr, "tk_bench: %s\n", e.what());
+    return 1;
+  }
+  print_table(figures);
+  for (const bench::Figure& f : figures) {
+    if (!f.met) return 3;
+  }
+  return 0;
+}

@@ -1,0 +1,254 @@
+#include "bench/figures.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "bench/largest_class.h"
+#include "bench/pty_program.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The terminal the programs run in: a modern one, with 24-bit colour.
+const std::vector<std::string> kTrueColour = {"COLORTERM=truecolor"};
+
+// The grade sheet's status line for page p, section 1.
+std::string sheet_status(int page) {
+  return "Page " + std::to_string(page) + " - 1 ";
+}
+
+// The scratch folder emptied and holding a fresh largest class.
+void fresh_class(const Setup& setup) {
+  fs::remove_all(setup.scratch);
+  fs::create_directories(setup.scratch);
+  write_largest_class(setup.scratch);
+}
+
+// From start-up to the grade sheet of the largest class (Screen #1, SCREEN #2).
+void open_class(PtyProgram& p) {
+  p.wait_for_text(0, "Screen #1");
+  p.send(keys::kEnter);
+  p.wait_for_text(0, "SCREEN #2");
+  p.send(std::string(kLargestClassName) + std::string(keys::kEnter));
+  p.wait_for_text(25, sheet_status(1));
+  p.settle();
+}
+
+// Sends a key and waits until the screen has changed.
+void press_until_changed(PtyProgram& p, std::string_view key) {
+  const std::string before = p.screen().dump();
+  p.send(key);
+  p.wait_for([&](const ScreenMirror& s) { return s.dump() != before; });
+}
+
+struct Spread {
+  double median, low, high;
+};
+
+Spread spread(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  const double median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  return {median, v.front(), v.back()};
+}
+
+std::string describe(const std::vector<double>& ms) {
+  const Spread s = spread(ms);
+  char text[120];
+  std::snprintf(text, sizeof text, "%.1f ms (%.1f-%.1f, %zu runs)", s.median, s.low, s.high,
+                ms.size());
+  return text;
+}
+
+double ms_between(Clock::time_point from, Clock::time_point to) {
+  return Millis(to - from).count();
+}
+
+long count_lines(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+}
+
+// Whether the names file holds its valid names in ascending order.
+bool names_sorted(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string previous, name(18, ' ');
+  while (in.read(name.data(), 18)) {
+    if (name[0] == ' ' || name[0] == '\0') continue;
+    if (name < previous) return false;
+    previous = name;
+  }
+  return !previous.empty();
+}
+
+}  // namespace
+
+Figure calculate_figure(const Setup& setup) {
+  fresh_class(setup);
+  PtyProgram p(setup.tallowaybook, setup.scratch, kTrueColour);
+  open_class(p);
+  std::vector<double> times;
+  for (int run = 0; run < setup.runs; ++run) {
+    p.send(keys::kF2);
+    p.wait_for_text(3, "Calculate Menu");
+    for (size_t i = 0; i < kSubsetNames.size(); ++i) {
+      p.send(std::string(kSubsetNames[i]) + std::string(keys::kEnter));
+      if (i + 1 < kSubsetNames.size()) {
+        p.wait_for_text(static_cast<int>(12 + i), " " + std::to_string(i + 2) + "  \u2502");
+      }
+    }
+    p.wait_for_text(0, " Output to");
+    p.settle();
+    const Clock::time_point chosen = p.send(keys::kEnter);  // "SCREEN  "
+    const Clock::time_point shown = p.wait_for_text(25, "Press any key to continue");
+    times.push_back(ms_between(chosen, shown));
+    p.settle();
+    for (int section = 1; section <= 5; ++section) press_until_changed(p, keys::kEnter);
+    p.wait_for_text(25, sheet_status(1));
+    p.settle();
+  }
+  const Spread s = spread(times);
+  return {"Calculate, nine subset names, largest class", "< 100 ms", describe(times),
+          s.median < 100};
+}
+
+Figure sort_figure(const Setup& setup) {
+  std::vector<double> times;
+  for (int run = 0; run < setup.runs; ++run) {
+    fresh_class(setup);
+    PtyProgram p(setup.tallowaybook, setup.scratch, kTrueColour);
+    open_class(p);
+    p.send(keys::kF4);
+    p.wait_for_text(0, "SCREEN #9");
+    p.settle();
+    const Clock::time_point chosen = p.send(keys::kEnter);  // "SORT and COMPRESS"
+    const Clock::time_point shown = p.wait_for_text(25, sheet_status(kLargestPages));
+    times.push_back(ms_between(chosen, shown));
+    p.settle();
+    p.terminate();
+    if (!names_sorted(setup.scratch + "/" + std::string(kLargestClassName) + ".nam")) {
+      throw std::runtime_error("sort and compress left the names out of order");
+    }
+  }
+  const Spread s = spread(times);
+  return {"Sort and compress, largest class", "< 1 s", describe(times), s.median < 1000};
+}
+
+Figure print_figure(const Setup& setup) {
+  const long expected_lines = kLargestPages * 3L * 66;  // three sheets of 66 lines a page
+  const std::string printer = setup.scratch + "/PRINTER.TXT";
+  std::vector<double> times;
+  long updates = 0;
+  Millis shortest_gap{1e9};
+  fresh_class(setup);
+  for (int run = 0; run < setup.runs; ++run) {
+    fs::remove(printer);
+    PtyProgram p(setup.tallowaybook, setup.scratch, kTrueColour);
+    open_class(p);
+    p.send(keys::kF3);
+    p.wait_for_text(0, "SCREEN #7");
+    p.settle();
+    p.reset_bursts();
+    const Clock::time_point chosen = p.send(keys::kEnter);  // "Print Continuously"
+    // The printing updates the terminal every frame until it is over and the sheet waits for
+    // a key; the last bytes are the sheet drawn again.
+    Clock::time_point done = p.settle(Millis(500));
+    for (int i = 0; i < 60 && count_lines(printer) < expected_lines; ++i) done = p.settle();
+    if (count_lines(printer) != expected_lines || !p.screen().shows(25, sheet_status(1))) {
+      throw std::runtime_error("the printing did not end with " + std::to_string(expected_lines) +
+                               " lines\n" + p.screen().dump());
+    }
+    times.push_back(ms_between(chosen, done));
+    updates = std::max(updates, p.bursts());
+    shortest_gap = std::min(shortest_gap, p.shortest_burst_gap());
+    p.terminate();
+  }
+  const Spread s = spread(times);
+  char text[200];
+  std::snprintf(text, sizeof text, "%s; %ld terminal updates, >= %.1f ms apart",
+                describe(times).c_str(), updates, shortest_gap.count());
+  // At most one update per 16 ms frame (a little early arrival allowed for scheduling).
+  const bool once_a_frame = shortest_gap.count() >= 12 && updates <= s.high / 16 + 2;
+  return {"Print whole largest gradebook (2,500 screens)", "< 2 s, <= 1 update/frame", text,
+          s.median < 2000 && once_a_frame};
+}
+
+Figure start_up_figure(const Setup& setup, bool gradebook) {
+  fs::remove_all(setup.scratch);
+  fs::create_directories(setup.scratch);
+  if (!gradebook) fs::copy_file(setup.range_dat, setup.scratch + "/RANGE.DAT");
+  const std::string program = gradebook ? setup.tallowaybook : setup.kestro;
+  const std::string first_screen = gradebook ? "Screen #1" : "Press Letter of Your Choice";
+  std::vector<double> times;
+  for (int run = 0; run < std::max(setup.runs, 20); ++run) {
+    PtyProgram p(program, setup.scratch, kTrueColour);
+    const Clock::time_point shown = p.wait_for_text(0, first_screen);
+    times.push_back(ms_between(p.started(), shown));
+    p.terminate();
+  }
+  const Spread s = spread(times);
+  return {std::string("Start-up to first screen, ") + (gradebook ? "tallowaybook" : "kestro"),
+          "< 20 ms", describe(times), s.median < 20};
+}
+
+std::vector<Figure> terminal_bytes_figures(const Setup& setup) {
+  std::vector<Figure> figures;
+  fresh_class(setup);
+  for (const bool true_colour : {true, false}) {
+    const std::vector<std::string> env = true_colour ? kTrueColour : std::vector<std::string>{};
+    const std::string colours = true_colour ? " (24-bit colour)" : " (16 colours)";
+    PtyProgram p(setup.tallowaybook, setup.scratch, env);
+    open_class(p);
+    p.send(keys::kRight);  // from the names to grade column 1
+    p.settle();
+    long before = p.bytes();
+    p.send("7");
+    p.settle();
+    const long typed = p.bytes() - before;
+    before = p.bytes();
+    p.send(keys::kPgDn);
+    p.wait_for_text(25, "Page 1 - 2 ");
+    p.settle();
+    const long section = p.bytes() - before;
+    figures.push_back({"Bytes for one typed character in a grade cell" + colours, "<= 32 B",
+                       std::to_string(typed) + " B", typed <= 32});
+    figures.push_back({"Bytes for a full section change" + colours, "< 8 KB",
+                       std::to_string(section) + " B", section < 8192});
+  }
+  return figures;
+}
+
+std::vector<Figure> idle_cpu_figures(const Setup& setup) {
+  std::vector<Figure> figures;
+  for (const bool gradebook : {true, false}) {
+    fresh_class(setup);
+    fs::copy_file(setup.range_dat, setup.scratch + "/RANGE.DAT");
+    PtyProgram p(gradebook ? setup.tallowaybook : setup.kestro, setup.scratch, kTrueColour);
+    if (gradebook) {
+      open_class(p);
+    } else {
+      p.wait_for_text(0, "Press Letter of Your Choice");
+      p.settle();
+    }
+    const CpuUse before = cpu_use(p.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // the interval measured
+    const CpuUse after = cpu_use(p.pid());
+    const long long ns = after.ns - before.ns;
+    const long long runs = after.runs - before.runs;
+    char text[120];
+    std::snprintf(text, sizeof text, "%.3f ms, %lld wake-ups", ns / 1e6, runs);
+    figures.push_back({std::string("CPU waiting 5 s for a key, ") +
+                           (gradebook ? "tallowaybook (sheet)" : "kestro (main menu)"),
+                       "0", text, ns == 0 && runs == 0});
+  }
+  return figures;
+}
+
+}  // namespace bench

@@ -1,0 +1,33 @@
+// The benchmark's figures: each drives a built program in a pseudo-terminal with the keys a
+// teacher presses, over the largest class, and returns what it measured against its target.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Setup {
+  std::string tallowaybook;  // the built programs
+  std::string kestro;
+  std::string range_dat;  // the RANGE.DAT delivered with kestro
+  std::string scratch;    // a folder the benchmark may empty and fill
+  int runs = 5;           // repetitions of each timed figure
+  std::string only;       // one group of figures ("calculate", "sort", ...); "" all
+};
+
+struct Figure {
+  std::string name;
+  std::string target;
+  std::string measured;
+  bool met = false;
+};
+
+Figure calculate_figure(const Setup& setup);
+Figure sort_figure(const Setup& setup);
+Figure print_figure(const Setup& setup);
+Figure start_up_figure(const Setup& setup, bool gradebook);
+std::vector<Figure> terminal_bytes_figures(const Setup& setup);
+std::vector<Figure> idle_cpu_figures(const Setup& setup);
+
+}  // namespace bench
