@@ -18,7 +18,9 @@ namespace con {
 
 // One open file number. Text input is read through a small buffer; text output is kept in
 // memory and written at close (to a temporary file renamed over the target, so a crash never
-// leaves a half-written file); fixed-record files are read and written in place.
+// leaves a half-written file); fixed-record files are read and written in place, reads
+// served from a block read ahead, since the averages read a large marks file record by
+// record several times over.
 struct Files::OpenFile {
   enum Mode { kInput, kOutput, kFixed } mode = kInput;
   std::string path;
@@ -33,6 +35,8 @@ struct Files::OpenFile {
   long record_length = 0;
   std::string buffer;
   std::vector<std::pair<size_t, size_t>> fields;  // offset and width of fields 1, 2, ...
+  std::string ahead;  // bytes of the file from offset ahead_at, as last read
+  off_t ahead_at = 0;
   int write_error = 0;   // raised by every write (a file opened read-only on a read-only disk)
   bool written = false;  // created, or written to, since it was opened
 
@@ -44,7 +48,8 @@ namespace {
 
 constexpr int kMaxFileNumber = 255;
 constexpr size_t kChunk = 4096;
-constexpr int kListColumn = 16;  // width of a column of the file listing
+constexpr size_t kReadAhead = 64 * 1024;  // bytes of a fixed-record file read at once
+constexpr int kListColumn = 16;           // width of a column of the file listing
 
 bool is_item_blank(int c) {
   return c == ' ' || c == '\t';
@@ -284,16 +289,24 @@ std::string Files::field(int file_number, int field) const {
 void Files::read_record(int file_number, long k) {
   OpenFile& file = get_fixed(file_number);
   if (k < 1) throw RuntimeError(kBadRecordNumber);
-  const std::string bytes =
-      read_at(file.fd.get(), (k - 1) * file.record_length, file.record_length, file.path);
-  file.buffer.assign(file.record_length, '\0');
-  file.buffer.replace(0, bytes.size(), bytes);
+  const off_t at = (k - 1) * file.record_length;
+  const size_t length = static_cast<size_t>(file.record_length);
+  if (at < file.ahead_at || at + length > file.ahead_at + file.ahead.size()) {
+    file.ahead = read_at(file.fd.get(), at, std::max(length, kReadAhead), file.path);
+    file.ahead_at = at;
+  }
+  // Bytes beyond the end of the file (where the block read came up short) read as 0.
+  const size_t from = static_cast<size_t>(at - file.ahead_at);
+  const size_t have = std::min(length, file.ahead.size() - std::min(from, file.ahead.size()));
+  file.buffer.assign(length, '\0');
+  file.buffer.replace(0, have, file.ahead, from, have);
 }
 
 void Files::write_record(int file_number, long k) {
   OpenFile& file = get_fixed(file_number);
   if (k < 1) throw RuntimeError(kBadRecordNumber);
   if (file.write_error != 0) throw RuntimeError(file.write_error);
+  file.ahead.clear();  // the block read ahead may hold the record's old bytes
   write_at(file.fd.get(), (k - 1) * file.record_length, file.buffer);
   file.written = true;
 }

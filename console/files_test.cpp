@@ -151,6 +151,30 @@ TEST_F(FilesTest, RecordsBeyondTheEndReadAsZeros) {
   files.close(3);
 }
 
+// Records are read from a block read ahead: a record written while the file is open reads
+// back as written, the records around it as they were.
+TEST_F(FilesTest, RecordReadAfterWriteShowsTheWrite) {
+  std::string bytes;
+  for (char c = 'a'; c <= 'z'; ++c) bytes += std::string(4, c);
+  put_file("M.MRK", bytes);
+  files.open_fixed("M.MRK", 3, 4);
+  files.declare_fields(3, {4});
+  files.read_record(3, 1);
+  EXPECT_EQ(files.field(3, 1), "aaaa");
+  files.set_field(3, 1, "BBBB");
+  files.write_record(3, 2);
+  for (const auto& [record, text] :
+       std::vector<std::pair<int, std::string>>{{2, "BBBB"}, {1, "aaaa"}, {3, "cccc"}}) {
+    files.read_record(3, record);
+    EXPECT_EQ(files.field(3, 1), text) << "record " << record;
+  }
+  files.set_field(3, 1, "ZZZZ");
+  files.write_record(3, 27);  // the file grows past the block read before
+  files.read_record(3, 27);
+  EXPECT_EQ(files.field(3, 1), "ZZZZ");
+  files.close(3);
+}
+
 TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {
   put_file("ABC.GRD", "2,2\r\n");
   files.open_input("abc.grd", 1);
