@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "console/errors.h"
 
@@ -309,7 +310,34 @@ NumberScan scan_number(std::string_view text) {
   return scan;
 }
 
+namespace {
+
+// A number with no sign, point or exponent and at most 15 digits (so that it is exact in a
+// double), as nearly every grade and weight is, read without the copy that from_chars needs.
+// Nothing when the text holds any other number.
+std::optional<double> whole_number(std::string_view text) {
+  int64_t value = 0;
+  int digits = 0;
+  size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (is_blank(c)) continue;
+    if (c < '0' || c > '9') break;
+    if (++digits > 15) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < text.size()) {
+    const char c = text[i];
+    if (c == '.' || c == '+' || c == '-' || is_exponent_letter(c)) return std::nullopt;
+  }
+  return static_cast<double>(value);
+}
+
+}  // namespace
+
 double text_to_number(std::string_view text) {
+  if (const std::optional<double> whole = whole_number(text)) return *whole;
   const NumberScan scan = scan_number(text);
   if (!scan.has_digits) return 0;
   // Keep sign, digits, point and exponent, in the form from_chars reads ("-12.5e-3").
