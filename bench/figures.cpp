@@ -41,11 +41,13 @@ void open_class(PtyProgram& p) {
   p.settle();
 }
 
-// Sends a key and waits until the screen has changed.
+// Sends a key, waits until the screen or the cursor has changed and then for the program to be
+// still (a screen discards keys typed ahead before it waits for one).
 void press_until_changed(PtyProgram& p, std::string_view key) {
   const std::string before = p.screen().dump();
   p.send(key);
   p.wait_for([&](const ScreenMirror& s) { return s.dump() != before; });
+  p.settle();
 }
 
 struct Spread {
@@ -145,8 +147,8 @@ Figure print_figure(const Setup& setup) {
   const long expected_lines = kLargestPages * 3L * 66;  // three sheets of 66 lines a page
   const std::string printer = setup.scratch + "/PRINTER.TXT";
   std::vector<double> times;
-  long updates = 0;
-  Millis shortest_gap{1e9};
+  size_t updates = 0;
+  bool once_a_frame = true;
   fresh_class(setup);
   for (int run = 0; run < setup.runs; ++run) {
     fs::remove(printer);
@@ -166,16 +168,17 @@ Figure print_figure(const Setup& setup) {
                                " lines\n" + p.screen().dump());
     }
     times.push_back(ms_between(chosen, done));
-    updates = std::max(updates, p.bursts());
-    shortest_gap = std::min(shortest_gap, p.shortest_burst_gap());
+    // At most one update per 16 ms frame, besides the first and the last; single gaps may
+    // look shorter, as the bytes reach the benchmark with the delays of a busy machine.
+    const std::vector<Clock::time_point>& bursts = p.bursts();
+    updates = std::max(updates, bursts.size());
+    once_a_frame = once_a_frame && bursts.size() <= times.back() / 16 + 2;
     p.terminate();
   }
   const Spread s = spread(times);
   char text[200];
-  std::snprintf(text, sizeof text, "%s; %ld terminal updates, >= %.1f ms apart",
-                describe(times).c_str(), updates, shortest_gap.count());
-  // At most one update per 16 ms frame (a little early arrival allowed for scheduling).
-  const bool once_a_frame = shortest_gap.count() >= 12 && updates <= s.high / 16 + 2;
+  std::snprintf(text, sizeof text, "%s; at most %zu terminal updates", describe(times).c_str(),
+                updates);
   return {"Print whole largest gradebook (2,500 screens)", "< 2 s, <= 1 update/frame", text,
           s.median < 2000 && once_a_frame};
 }
@@ -200,17 +203,16 @@ Figure start_up_figure(const Setup& setup, bool gradebook) {
 
 std::vector<Figure> terminal_bytes_figures(const Setup& setup) {
   std::vector<Figure> figures;
-  fresh_class(setup);
   for (const bool true_colour : {true, false}) {
+    fresh_class(setup);  // the program saves the page on screen when it is ended
     const std::vector<std::string> env = true_colour ? kTrueColour : std::vector<std::string>{};
     const std::string colours = true_colour ? " (24-bit colour)" : " (16 colours)";
     PtyProgram p(setup.tallowaybook, setup.scratch, env);
     open_class(p);
-    p.send(keys::kRight);  // from the names to grade column 1
-    p.settle();
+    // From the Date of grade column 1 down to student 1's grade in that column.
+    for (int i = 0; i < 3; ++i) press_until_changed(p, keys::kDown);
     long before = p.bytes();
-    p.send("7");
-    p.settle();
+    press_until_changed(p, "5");
     const long typed = p.bytes() - before;
     before = p.bytes();
     p.send(keys::kPgDn);

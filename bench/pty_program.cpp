@@ -47,7 +47,7 @@ PtyProgram::PtyProgram(const std::string& program, const std::string& folder,
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) start_child(program, folder, env);
-  last_bytes_ = burst_start_ = started_;
+  last_bytes_ = started_;
 }
 
 PtyProgram::~PtyProgram() {
@@ -77,11 +77,7 @@ bool PtyProgram::read_some(int timeout_ms) {
     throw std::runtime_error("the program ended\n" + screen_.dump());
   }
   const Clock::time_point now = Clock::now();
-  if (now - last_bytes_ >= kBurstGap || bursts_ == 0) {
-    if (bursts_ > 0 && now - burst_start_ < shortest_gap_) shortest_gap_ = now - burst_start_;
-    ++bursts_;
-    burst_start_ = now;
-  }
+  if (now - last_bytes_ >= kBurstGap || bursts_.empty()) bursts_.push_back(now);
   last_bytes_ = now;
   bytes_ += got;
   screen_.feed(std::string_view(buf, static_cast<size_t>(got)));
@@ -113,11 +109,6 @@ Clock::time_point PtyProgram::settle(Millis quiet) {
   bool got = false;
   while (read_some(static_cast<int>(quiet.count()))) got = true;
   return got ? last_bytes_ : called;
-}
-
-void PtyProgram::reset_bursts() {
-  bursts_ = 0;
-  shortest_gap_ = Millis(1e9);
 }
 
 int PtyProgram::terminate() {

@@ -57,14 +57,13 @@ class PtyProgram {
   // bytes (the time of the call when nothing came).
   Clock::time_point settle(Millis quiet = Millis(250));
 
-  // Bytes received so far, and the number of terminal updates: bursts of bytes that arrive
-  // at least 2 ms after the previous bytes (one frame is one write, which may arrive in
-  // pieces).
+  // Bytes received so far.
   long bytes() const { return bytes_; }
-  long bursts() const { return bursts_; }
-  // The shortest time between the starts of two bursts since reset_bursts().
-  Millis shortest_burst_gap() const { return shortest_gap_; }
-  void reset_bursts();
+  // The arrival times of the terminal updates since reset_bursts(): bursts of bytes that
+  // arrive at least 2 ms after the previous bytes (one frame is one write, which may arrive
+  // in pieces).
+  const std::vector<Clock::time_point>& bursts() const { return bursts_; }
+  void reset_bursts() { bursts_.clear(); }
 
   const ScreenMirror& screen() const { return screen_; }
   pid_t pid() const { return pid_; }
@@ -84,11 +83,9 @@ class PtyProgram {
   bool closed_ = false;  // the program's side of the terminal is closed
   Clock::time_point started_;
   Clock::time_point last_bytes_;
-  Clock::time_point burst_start_;
   ScreenMirror screen_;
   long bytes_ = 0;
-  long bursts_ = 0;
-  Millis shortest_gap_ = Millis(1e9);
+  std::vector<Clock::time_point> bursts_;
 };
 
 // CPU time used by process `pid` so far (from /proc/<pid>/schedstat, nanoseconds) and the

@@ -116,7 +116,7 @@ std::string ScreenMirror::dump() const {
   for (int r = 1; r <= kRows; ++r) {
     out += (r < 10 ? " " : "") + std::to_string(r) + "|" + row(r) + "\n";
   }
-  return out;
+  return out + "cursor at row " + std::to_string(row_) + ", column " + std::to_string(col_) + "\n";
 }
 
 }  // namespace bench

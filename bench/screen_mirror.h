@@ -23,7 +23,7 @@ class ScreenMirror {
   std::string row(int r) const;
   // Whether row r (1-25; 0 any row) contains `text`.
   bool shows(int r, std::string_view text) const;
-  // The whole screen, numbered, for messages.
+  // The whole screen, numbered, and the cursor's place.
   std::string dump() const;
   long bells() const { return bells_; }
 
