@@ -74,6 +74,28 @@ void read_class_page(Gradebook& g) {
   g.class_open = true;
 }
 
+// All 100 names and the ten grade columns of current_page.
+void write_page_records(Gradebook& g) {
+  open_class_files(g);
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      g.files.set_field(kNamesFile, 1, g.sheet_cells(r, 1, 1, s));
+      g.files.write_record(kNamesFile, 20 * (s - 1) + r);
+    }
+  }
+  g.files.set_field(kMarksFile, 1, "");
+  for (int c = 1; c <= kColumnsPerPage; ++c) {
+    for (int s = 1; s <= kSections; ++s) {
+      for (int r = 1; r <= rows_in(s); ++r) {
+        g.files.set_field(kMarksFile, file_field(mark_field(r, s)), g.sheet_cells(r, c, 2, s));
+      }
+    }
+    g.files.write_record(kMarksFile, marks_record(g, c));
+  }
+  g.files.close_all();
+  discard_type_ahead(g);
+}
+
 }  // namespace
 
 std::string class_file(const Gradebook& g, std::string_view ext) {
@@ -113,24 +135,17 @@ void write_class_page(Gradebook& g) {
   g.file_phase = 2;
   if (g.page_count < g.current_page) g.page_count = g.current_page;
   write_header(g, g.page_count, g.current_page);
-  open_class_files(g);
-  for (int s = 1; s <= kSections; ++s) {
-    for (int r = 1; r <= kRowsPerSection; ++r) {
-      g.files.set_field(kNamesFile, 1, g.sheet_cells(r, 1, 1, s));
-      g.files.write_record(kNamesFile, 20 * (s - 1) + r);
-    }
-  }
-  g.files.set_field(kMarksFile, 1, "");
-  for (int c = 1; c <= kColumnsPerPage; ++c) {
-    for (int s = 1; s <= kSections; ++s) {
-      for (int r = 1; r <= rows_in(s); ++r) {
-        g.files.set_field(kMarksFile, file_field(mark_field(r, s)), g.sheet_cells(r, c, 2, s));
-      }
-    }
-    g.files.write_record(kMarksFile, marks_record(g, c));
-  }
-  g.files.close_all();
-  discard_type_ahead(g);
+  write_page_records(g);
+}
+
+void save_page_records(Gradebook& g) {
+  run_guarded(
+      g,
+      [&] {
+        g.file_phase = 2;
+        write_page_records(g);
+      },
+      Place::kRepeatSave);
 }
 
 void open_marks_file(Gradebook& g) {

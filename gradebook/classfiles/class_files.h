@@ -47,6 +47,12 @@ void save_class_page(Gradebook& g);
 // The save once, without the recovery handler: run-time errors are raised to the caller.
 void write_class_page(Gradebook& g);
 
+// save_class_page without rewriting the header: all 100 names and the ten grade columns of
+// current_page (page_count must be at least current_page). For a command that saves page
+// after page and whose last save writes the header: each header rewrite is flushed to
+// storage before it replaces the old one, and nothing reads the header in between.
+void save_page_records(Gradebook& g);
+
 // The marks file's file number and record length, for the routines that read every grade
 // column from the file (the averages).
 inline constexpr int kMarksFile = 3;

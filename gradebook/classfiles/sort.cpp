@@ -89,7 +89,13 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
   compress_rows(g);
   g.screen.locate(12, 59, 0);
   sort_rows(g);
-  save_class_page(g);
+  // The header changes only in its current page; it is written with the last page, which
+  // the sheet shows afterwards, instead of being flushed to storage for every page.
+  if (page == g.page_count) {
+    save_class_page(g);
+  } else {
+    save_page_records(g);
+  }
 }
 
 }  // namespace

@@ -224,6 +224,27 @@ TEST_F(SortCommandTest, AbortChangesNothing) {
   EXPECT_EQ(file_bytes("ABC.nam").substr(18, 18), padded("SMITH"));
 }
 
+// The header is rewritten (and flushed to storage) once, with the last page, not for every
+// page sorted: while the pages before the last are sorted it still names the page the user
+// was on. Watched at every read of the keyboard, which each page's load and save make.
+TEST_F(SortCommandTest, HeaderWrittenOnceWithTheLastPage) {
+  ClassFixture cls("ABC", 3, 2);
+  cls.name(1, "SMITH").name(2, "ADAMS");
+  cls.write();
+  std::vector<std::string> headers;  // the header's contents as they changed
+  testing::open_class_keys(h.keys, "abc");
+  h.keys.press(kKeyF4).then([&] {
+    h.keys.on_poll = [&] {
+      const std::string now = file_bytes("ABC.grd");
+      if (headers.empty() || headers.back() != now) headers.push_back(now);
+    };
+  });
+  h.keys.press(kKeyEnter).then([&] { h.keys.on_poll = nullptr; });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+  EXPECT_EQ(headers, (std::vector<std::string>{"3,2\r\n", "3,3\r\n"}));
+  EXPECT_EQ(file_bytes("ABC.nam").substr(0, 36), padded("ADAMS") + padded("SMITH"));
+}
+
 // A disk that is full when the sort starts: writing temp.wrk fails before anything is moved.
 // The disk-full box, and the class is as it was: no page dropped from the header, every
 // page's grades beside the right names.
