@@ -40,14 +40,25 @@ bool parse(int argc, char** argv, bench::Setup& setup) {
          !setup.range_dat.empty() && !setup.scratch.empty();
 }
 
+// The figures as a Markdown table, each column as wide as its widest entry.
 void print_table(const std::vector<bench::Figure>& figures) {
-  std::printf("| %-56s | %-24s | %-60s | %-4s |\n", "Figure", "Target", "Measured", "Met?");
-  std::printf("|%s|%s|%s|%s|\n", std::string(58, '-').c_str(), std::string(26, '-').c_str(),
-              std::string(62, '-').c_str(), std::string(6, '-').c_str());
+  std::vector<std::vector<std::string>> rows = {{"Figure", "Target", "Measured", "Met?"}};
   for (const bench::Figure& f : figures) {
-    std::printf("| %-56s | %-24s | %-60s | %-4s |\n", f.name.c_str(), f.target.c_str(),
-                f.measured.c_str(), f.met ? "yes" : "NO");
+    rows.push_back({f.name, f.target, f.measured, f.met ? "yes" : "NO"});
   }
+  std::vector<size_t> widths(4, 0);
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < 4; ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  const auto print_row = [&](const std::vector<std::string>& row) {
+    for (size_t i = 0; i < 4; ++i)
+      std::printf("| %-*s ", static_cast<int>(widths[i]), row[i].c_str());
+    std::printf("|\n");
+  };
+  print_row(rows[0]);
+  for (size_t i = 0; i < 4; ++i) std::printf("|%s", std::string(widths[i] + 2, '-').c_str());
+  std::printf("|\n");
+  for (size_t r = 1; r < rows.size(); ++r) print_row(rows[r]);
 }
 
 }  // namespace
