@@ -21,15 +21,15 @@ std::string Console::translate(std::string key) {
   return key;
 }
 
-std::string Console::read_key() {
+std::string Console::read_key(bool show) {
   if (!pending_.empty()) {
     std::string key(1, pending_.front());
     pending_.pop_front();
     return key;
   }
-  const int64_t now = clock_.monotonic_ms();
-  if (now - last_present_ms_ >= kFrameMs) present();
-  return translate(backend_.read_key(false));
+  std::string key = translate(backend_.read_key(false));
+  if (show && clock_.monotonic_ms() - last_present_ms_ >= kFrameMs) present();
+  return key;
 }
 
 std::string Console::wait_key() {

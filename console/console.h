@@ -27,9 +27,12 @@ class Console {
   DisplayKind display_kind() const { return backend_.display_kind(); }
 
   // Reads a key without waiting: "" when none is pending. A function key whose table entry is
-  // not empty delivers that entry's characters, one per read. Shows the screen at most once a
-  // frame (so a loop polling the keyboard keeps the terminal current without flooding it).
-  std::string read_key();
+  // not empty delivers that entry's characters, one per read. After the read, shows the screen
+  // at most once a frame (so a loop polling the keyboard keeps the terminal current without
+  // flooding it), unless `show` is false: a run of reads that throws away keys typed ahead
+  // shows the screen only at its last read, so that a key typed in answer to what it shows is
+  // never thrown away.
+  std::string read_key(bool show = true);
 
   // Waits for a key (no CPU used while waiting), showing the screen first. Raises Interrupted
   // when the user has asked the program to end.

@@ -70,6 +70,9 @@ TEST(Keyboard, WaitShowsTheScreenFirstAndPollingAtMostOnceAFrame) {
   EXPECT_EQ(h.keys.present_count(), 2);
   EXPECT_EQ(h.console.wait_key(), "k");
   EXPECT_EQ(h.keys.present_count(), 3);
+  h.clock.ms += 16;
+  h.console.read_key(false);  // throwing away type-ahead shows nothing
+  EXPECT_EQ(h.keys.present_count(), 3);
 }
 
 TEST(Keyboard, InterruptRaisedByTheWait) {

@@ -142,7 +142,9 @@ int ask(Gradebook& g, std::string_view title, std::initializer_list<std::string>
 }
 
 void key_pause(Gradebook& g, int wait, std::string& key, int prompt, int column, int row) {
-  for (int i = 0; i < 15; ++i) key = g.console.read_key();
+  // The screen is shown (once a frame) only after the last read: a key typed in answer to what
+  // it shows is never among the keys thrown away.
+  for (int i = 0; i < 15; ++i) key = g.console.read_key(i == 14);
   if (prompt == 1) {
     g.screen.locate(row, column);
     g.screen.write("Press any key to continue");
