@@ -90,7 +90,7 @@ TEST(DamagedClassFiles, BadHeaderEndsWithAMessageAndChangesNothing) {
     const ClassSet set{c.header, names_file(), marks_file()};
     write_set(dir, set);
     GradebookWindow window(dir.path());
-    window.session().send_keys({"Enter"});
+    window.leave_opening_screen();
     window.type_class_name("abc");
     EXPECT_EQ(window.session().wait_exit(), 1) << window.session().dump();
     EXPECT_EQ(window.session().row(1), c.message);

@@ -81,6 +81,11 @@ void GradebookWindow::press(const std::string& key, const std::string& status) {
   expect_row(25, status);
 }
 
+void GradebookWindow::leave_opening_screen() {
+  expect_row(8, "Screen #1");
+  session_->send_keys({"Enter"});
+}
+
 void GradebookWindow::type_class_name(const std::string& name) {
   expect_row(1, "SCREEN #2");
   for (int i = 0; i < 8; ++i) session_->send_keys({"DC"});
@@ -89,13 +94,13 @@ void GradebookWindow::type_class_name(const std::string& name) {
 }
 
 void GradebookWindow::open_class(const std::string& name, bool from_opening) {
-  if (from_opening) session_->send_keys({"Enter"});
+  if (from_opening) leave_opening_screen();
   type_class_name(name);
   expect_row(25, "Page ");
 }
 
 void GradebookWindow::create_class(const std::string& name, bool from_opening) {
-  if (from_opening) session_->send_keys({"Enter"});
+  if (from_opening) leave_opening_screen();
   type_class_name(name);
   expect_row(0, "class not found on your Data disk.");
   session_->send_keys({"Enter"});

@@ -67,6 +67,8 @@ class GradebookWindow {
   // existing class, or of a new one through SCREEN #3's "Create a new class with this name. ".
   void open_class(const std::string& name, bool from_opening = true);
   void create_class(const std::string& name, bool from_opening = true);
+  // Enter on Screen #1, once it shows.
+  void leave_opening_screen();
   // SCREEN #2 with its name field cleared and `name` typed, then Enter.
   void type_class_name(const std::string& name);
   // Ten Tabs from column 1: the page is saved and the next one loaded. next_page also waits

@@ -27,8 +27,7 @@ void load_another(GradebookWindow& window) {
   window.session().send_keys({"Escape"});
   window.expect_row(0, "Load Another Class File");
   window.session().send_keys({"Enter"});
-  window.expect_row(8, "Screen #1");
-  window.session().send_keys({"Enter"});
+  window.leave_opening_screen();
 }
 
 TEST(TwoWindows, TheSecondWindowIsToldTheClassIsOpenAndMayOpenAnother) {
@@ -48,7 +47,7 @@ TEST(TwoWindows, TheSecondWindowIsToldTheClassIsOpenAndMayOpenAnother) {
   EXPECT_EQ(before.header, "2,2\r\n");
 
   GradebookWindow second(dir.path());
-  second.session().send_keys({"Enter"});
+  second.leave_opening_screen();
   second.type_class_name("abc");
   ASSERT_TRUE(second.expect_row(9, kInUseTop));
   second.expect_row(11, kInUseLine);
@@ -71,7 +70,7 @@ TEST(TwoWindows, TheSecondWindowIsToldTheClassIsOpenAndMayOpenAnother) {
 
   // A window that dies holding the class leaves no lock behind.
   GradebookWindow third(dir.path());
-  third.session().send_keys({"Enter"});
+  third.leave_opening_screen();
   third.type_class_name("abc");
   ASSERT_TRUE(third.expect_row(9, kInUseTop));
   third.session().send_keys({"Enter"});
