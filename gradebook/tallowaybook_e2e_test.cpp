@@ -11,12 +11,6 @@
 namespace e2e {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 struct TallowaybookE2eTest : ::testing::Test {
   TallowaybookE2eTest() {
     session = std::make_unique<TmuxSession>(
@@ -79,14 +73,14 @@ TEST_F(TallowaybookE2eTest, CreateTypePageAndExit) {
   EXPECT_EQ(session->row(1), "Tallowaybook Terminated");
   EXPECT_EQ(session->row(2), "status=0");
   EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag}"), "0 1");
-  EXPECT_FALSE(slurp(dir.file("before")).empty());
-  EXPECT_EQ(slurp(dir.file("before")), slurp(dir.file("after")));
+  EXPECT_FALSE(read_file(dir.file("before")).empty());
+  EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
 
-  EXPECT_EQ(slurp(dir.file("ABC.grd")), "2,1\r\n");
-  const std::string names = slurp(dir.file("ABC.nam"));
+  EXPECT_EQ(read_file(dir.file("ABC.grd")), "2,1\r\n");
+  const std::string names = read_file(dir.file("ABC.nam"));
   ASSERT_EQ(names.size(), 1800u);
   EXPECT_EQ(names.substr(0, 36), "SMITH             JONES             ");
-  const std::string marks = slurp(dir.file("ABC.mrk"));
+  const std::string marks = read_file(dir.file("ABC.mrk"));
   ASSERT_EQ(marks.size(), 20u * 525);
   EXPECT_EQ(marks.substr(25, 10), "85   90   ");
 }
@@ -107,9 +101,9 @@ TEST_F(TallowaybookE2eTest, CtrlCOnTheSheetSavesTheClass) {
   ASSERT_EQ(session->wait_exit(), 0) << session->dump();
   EXPECT_EQ(session->row(1), "Tallowaybook Terminated");
   EXPECT_EQ(session->format("#{alternate_on}"), "0");
-  EXPECT_EQ(slurp(dir.file("ABC.grd")), "1,1\r\n");
-  EXPECT_EQ(slurp(dir.file("ABC.nam")).substr(0, 18), "KIM               ");
-  EXPECT_EQ(slurp(dir.file("ABC.mrk")).size(), 10u * 525);
+  EXPECT_EQ(read_file(dir.file("ABC.grd")), "1,1\r\n");
+  EXPECT_EQ(read_file(dir.file("ABC.nam")).substr(0, 18), "KIM               ");
+  EXPECT_EQ(read_file(dir.file("ABC.mrk")).size(), 10u * 525);
 }
 
 }  // namespace

@@ -12,12 +12,6 @@
 namespace e2e {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 std::string repeat(int n, const std::string& glyph) {
   std::string out;
   for (int i = 0; i < n; ++i) out += glyph;
@@ -102,7 +96,7 @@ TEST_F(KestroE2eTest, TitleStatisticsRangesAndQuit) {
   expect_row(1, "What number (score) do you wish for the LOWER limit of the 'A' range?");
   session->send_text("85\r75\r65\r55\r");
   expect_row(12, "F :   54  to   0");
-  EXPECT_EQ(slurp(dir.file("RANGE.DAT")), "85,84,75,74,65,64,55,54\r\n");
+  EXPECT_EQ(read_file(dir.file("RANGE.DAT")), "85,84,75,74,65,64,55,54\r\n");
 
   // Quit: back to the shell with the terminal as it was.
   session->send_keys({"1"});
@@ -111,8 +105,8 @@ TEST_F(KestroE2eTest, TitleStatisticsRangesAndQuit) {
   ASSERT_EQ(session->wait_exit(), 0) << session->dump();
   EXPECT_EQ(session->row(1), "status=0");
   EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag}"), "0 1");
-  EXPECT_FALSE(slurp(dir.file("before")).empty());
-  EXPECT_EQ(slurp(dir.file("before")), slurp(dir.file("after")));
+  EXPECT_FALSE(read_file(dir.file("before")).empty());
+  EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
 }
 
 }  // namespace

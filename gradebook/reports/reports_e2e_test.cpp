@@ -14,12 +14,6 @@
 namespace e2e {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 int count_lines(const std::string& bytes) {
   int n = 0;
   for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
@@ -98,7 +92,7 @@ TEST_F(ReportsE2eTest, AveragesPrintingAndSortOnATypedClass) {
   EXPECT_EQ(row(7), std::string(40, ' ') + "TOTAL CLASS AVERAGE  73.33");
   session->send_keys({"Escape"});
   expect_row(25, "Page 2 - 1");
-  EXPECT_EQ(slurp(dir.file("ABC.grd")), "2,2\r\n");
+  EXPECT_EQ(read_file(dir.file("ABC.grd")), "2,2\r\n");
 
   // F2 without subset names, to the printer: one sheet of 34 lines.
   session->send_keys({"F2"});
@@ -109,7 +103,7 @@ TEST_F(ReportsE2eTest, AveragesPrintingAndSortOnATypedClass) {
   expect_row(0, "SCREEN #6");
   session->send_keys({"Enter"});
   expect_row(25, "Page 2 - 1");
-  const std::string report = slurp(dir.file("PRINTER.TXT"));
+  const std::string report = read_file(dir.file("PRINTER.TXT"));
   EXPECT_EQ(count_lines(report), 34);
   EXPECT_NE(report.find("\r\n" + std::string(36, ' ') + "ABC     \r\n"), std::string::npos);
   EXPECT_NE(report.find("\r\n" + padded(std::string(20, ' ') + "JONES             || 56.67", 80) +
@@ -121,10 +115,10 @@ TEST_F(ReportsE2eTest, AveragesPrintingAndSortOnATypedClass) {
   expect_row(0, "SCREEN #7");
   session->send_keys({"Enter"});
   ASSERT_TRUE(session->wait_for([&](const std::vector<std::string>&) {
-    return count_lines(slurp(dir.file("PRINTER.TXT"))) == 34 + 2 * 66;
+    return count_lines(read_file(dir.file("PRINTER.TXT"))) == 34 + 2 * 66;
   })) << session->dump();
   expect_row(25, "Page 2 - 1");
-  const std::string book = slurp(dir.file("PRINTER.TXT")).substr(report.size());
+  const std::string book = read_file(dir.file("PRINTER.TXT")).substr(report.size());
   EXPECT_TRUE(
       book.starts_with("\r\n\r\n\r\n\r\n\r\n" + std::string(55, ' ') + "Page  1 , 1 & 2\r\n"));
   EXPECT_NE(book.find("\r\n" + std::string(55, ' ') + "Page  2 , 1 & 2\r\n"), std::string::npos);
@@ -139,11 +133,11 @@ TEST_F(ReportsE2eTest, AveragesPrintingAndSortOnATypedClass) {
   expect_row(5, "│ADAMS             │60   │");
   EXPECT_TRUE(row(6).starts_with("│JONES             │50   │")) << session->dump();
   EXPECT_TRUE(row(7).starts_with("│SMITH             │100  │")) << session->dump();
-  EXPECT_EQ(slurp(dir.file("temp.wrk")).size(), 100u * 22);
-  const std::string marks = slurp(dir.file("ABC.mrk"));
+  EXPECT_EQ(read_file(dir.file("temp.wrk")).size(), 100u * 22);
+  const std::string marks = read_file(dir.file("ABC.mrk"));
   ASSERT_EQ(marks.size(), 20u * 525);
   EXPECT_EQ(marks.substr(25, 15), "90   70   80   ");
-  EXPECT_EQ(slurp(dir.file("ABC.nam")).substr(0, 54),
+  EXPECT_EQ(read_file(dir.file("ABC.nam")).substr(0, 54),
             "ADAMS             JONES             SMITH             ");
 
   session->send_keys({"Escape"});
@@ -177,7 +171,7 @@ TEST_F(ReportsE2eTest, LargestClassPrints) {
   const int expected = 500 * 3 * 66;
   ASSERT_TRUE(session->wait_for(
       [&](const std::vector<std::string>&) {
-        return count_lines(slurp(dir.file("PRINTER.TXT"))) == expected;
+        return count_lines(read_file(dir.file("PRINTER.TXT"))) == expected;
       },
       std::chrono::seconds(120)))
       << session->dump();

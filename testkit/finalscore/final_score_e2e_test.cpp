@@ -10,12 +10,6 @@ namespace {
 
 using FinalScoreE2eTest = KestroSession;
 
-std::string slurp(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 TEST_F(FinalScoreE2eTest, CreatesEvalDatAndComputesTheScoreNeeded) {
   session->send_keys({"f"});
   expect_row(17, "<4>  Go to Main Menu");
@@ -48,7 +42,7 @@ TEST_F(FinalScoreE2eTest, CreatesEvalDatAndComputesTheScoreNeeded) {
   expect_row(12, "Thus, final exam counts for 30 % of course grade.");
   session->send_keys({"y"});
   expect_row(17, "<4>  Go to Main Menu");
-  EXPECT_EQ(slurp(dir.file("EVAL.DAT")),
+  EXPECT_EQ(read_file(dir.file("EVAL.DAT")),
             "60,10,2,10,10,0,0,0,0,0,0,0,0,2,20,20,0,0,0,0,0,0,0,0,30\r\n");
 
   session->send_keys({"1"});

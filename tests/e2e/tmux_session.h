@@ -30,6 +30,9 @@ class TempDir {
   std::string path_;
 };
 
+// The whole content of a file, as bytes ("" when it cannot be read).
+std::string read_file(const std::string& path);
+
 struct TmuxOptions {
   std::string cwd{};               // working directory of the command; "" the test's own
   std::vector<std::string> env{};  // "NAME=value" settings for the command

@@ -59,9 +59,9 @@ void write_set(const e2e::TempDir& dir, const ClassSet& set) {
 }
 
 void expect_unchanged(const e2e::TempDir& dir, const ClassSet& set) {
-  EXPECT_EQ(slurp(dir.file("ABC.grd")), set.header);
-  EXPECT_EQ(slurp(dir.file("ABC.nam")), set.names);
-  EXPECT_EQ(slurp(dir.file("ABC.mrk")), set.marks);
+  EXPECT_EQ(read_file(dir.file("ABC.grd")), set.header);
+  EXPECT_EQ(read_file(dir.file("ABC.nam")), set.names);
+  EXPECT_EQ(read_file(dir.file("ABC.mrk")), set.marks);
 }
 
 TEST(DamagedClassFiles, BadHeaderEndsWithAMessageAndChangesNothing) {
@@ -168,11 +168,11 @@ TEST(DamagedClassFiles, SavingAShortNamesFileKeepsEveryOtherByte) {
   window.session().send_text("kim");
   window.expect_row(5, "│KIM               │");
   window.exit_program();
-  EXPECT_EQ(slurp(dir.file("ABC.grd")), "1,1\r\n");
+  EXPECT_EQ(read_file(dir.file("ABC.grd")), "1,1\r\n");
   std::string saved = "KIM" + std::string(15, ' ') + names.substr(kNameRecord);
   saved.resize(100 * kNameRecord, '\0');
-  EXPECT_EQ(slurp(dir.file("ABC.nam")), saved);
-  EXPECT_EQ(slurp(dir.file("ABC.mrk")), set.marks);
+  EXPECT_EQ(read_file(dir.file("ABC.nam")), saved);
+  EXPECT_EQ(read_file(dir.file("ABC.mrk")), set.marks);
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ struct DurabilityTest : ::testing::Test {
   std::vector<std::string> flushes_until(const std::string& path) {
     std::vector<std::string> paths;
     EXPECT_TRUE(window->session().wait_for([&](const std::vector<std::string>&) {
-      paths = flushed(slurp(trace_file).substr(seen));
+      paths = flushed(read_file(trace_file).substr(seen));
       return count(paths, path) > 0;
     })) << "no flush of "
         << path;
-    seen = slurp(trace_file).size();
+    seen = read_file(trace_file).size();
     return paths;
   }
 

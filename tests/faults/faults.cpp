@@ -13,12 +13,6 @@
 
 namespace faults {
 
-std::string slurp(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
 void put(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -67,7 +61,7 @@ GradebookWindow::GradebookWindow(const std::string& cwd, const std::string& runn
   session_ = std::make_unique<e2e::TmuxSession>("echo $$ > " + pid_file + "; exec " + program,
                                                 e2e::TmuxOptions{.cwd = cwd, .env = env});
   expect_row(8, "Screen #1");
-  pid_ = std::stoi(slurp(pid_file));
+  pid_ = std::stoi(read_file(pid_file));
 }
 
 bool GradebookWindow::expect_row(int r, const std::string& text) {
@@ -128,7 +122,7 @@ bool wait_gone(int pid) {
   const auto deadline = std::chrono::steady_clock::now() + e2e::kDefaultTimeout;
   for (;;) {
     // Gone, or a zombie that nobody has reaped yet: either way it has ended.
-    const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
     const size_t paren = stat.rfind(')');
     if (stat.empty() || (paren != std::string::npos && stat.compare(paren + 2, 1, "Z") == 0)) {
       return true;

@@ -13,8 +13,8 @@
 
 namespace faults {
 
-// The whole contents of a file ("" when it cannot be read), and writing one.
-std::string slurp(const std::string& path);
+// Reading a whole file is e2e::read_file; this writes one.
+using e2e::read_file;
 void put(const std::string& path, const std::string& bytes);
 
 // A fresh folder with a small tmpfs mounted on it (needs root). When the mount cannot be

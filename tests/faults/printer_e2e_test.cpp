@@ -73,7 +73,7 @@ struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
     window->expect_row(0, "Make sure printer is on and paper set at top of form.");
   }
 
-  std::string printed() const { return slurp(folder + "/PRINTER.TXT"); }
+  std::string printed() const { return read_file(folder + "/PRINTER.TXT"); }
 
   TmpfsDisk disk{1 << 20};
   e2e::TempDir plain;
@@ -118,7 +118,7 @@ TEST_P(PrinterTest, PrintCommandShowsTheBoxThenItsFirstScreen) {
   window->expect_row(25, page_line(1));
   EXPECT_NE(printed().find("|SMITH             |85   |"), std::string::npos);
   window->exit_program();
-  EXPECT_EQ(slurp(folder + "/ABC.grd"), "2,1\r\n");
+  EXPECT_EQ(read_file(folder + "/ABC.grd"), "2,1\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrinterTest, ::testing::ValuesIn(kFaults),

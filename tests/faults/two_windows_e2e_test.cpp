@@ -18,8 +18,8 @@ struct ClassFiles {
 };
 
 ClassFiles class_files(const e2e::TempDir& dir, const std::string& name) {
-  return {slurp(dir.file(name + ".grd")), slurp(dir.file(name + ".nam")),
-          slurp(dir.file(name + ".mrk"))};
+  return {read_file(dir.file(name + ".grd")), read_file(dir.file(name + ".nam")),
+          read_file(dir.file(name + ".mrk"))};
 }
 
 // Back to SCREEN #2 through the exit menu's "Load Another Class File  " and Screen #1.
@@ -58,11 +58,11 @@ TEST(TwoWindows, TheSecondWindowIsToldTheClassIsOpenAndMayOpenAnother) {
   second.expect_row(6, "ABC");
   // Another class opens, and starts at page 1 (not at the pages of the class refused).
   second.create_class("xyz", false);
-  EXPECT_EQ(slurp(dir.file("XYZ.grd")), "1,1\r\n");
+  EXPECT_EQ(read_file(dir.file("XYZ.grd")), "1,1\r\n");
 
   // Once the first window has left the class, the second opens it with what the first saved.
   first.exit_program();
-  EXPECT_EQ(slurp(dir.file("ABC.mrk")).substr(25, 5), "85   ");
+  EXPECT_EQ(read_file(dir.file("ABC.mrk")).substr(25, 5), "85   ");
   load_another(second);
   second.type_class_name("abc");
   second.expect_row(25, page_line(1));
