@@ -1,11 +1,15 @@
 // For tests: a fresh temporary directory that becomes the current directory for the life of
 // the object, and a small tmpfs mounted there when the test runs as root (full-disk and
-// read-only cases). Header-only; tests include it, programs do not.
+// read-only cases, with a filler file that uses up the free space). Header-only; tests
+// include it, programs do not.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace con {
 
@@ -35,6 +40,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
 
   // Mounts a tmpfs of `bytes` on the directory (and enters it again). Returns false, with
   // the reason in `why`, when the test is not root or the mount is refused.
@@ -57,6 +64,30 @@ class TempDir {
     const unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
     return mounted_ && ::mount(nullptr, path_.c_str(), nullptr, flags, nullptr) == 0;
   }
+  bool mounted() const { return mounted_; }
+
+  // Uses up the free space with the file FILLER until about `leave` bytes are left; with
+  // `leave` 0, until not one more byte fits. remove_filler() frees the space again.
+  void fill(long leave = 0) {
+    struct statvfs st {};
+    if (::statvfs(path_.c_str(), &st) != 0) throw std::runtime_error("statvfs failed");
+    long bytes = static_cast<long>(st.f_bavail * st.f_frsize) - leave;
+    const int fd = ::open(file("FILLER").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) throw std::runtime_error("cannot create FILLER");
+    const std::string block(4096, 'x');
+    while (bytes > 0) {
+      const ssize_t n = ::write(fd, block.data(), std::min<long>(bytes, block.size()));
+      if (n <= 0) break;
+      bytes -= n;
+    }
+    // Whole blocks while they fit, then smaller writes down to a single byte.
+    for (size_t size = block.size(); leave == 0 && size > 0; size /= 2) {
+      while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+      }
+    }
+    ::close(fd);
+  }
+  void remove_filler() { ::unlink(file("FILLER").c_str()); }
 
  private:
   std::string path_;
@@ -71,9 +102,9 @@ inline std::string file_bytes(const std::string& path) {
 }
 
 // Creates or replaces a file with exactly these bytes.
-inline void put_file(const std::string& path, const std::string& bytes) {
+inline void put_file(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace con

@@ -6,23 +6,13 @@
 #include <string_view>
 
 #include "console/headless.h"
+#include "console/temp_dir.h"
 
 namespace gb::testing {
 
 // A new temporary folder, made the current directory for the helper's life and removed with
 // everything in it afterwards.
-class DataDir {
- public:
-  DataDir();
-  ~DataDir();
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  std::string previous_;
-};
+using DataDir = con::TempDir;
 
 // What run() returns when the key script ran out before the program ended.
 inline constexpr int kScriptEnded = -1;
@@ -32,9 +22,11 @@ int run(con::HeadlessConsole& h);
 
 // The bytes of a file in the current directory ("" when it is missing), whether it exists,
 // and writing one.
-std::string file_bytes(const std::string& name);
+using con::file_bytes;
 bool file_exists(const std::string& name);
-void write_file(const std::string& name, std::string_view bytes);
+inline void write_file(const std::string& name, std::string_view bytes) {
+  con::put_file(name, bytes);
+}
 
 // Row r of the page shown as UTF-8, trailing blanks removed.
 std::string row_text(const con::HeadlessConsole& h, int r);
@@ -56,25 +48,19 @@ std::string row_span(const con::HeadlessConsole& h, int r, int from, int to);
 // mounted() is false and skip_reason() says why.
 class TmpfsDataDir {
  public:
-  explicit TmpfsDataDir(int kilobytes);
-  ~TmpfsDataDir();
-  TmpfsDataDir(const TmpfsDataDir&) = delete;
-  TmpfsDataDir& operator=(const TmpfsDataDir&) = delete;
+  explicit TmpfsDataDir(int kilobytes) { dir_.mount_tmpfs(kilobytes * 1024L, skip_reason_); }
 
-  bool mounted() const { return mounted_; }
+  bool mounted() const { return dir_.mounted(); }
   const std::string& skip_reason() const { return skip_reason_; }
 
   // Remounts the disk read-only (write-protected) or writable again.
   void set_read_only(bool read_only);
   // Fills the disk with the file FILLER until `leave` bytes (whole blocks) are free.
-  void fill(long leave);
-  void remove_filler();
+  void fill(long leave) { dir_.fill(leave); }
+  void remove_filler() { dir_.remove_filler(); }
 
  private:
-  std::string path_;
-  std::string previous_;
-  std::string options_;
-  bool mounted_ = false;
+  con::TempDir dir_;
   std::string skip_reason_;
 };
 

@@ -4,15 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/headless.h"
+#include "console/temp_dir.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/shell/state.h"
 
@@ -22,36 +18,14 @@ namespace kestro::testing {
 inline const std::string kDeliveredRanges = "90,89,80,79,70,69,60,59\r\n";
 
 // The current directory moved into a new empty temporary directory for the object's life.
-class DataDir {
- public:
-  DataDir() : old_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~DataDir() {
-    std::filesystem::current_path(old_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path path_;
-};
+using DataDir = con::TempDir;
 
 inline void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
+  con::put_file(name, bytes);
 }
 
 inline std::string read_file(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return con::file_bytes(name);
 }
 
 // One letter per cell of row r for its colours: '.' light grey on black, 'W' bright white on

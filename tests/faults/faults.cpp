@@ -1,58 +1,10 @@
 #include "tests/faults/faults.h"
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string>
 #include <thread>
 
 namespace faults {
-
-void put(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-TmpfsDisk::TmpfsDisk(long bytes) : options_("size=" + std::to_string(bytes)) {
-  if (::geteuid() != 0) {
-    why_ = "mounting a small tmpfs needs root";
-    return;
-  }
-  if (::mount("tmpfs", path().c_str(), "tmpfs", 0, options_.c_str()) != 0) {
-    why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-    return;
-  }
-  mounted_ = true;
-}
-
-TmpfsDisk::~TmpfsDisk() {
-  if (mounted_) ::umount2(path().c_str(), MNT_DETACH);
-}
-
-bool TmpfsDisk::set_read_only(bool read_only) {
-  const unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
-  return ::mount("tmpfs", path().c_str(), "tmpfs", flags, options_.c_str()) == 0;
-}
-
-void TmpfsDisk::fill() {
-  const int fd = ::open(file("FILLER").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  ASSERT_GE(fd, 0) << std::strerror(errno);
-  const std::string block(4096, 'x');
-  // Whole blocks while they fit, then single bytes up to the last one.
-  for (size_t size = block.size(); size > 0; size /= 2) {
-    while (::write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
-    }
-  }
-  ::close(fd);
-}
-
-void TmpfsDisk::remove_filler() {
-  ::unlink(file("FILLER").c_str());
-}
 
 GradebookWindow::GradebookWindow(const std::string& cwd, const std::string& runner,
                                  const std::vector<std::string>& env) {

@@ -9,38 +9,36 @@
 #include <string>
 #include <vector>
 
+#include "console/temp_dir.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace faults {
 
 // Reading a whole file is e2e::read_file; this writes one.
 using e2e::read_file;
-void put(const std::string& path, const std::string& bytes);
+inline void put(const std::string& path, const std::string& bytes) {
+  con::put_file(path, bytes);
+}
 
 // A fresh folder with a small tmpfs mounted on it (needs root). When the mount cannot be
 // made, mounted() is false and why() says why; the test then skips.
 class TmpfsDisk {
  public:
-  explicit TmpfsDisk(long bytes);
-  ~TmpfsDisk();
-  TmpfsDisk(const TmpfsDisk&) = delete;
-  TmpfsDisk& operator=(const TmpfsDisk&) = delete;
+  explicit TmpfsDisk(long bytes) { dir_.mount_tmpfs(bytes, why_); }
 
-  bool mounted() const { return mounted_; }
+  bool mounted() const { return dir_.mounted(); }
   const std::string& why() const { return why_; }
   const std::string& path() const { return dir_.path(); }
   std::string file(const std::string& name) const { return dir_.file(name); }
 
   // Remounts the disk read-only or writable again; false when the remount fails.
-  bool set_read_only(bool read_only);
+  bool set_read_only(bool read_only) { return dir_.set_read_only(read_only); }
   // Fills every free byte with the file FILLER; remove_filler() frees them again.
-  void fill();
-  void remove_filler();
+  void fill() { dir_.fill(); }
+  void remove_filler() { dir_.remove_filler(); }
 
  private:
-  e2e::TempDir dir_;
-  std::string options_;
-  bool mounted_ = false;
+  con::TempDir dir_;
   std::string why_;
 };
 
