@@ -17,12 +17,6 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-std::string parent_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Writes `bytes` to a new temporary file beside `path` with the given permissions, flushes
 // it to storage and renames it over `path`. Returns 0, or the errno of the failing step
 // (the temporary file is then removed) or EIO for a failed write.
@@ -77,10 +71,17 @@ void FileDescriptor::close_checked() {
   }
 }
 
+std::string directory_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 void raise_errno(int err, FileOp op, const std::string& path) {
   if (err == ENOENT) {
     struct stat st;
-    throw RuntimeError(::stat(parent_of(path).c_str(), &st) == 0 ? kFileNotFound : kPathNotFound);
+    throw RuntimeError(::stat(directory_of(path).c_str(), &st) == 0 ? kFileNotFound
+                                                                    : kPathNotFound);
   }
   if ((err == EACCES || err == EPERM) && op == FileOp::kWrite && !exists(path)) {
     op = FileOp::kCreate;

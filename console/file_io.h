@@ -32,6 +32,9 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
+// The directory part of a path: "." for a bare name, "/" for a name in the root directory.
+std::string directory_of(const std::string& path);
+
 // Raises the run-time error for errno `err` from `op` on `path`: a missing file is 53, or 76
 // when its directory is missing; a refused write to a file that does not exist is a refused
 // creation (70).

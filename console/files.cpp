@@ -73,13 +73,6 @@ void check_file_number(int file_number) {
   if (file_number < 1 || file_number > kMaxFileNumber) throw RuntimeError(kBadFileNumber);
 }
 
-// The directory part of a path ("." for a bare name).
-std::string directory_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The numbers written in an item line have no leading blank.
 std::string item_number(std::string text) {
   return text[0] == ' ' ? text.substr(1) : text;
