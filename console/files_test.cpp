@@ -14,7 +14,6 @@
 
 #include "console/error_of.h"
 #include "console/errors.h"
-#include "console/file_io.h"
 #include "console/temp_dir.h"
 
 namespace con {
@@ -406,15 +405,6 @@ class DiskFaults : public FilesTest {
     std::string why;
     if (!dir.mount_tmpfs(64 * 1024, why)) GTEST_SKIP() << why;
   }
-  // Fills the file system to the last byte.
-  void fill_disk() {
-    FileDescriptor fill(::open("FILLER", O_WRONLY | O_CREAT, 0644));
-    const std::string block(4096, 'f');
-    while (::write(fill.get(), block.data(), block.size()) > 0) {
-    }
-    while (::write(fill.get(), "f", 1) > 0) {
-    }
-  }
 };
 
 TEST_F(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
@@ -438,7 +428,7 @@ TEST_F(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
 
 TEST_F(DiskFaults, TextOutputOnAFullDisk) {
   put_file("HDR.GRD", "3,3\r\n");
-  fill_disk();
+  dir.fill();  // to the last byte
   // A small file is still rewritten: in place, there being no room for a second copy.
   files.open_output("HDR.GRD", 1);
   files.write_items(1, {2, 2});
