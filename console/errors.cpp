@@ -101,8 +101,4 @@ int error_from_errno(int err, FileOp op) {
   return kDeviceIO;
 }
 
-int error_from_errno(int err, bool writing) {
-  return error_from_errno(err, writing ? FileOp::kWrite : FileOp::kRead);
-}
-
 }  // namespace con

@@ -61,7 +61,5 @@ enum class FileOp { kRead, kWrite, kCreate };
 // Maps an errno value from a file operation onto the run-time error numbers (one table).
 // ENOENT gives 53; the caller tells a missing directory part (76) from a missing file.
 int error_from_errno(int err, FileOp op);
-// The same; `writing` true is FileOp::kWrite, false FileOp::kRead.
-int error_from_errno(int err, bool writing = false);
 
 }  // namespace con

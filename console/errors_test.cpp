@@ -64,8 +64,7 @@ TEST(Errors, ErrnoTable) {
   for (const auto& c : cases) {
     EXPECT_EQ(error_from_errno(c.err, c.op), c.number) << "errno " << c.err;
   }
-  EXPECT_EQ(error_from_errno(EACCES, true), kPathFileAccess);
-  EXPECT_EQ(error_from_errno(ENOSPC), kDiskFull);
+  EXPECT_EQ(error_from_errno(ENOSPC, FileOp::kRead), kDiskFull);  // whatever the operation
 }
 
 }  // namespace
