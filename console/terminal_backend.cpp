@@ -54,18 +54,15 @@ bool TerminalBackend::large_enough() {
 }
 
 void TerminalBackend::draw() {
-  if (resized_) {
-    resized_ = false;
-    asked_to_enlarge_ = false;  // the request is drawn again for the new size
-    term_.invalidate();
-  }
-  while (!large_enough()) {
-    take(device_.wait(-1));
-    if (interrupt_ != 0) throw Interrupted();
+  for (;;) {
     if (resized_) {
       resized_ = false;
-      asked_to_enlarge_ = false;
+      asked_to_enlarge_ = false;  // the request is drawn again for the new size
+      term_.invalidate();
     }
+    if (large_enough()) break;
+    take(device_.wait(-1));
+    if (interrupt_ != 0) throw Interrupted();
   }
   const std::string bytes = render(term_, page_, cursor_, mode_);
   if (!bytes.empty()) device_.write(bytes);
