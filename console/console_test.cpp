@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/error_of.h"
 #include "console/headless.h"
 
 namespace con {
@@ -43,12 +44,7 @@ TEST(Keyboard, FunctionKeyTableEntries) {
   h.keys.press(kKeyF3);
   EXPECT_EQ(h.console.wait_key(), kKeyF3);
   for (int n : {0, 11, -1}) {
-    try {
-      h.console.set_function_key(n, "x");
-      ADD_FAILURE() << "key " << n;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.number(), kIllegalCall);
-    }
+    EXPECT_EQ(error_of([&] { h.console.set_function_key(n, "x"); }), kIllegalCall) << "key " << n;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/error_of.h"
 #include "console/errors.h"
 #include "console/headless.h"
 
@@ -59,18 +60,8 @@ TEST(Entry, TextTargets) {
 TEST(Entry, OverflowIsAnErrorNotARedo) {
   HeadlessConsole h;
   h.keys.type("40000\r1e39\r40000\r");
-  try {
-    entry_int(h.console, "N");
-    ADD_FAILURE() << "no overflow";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), kOverflow);
-  }
-  try {
-    entry_single(h.console, "S");
-    ADD_FAILURE() << "no overflow";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), kOverflow);
-  }
+  EXPECT_EQ(error_of([&] { entry_int(h.console, "N"); }), kOverflow);
+  EXPECT_EQ(error_of([&] { entry_single(h.console, "S"); }), kOverflow);
   EXPECT_EQ(entry_single(h.console, "S"), 40000.0f);
   EXPECT_EQ(redo_count(h), 0);
 }

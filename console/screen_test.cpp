@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "console/error_of.h"
 #include "console/errors.h"
 
 namespace con {
@@ -30,12 +31,7 @@ void fill_rows(Screen& s) {
 }
 
 void expect_error5(const std::function<void()>& call, const char* what) {
-  try {
-    call();
-    ADD_FAILURE() << what << ": no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.number(), kIllegalCall) << what;
-  }
+  EXPECT_EQ(error_of(call), kIllegalCall) << what;
 }
 
 TEST(Screen, ControlCharactersActInsteadOfShowing) {
