@@ -91,18 +91,6 @@ int16_t choose_group_percentage(Kestro& k) {
   return kPercentages[key - '1'];
 }
 
-// "Number of Choices Per Item" until the answer is from 2 to 7.
-void ask_choices_per_item(Kestro& k, ItemAnalysis& a) {
-  for (;;) {
-    k.screen.clear();
-    a.choices = ask_int(k, "Number of Choices Per Item");
-    if (a.choices >= 2 && a.choices <= 7) return;
-    k.screen.write_line();
-    k.screen.write_line("Must be from 2 to 7.");
-    prompt_esc_or_continue(k);
-  }
-}
-
 // The per-item choices question; false when the teacher typed F.
 bool ask_item_choices(Kestro& k, ItemAnalysis& a) {
   con::Screen& s = k.screen;
@@ -118,11 +106,7 @@ bool ask_item_choices(Kestro& k, ItemAnalysis& a) {
     return false;
   }
   a.choices = whole_number(line);
-  if (a.choices >= 2 && a.choices <= 7) return true;
-  s.write_line();
-  s.write_line("Must be from 2 to 7.");
-  prompt_esc_or_continue(k);
-  ask_choices_per_item(k, a);
+  if (!check_choices_per_item(k, a.choices)) a.choices = ask_choices_per_item(k);
   return true;
 }
 
@@ -223,7 +207,7 @@ void run_item_analysis(Kestro& k) {
   k.screen.write("Do ALL of the items on your exam have the SAME number of choices?");
   ask_yes_no(k);
   a.same_choices = k.last_key == "Y" || k.last_key == "y";
-  if (a.same_choices) ask_choices_per_item(k, a);
+  if (a.same_choices) a.choices = ask_choices_per_item(k);
   for (;;) {
     if (!a.same_choices && !ask_item_choices(k, a)) return;
     if (!analyse_item(k, a)) return;

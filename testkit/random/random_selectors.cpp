@@ -53,17 +53,6 @@ int ask_item_total(Kestro& k) {
   }
 }
 
-int ask_choices(Kestro& k) {
-  for (;;) {
-    k.screen.clear();
-    const int choices = ask_int(k, "Number of Choices Per Item");
-    if (choices >= 2 && choices <= 7) return choices;
-    k.screen.line_end();
-    k.screen.write_line("Must be from 2 to 7.");
-    prompt_esc_or_continue(k);
-  }
-}
-
 // True for numbered choices, false for lettered ones.
 bool ask_numbered(Kestro& k) {
   k.screen.clear();
@@ -83,7 +72,7 @@ std::string key_entry(Kestro& k, int item, int answer, bool numbered) {
 
 void assign_right_answers(Kestro& k) {
   const int total = ask_item_total(k);
-  const int choices = ask_choices(k);
+  const int choices = ask_choices_per_item(k);
   const bool numbered = ask_numbered(k);
   con::Screen& s = k.screen;
   s.clear();

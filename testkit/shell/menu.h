@@ -7,7 +7,8 @@
 // - prompts.h: the eight row-24 prompt helpers, wait_key / wait_choice (choice keys with the
 //   bell for any other key), go_to_main_menu.
 // - error_policy.h: skip_errors([&] { ... }) around each statement that may fail.
-// - numeric_entry.h: ask_int / ask_single, numeric questions that ask again on an overflow.
+// - numeric_entry.h: ask_int / ask_single, numeric questions that ask again on an overflow, and
+//   ask_choices_per_item (2 to 7).
 // - draw.h: glyph, repeat, write_at, blank_at, write_heading.
 // A menu function is `void f(Kestro&)`, hooked into the letter table of testkit/kestro.cpp.
 // It returns to the main menu by clearing the screen and returning (wait_key_main_menu clears

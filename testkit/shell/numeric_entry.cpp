@@ -2,6 +2,7 @@
 
 #include "console/entry.h"
 #include "testkit/shell/error_policy.h"
+#include "testkit/shell/prompts.h"
 
 namespace kestro {
 
@@ -25,6 +26,22 @@ int16_t ask_int(Kestro& k, std::string_view prompt) {
 
 float ask_single(Kestro& k, std::string_view prompt) {
   return ask_until_it_fits<float>(k, prompt, con::entry_single);
+}
+
+bool check_choices_per_item(Kestro& k, int choices) {
+  if (choices >= 2 && choices <= 7) return true;
+  k.screen.line_end();
+  k.screen.write_line("Must be from 2 to 7.");
+  prompt_esc_or_continue(k);
+  return false;
+}
+
+int16_t ask_choices_per_item(Kestro& k) {
+  for (;;) {
+    k.screen.clear();
+    const int16_t choices = ask_int(k, "Number of Choices Per Item");
+    if (check_choices_per_item(k, choices)) return choices;
+  }
 }
 
 }  // namespace kestro

@@ -19,4 +19,13 @@ int16_t ask_int(Kestro& k, std::string_view prompt);
 // The same for a single-precision value (an answer beyond its range is asked again).
 float ask_single(Kestro& k, std::string_view prompt);
 
+// Whether `choices` is a number of choices per item that item analysis and the answer key
+// handle, 2 to 7. When it is not, says so ("Must be from 2 to 7." after a line end) and waits
+// at the press-Esc line (Esc: main menu).
+bool check_choices_per_item(Kestro& k, int choices);
+
+// "Number of Choices Per Item" on a cleared screen, asked again after each refusal of
+// check_choices_per_item until the answer is from 2 to 7.
+int16_t ask_choices_per_item(Kestro& k);
+
 }  // namespace kestro

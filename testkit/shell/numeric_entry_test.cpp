@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/shell/prompts.h"
 #include "testkit/shell/testing.h"
 
 namespace kestro {
@@ -30,6 +31,31 @@ TEST_F(NumericEntryTest, SinglesBeyondTheirRangeAreAskedAgain) {
   EXPECT_EQ(ask_single(k, ""), 12.5f);
   EXPECT_EQ(row(2), "Redo from start");
   EXPECT_EQ(row(3), "? 12.5");
+}
+
+TEST_F(NumericEntryTest, ChoicesPerItemAreAskedUntilTheyLieFrom2To7) {
+  for (const char* choices : {"1", "8", "-2"}) {
+    h.keys.type(std::string(choices) + "\r").then([&, choices] {
+      EXPECT_EQ(row(1), "Number of Choices Per Item? " + std::string(choices));
+      EXPECT_EQ(row(2), "");
+      EXPECT_EQ(row(3), "Must be from 2 to 7.");
+      EXPECT_EQ(row(24), "[ Press <Esc> to Go to Main Menu, Any Other Key to Continue ]");
+    });
+    h.keys.type(" ");
+  }
+  h.keys.type("7\r");
+  EXPECT_EQ(ask_choices_per_item(k), 7);
+  EXPECT_EQ(row(1), "Number of Choices Per Item? 7");
+  EXPECT_TRUE(blank_rows(2, 25));
+  EXPECT_TRUE(h.keys.script_empty());
+}
+
+TEST_F(NumericEntryTest, ChoicesPerItemCheckPassesTwoToSevenAtOnce) {
+  for (int choices = 2; choices <= 7; ++choices) EXPECT_TRUE(check_choices_per_item(k, choices));
+  EXPECT_EQ(h.keys.waits(), 0);
+  EXPECT_TRUE(blank_rows(1, 25));
+  h.keys.press(con::kKeyEsc);
+  EXPECT_THROW(check_choices_per_item(k, 0), ToMainMenu);
 }
 
 }  // namespace
