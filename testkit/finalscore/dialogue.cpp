@@ -52,17 +52,13 @@ constexpr ToolTexts kTests{
     "tests",
 };
 
-bool yes(const Kestro& k) {
-  return k.last_key == "Y" || k.last_key == "y";
-}
-
 void ask_homework(Kestro& k, EvaluationWeights& w) {
   con::Screen& s = k.screen;
   s.clear();
   s.write_line("Do you use HOMEWORK as part of the course grade?");
-  ask_yes_no(k);
+  const bool uses_homework = ask_yes_no(k);
   w.homework_weight = 0;
-  if (!yes(k)) return;
+  if (!uses_homework) return;
   s.clear();
   s.write_line("What percent of the total course grade does the HOMEWORK grade");
   s.write_line();
@@ -106,8 +102,7 @@ void ask_tool(Kestro& k, const ToolTexts& t, int16_t& count,
   s.clear();
   s.write_line(t.question_1);
   s.write_line(t.question_2);
-  ask_yes_no(k);
-  if (!yes(k)) {
+  if (!ask_yes_no(k)) {
     count = 0;
     weights.fill(0);
     total = 0;
@@ -121,8 +116,7 @@ void ask_tool(Kestro& k, const ToolTexts& t, int16_t& count,
     s.write_line("Verify the weight of" + print_int(count) +
                  std::string(count == 1 ? t.one : t.many) + ": " + print_single(total) + "%");
     show_ok_hint(k);
-    wait_choice(k, "YyNn");
-    if (yes(k)) return;
+    if (wait_yes_no(k)) return;
   }
 }
 
@@ -150,8 +144,7 @@ bool verify_summary(Kestro& k, EvaluationWeights& w) {
       "Thus, final exam counts for" + print_single(w.final_exam_weight) + "% of course grade.");
   write_at(s, 15, 1, "Verify the above information.");
   show_ok_hint(k);
-  wait_choice(k, "YyNn");
-  return yes(k);
+  return wait_yes_no(k);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ int16_t ask_other_percentage(Kestro& k) {
     s.clear();
     s.write("Verify Group Size of: " + con::print_int(percent) + "%");
     show_ok_hint(k);
-    if (wait_choice(k, "YyNn") == "Y" || k.last_key == "y") return percent;
+    if (wait_yes_no(k)) return percent;
   }
 }
 
@@ -205,8 +205,7 @@ void run_item_analysis(Kestro& k) {
   show_information(k, a);
   k.screen.clear();
   k.screen.write("Do ALL of the items on your exam have the SAME number of choices?");
-  ask_yes_no(k);
-  a.same_choices = k.last_key == "Y" || k.last_key == "y";
+  a.same_choices = ask_yes_no(k);
   if (a.same_choices) a.choices = ask_choices_per_item(k);
   for (;;) {
     if (!a.same_choices && !ask_item_choices(k, a)) return;

@@ -4,8 +4,8 @@
 // The shell's pieces, for the functions built on it:
 // - state.h: struct Kestro, every program-wide value (last_key, the templates, rule_line, the
 //   score batch, the grade ranges ...), the console and the data files; functions take a Kestro&.
-// - prompts.h: the eight row-24 prompt helpers, wait_key / wait_choice (choice keys with the
-//   bell for any other key), go_to_main_menu.
+// - prompts.h: the eight row-24 prompt helpers, wait_key / wait_choice / wait_yes_no (choice
+//   keys with the bell for any other key), go_to_main_menu.
 // - error_policy.h: skip_errors([&] { ... }) around each statement that may fail.
 // - numeric_entry.h: ask_int / ask_single, numeric questions that ask again on an overflow, and
 //   ask_choices_per_item (2 to 7).

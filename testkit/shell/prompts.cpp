@@ -69,9 +69,14 @@ void show_ok_hint(Kestro& k) {
   write_prompt(k, "[ Press <Y> if This is OK, <N> if Not ]");
 }
 
-void ask_yes_no(Kestro& k) {
+bool wait_yes_no(Kestro& k) {
+  const std::string& key = wait_choice(k, "YyNn");
+  return key == "Y" || key == "y";
+}
+
+bool ask_yes_no(Kestro& k) {
   write_prompt(k, "[ Press <Y> for Yes, <N> for No ]");
-  wait_choice(k, "YyNn");
+  return wait_yes_no(k);
 }
 
 void show_start_over_hint(Kestro& k) {

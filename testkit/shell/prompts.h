@@ -51,12 +51,16 @@ void wait_key_redo(Kestro& k);
 // screen and returns; the caller then returns to the main menu.
 void wait_key_main_menu(Kestro& k);
 
-// "[ Press <Y> if This is OK, <N> if Not ]"; returns at once (the caller reads the key).
+// "[ Press <Y> if This is OK, <N> if Not ]"; returns at once (the caller reads the key, with
+// wait_yes_no).
 void show_ok_hint(Kestro& k);
 
-// "[ Press <Y> for Yes, <N> for No ]"; waits until the key is Y, y, N or n (the bell for any
-// other) and returns with it in last_key.
-void ask_yes_no(Kestro& k);
+// Waits until the key is Y, y, N or n (the bell for any other), leaves it in last_key and
+// returns true for Y or y.
+bool wait_yes_no(Kestro& k);
+
+// "[ Press <Y> for Yes, <N> for No ]", then wait_yes_no: true for Y or y.
+bool ask_yes_no(Kestro& k);
 
 // "[ Enter <X> to Start Over ]"; then places the cursor at row 1, column 1.
 void show_start_over_hint(Kestro& k);

@@ -80,10 +80,27 @@ TEST_F(PromptTest, EscGoesToTheMenuWithAClearedScreenOtherKeysContinue) {
 
 TEST_F(PromptTest, AskYesNoBeepsUntilYOrN) {
   h.keys.type("xxx").press(con::kKeyF1).type("n");
-  ask_yes_no(k);
+  EXPECT_FALSE(ask_yes_no(k));
   EXPECT_EQ(bells(), 4);
   EXPECT_EQ(k.last_key, "n");
   EXPECT_TRUE(h.keys.script_empty());
+}
+
+TEST_F(PromptTest, WaitYesNoIsTrueForYInEitherCase) {
+  struct Case {
+    std::string key;
+    bool yes;
+  };
+  for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"N", false}, Case{"n", false}}) {
+    h.keys.type("a").press(con::kKeyEnter).type(c.key);
+    const long bells_before = bells();
+    const int waits_before = h.keys.waits();
+    EXPECT_EQ(wait_yes_no(k), c.yes) << c.key;
+    EXPECT_EQ(k.last_key, c.key);
+    EXPECT_EQ(bells() - bells_before, 2) << c.key;
+    EXPECT_EQ(h.keys.waits() - waits_before, 3) << c.key;
+    EXPECT_TRUE(blank_rows(1, 25)) << "it writes nothing";
+  }
 }
 
 TEST_F(PromptTest, AnyKeyWaitsLeaveLastKeyAndMainMenuWaitClears) {
