@@ -7,6 +7,7 @@
 #include "console/numbers.h"
 #include "testkit/shell/draw.h"
 #include "testkit/shell/error_policy.h"
+#include "testkit/shell/numeric_entry.h"
 #include "testkit/shell/prompts.h"
 
 namespace kestro {
@@ -39,13 +40,13 @@ void refuse_answer(Kestro& k, std::string_view message) {
   prompt_esc_or_continue(k);
 }
 
-// Asks until the answer begins with a digit (compared as text: after "/" and before ":") and
-// rounds to an item count other than 0 that an integer holds.
+// Asks until the answer passes the text test (it begins with a digit) and rounds to an item
+// count other than 0 that an integer holds.
 int ask_item_count(Kestro& k) {
   for (;;) {
     draw_question_screen(k);
     const std::string answer = con::entry_text(k.console, "Number of Items on the Exam");
-    if (!(answer > "/" && answer < ":")) {
+    if (!passes_text_test(answer)) {
       refuse_answer(k, "You entered text, not numbers.  Please re-do.");
       continue;
     }

@@ -28,6 +28,10 @@ float ask_single(Kestro& k, std::string_view prompt) {
   return ask_until_it_fits<float>(k, prompt, con::entry_single);
 }
 
+bool passes_text_test(std::string_view text) {
+  return text > "/" && text < ":";
+}
+
 bool check_choices_per_item(Kestro& k, int choices) {
   if (choices >= 2 && choices <= 7) return true;
   k.screen.line_end();

@@ -19,6 +19,11 @@ int16_t ask_int(Kestro& k, std::string_view prompt);
 // The same for a single-precision value (an answer beyond its range is asked again).
 float ask_single(Kestro& k, std::string_view prompt);
 
+// Whether an answer typed at a text prompt passes the text test of the questions that want a
+// number: it must sort, by character codes, after "/" and before ":" (in practice, begin with
+// a digit).
+bool passes_text_test(std::string_view text);
+
 // Whether `choices` is a number of choices per item that item analysis and the answer key
 // handle, 2 to 7. When it is not, says so ("Must be from 2 to 7." after a line end) and waits
 // at the press-Esc line (Esc: main menu).

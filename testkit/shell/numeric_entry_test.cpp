@@ -33,6 +33,15 @@ TEST_F(NumericEntryTest, SinglesBeyondTheirRangeAreAskedAgain) {
   EXPECT_EQ(row(3), "? 12.5");
 }
 
+TEST(TextTest, AnswersThatBeginWithADigitPass) {
+  for (const char* text : {"0", "9", "12", "5abc", "0.5", "9999999"}) {
+    EXPECT_TRUE(passes_text_test(text)) << text;
+  }
+  for (const char* text : {"", "/", ":", " 5", "-1", ".5", "+3", "abc", "\xB0"}) {
+    EXPECT_FALSE(passes_text_test(text)) << text;
+  }
+}
+
 TEST_F(NumericEntryTest, ChoicesPerItemAreAskedUntilTheyLieFrom2To7) {
   for (const char* choices : {"1", "8", "-2"}) {
     h.keys.type(std::string(choices) + "\r").then([&, choices] {

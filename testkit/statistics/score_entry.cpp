@@ -8,6 +8,7 @@
 #include "console/numbers.h"
 #include "testkit/ranges/grade_ranges.h"
 #include "testkit/shell/draw.h"
+#include "testkit/shell/numeric_entry.h"
 #include "testkit/shell/prompts.h"
 
 namespace kestro {
@@ -115,10 +116,6 @@ int16_t round_score(float value) {
   const double whole = std::floor(value);
   const double fraction = value - whole;
   return static_cast<int16_t>(10 * fraction >= 5 ? whole + 1 : whole);
-}
-
-bool passes_text_test(std::string_view text) {
-  return text > "/" && text < ":";
 }
 
 BatchEnd enter_scores(Kestro& k) {

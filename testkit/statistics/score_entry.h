@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "testkit/shell/state.h"
 
@@ -25,9 +24,5 @@ BatchEnd enter_scores(Kestro& k);
 // The score an accepted entry value (0 to 100) stands for: the whole number below it, plus 1
 // when ten times its fractional part is 5 or more (99.5 gives 100, 84.49 gives 84).
 int16_t round_score(float value);
-
-// Whether an entry text passes the text test: it must sort, by character codes, after "/"
-// and before ":" (in practice, begin with a digit).
-bool passes_text_test(std::string_view text);
 
 }  // namespace kestro
