@@ -25,14 +25,7 @@ class RandomTest : public KestroTest {
   RandomTest() { h.clock.time_of_day = 36000.25; }
 
   // Runs the module; true when it returned through its "Go to Main Menu" choice.
-  bool run() {
-    try {
-      run_random_selectors(k);
-      return true;
-    } catch (const con::ScriptEnded&) {
-      return false;
-    }
-  }
+  bool run() { return testing::run_function(run_random_selectors, k) == testing::Ended::kReturned; }
 
   // Reads the answer-key entries of rows first to last into `answers` (one character each),
   // checking that each entry has the 10-character form and the next item number.

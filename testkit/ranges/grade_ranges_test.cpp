@@ -18,20 +18,11 @@ std::array<int, 8> limits(const Kestro& k) {
   return {k.a_low, k.b_high, k.b_low, k.c_high, k.c_low, k.d_high, k.d_low, k.f_high};
 }
 
+using End = testing::Ended;
+
 class GradeRangesTest : public KestroTest {
  protected:
-  enum class End { kMainMenu, kEscToMenu, kScriptEnded };
-
-  End run_view() {
-    try {
-      show_grade_ranges(k);
-      return End::kMainMenu;
-    } catch (const ToMainMenu&) {
-      return End::kEscToMenu;
-    } catch (const con::ScriptEnded&) {
-      return End::kScriptEnded;
-    }
-  }
+  End run_view() { return testing::run_function(show_grade_ranges, k); }
 
   // Types an answer at a question of the change dialogue.
   void answer(const std::string& text) { h.keys.type(text + "\r"); }
@@ -71,7 +62,7 @@ TEST_F(GradeRangesTest, ViewScreenAndChoiceOneBackToTheMenu) {
       })
       .type("x")
       .type("1");
-  EXPECT_EQ(run_view(), End::kMainMenu);
+  EXPECT_EQ(run_view(), End::kReturned);
   EXPECT_EQ(bells(), 1);
   EXPECT_TRUE(blank_rows(1, 25));
 }
@@ -185,7 +176,7 @@ TEST_F(GradeRangesTest, XStartsOverKeepingTheNewLimitsAndEscLeavesTheFileAlone) 
     EXPECT_EQ(row(1), "Let's start with the range for the 'A' grades.  The upper limit of the 'A'");
   });
   h.keys.press(con::kKeyEsc);
-  EXPECT_EQ(run_view(), End::kEscToMenu);
+  EXPECT_EQ(run_view(), End::kToMainMenu);
   EXPECT_EQ(limits(k), (std::array<int, 8>{85, 84, 75, 74, 70, 69, 60, 59}));
   EXPECT_EQ(read_file("RANGE.DAT"), testing::kDeliveredRanges);
   EXPECT_TRUE(blank_rows(1, 25));
