@@ -1,13 +1,6 @@
 // kestro in a real terminal (tmux at 80 x 25): the title screen and first menu, a refused
 // key, a statistics run through every screen, a change of the grade ranges, and Quit.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
-
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/kestro_session.h"
 
 namespace e2e {
 namespace {
@@ -18,22 +11,12 @@ std::string repeat(int n, const std::string& glyph) {
   return out;
 }
 
-struct KestroE2eTest : ::testing::Test {
-  KestroE2eTest() {
-    std::filesystem::copy_file(TK_RANGE_DAT, dir.file("RANGE.DAT"));
-    session = std::make_unique<TmuxSession>(
-        std::string("stty -g > before; ") + TK_KESTRO + "; echo status=$?; stty -g > after",
-        TmuxOptions{.cwd = dir.path()});
-  }
-
-  // Waits for `text` on row r; the screen in the failure message.
-  void expect_row(int r, const std::string& text) {
-    EXPECT_TRUE(session->wait_for_text(r, text)) << "row " << r << ": " << text << "\n"
-                                                 << session->dump();
-  }
-
-  TempDir dir;
-  std::unique_ptr<TmuxSession> session;
+// kestro inside a shell command that saves the terminal's modes before and after it and shows
+// its exit status.
+struct KestroE2eTest : KestroSession {
+  KestroE2eTest()
+      : KestroSession(std::string("stty -g > before; ") + TK_KESTRO +
+                      "; echo status=$?; stty -g > after") {}
 };
 
 TEST_F(KestroE2eTest, TitleStatisticsRangesAndQuit) {
@@ -84,10 +67,7 @@ TEST_F(KestroE2eTest, TitleStatisticsRangesAndQuit) {
   expect_row(24, "[ Press Any Key to Go to Main Menu ]");
   EXPECT_NE(session->row(21).find("   1  -7.90 ║"), std::string::npos);
   session->send_keys({"Space"});
-  expect_row(1, "◄ MAIN MENU ►");
-  expect_row(12, "[ Press Letter of Your Choice ]");
-  const std::vector<std::string> menu = session->screen();
-  for (int r = 13; r <= 25; ++r) EXPECT_EQ(menu[r - 1], "") << "row " << r;
+  expect_main_menu();
 
   // The grade ranges changed and written to RANGE.DAT.
   session->send_keys({"v"});

@@ -1,8 +1,5 @@
 // The final score to pass in a real terminal: EVAL.DAT declared for the example course, the
 // score one student needs computed from it, back to the main menu.
-#include <fstream>
-#include <sstream>
-
 #include "tests/e2e/kestro_session.h"
 
 namespace e2e {

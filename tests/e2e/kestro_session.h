@@ -1,6 +1,7 @@
 // kestro in a real terminal, for the end-to-end tests of its functions: a fresh data
 // directory holding the delivered RANGE.DAT, the built program started there in tmux at
-// 80 x 25, and the first main menu on the screen. Include it from a tk_e2e_test.
+// 80 x 25 (alone, or inside a test's own shell command), and the first main menu on the
+// screen. Include it from a tk_e2e_test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@ namespace e2e {
 
 class KestroSession : public ::testing::Test {
  protected:
-  KestroSession() {
+  KestroSession() : KestroSession(TK_KESTRO) {}
+  // The same with `command` (run by sh -c in the data directory), which starts kestro.
+  explicit KestroSession(const std::string& command) {
     std::filesystem::copy_file(TK_RANGE_DAT, dir.file("RANGE.DAT"));
-    session = std::make_unique<TmuxSession>(TK_KESTRO, TmuxOptions{.cwd = dir.path()});
+    session = std::make_unique<TmuxSession>(command, TmuxOptions{.cwd = dir.path()});
     expect_row(24, "[ Press Letter of Your Choice ]");
   }
 
