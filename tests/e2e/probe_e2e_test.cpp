@@ -204,11 +204,8 @@ TEST_F(ProbeTest, TerminalIsRestoredAfterTheEnd) {
   EXPECT_EQ(screen[1], "Probe ended");
   EXPECT_EQ(screen[2], "status=0");
   EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "0 1 1");
-  std::stringstream before, after;
-  before << std::ifstream(dir.file("before")).rdbuf();
-  after << std::ifstream(dir.file("after")).rdbuf();
-  EXPECT_FALSE(before.str().empty());
-  EXPECT_EQ(before.str(), after.str());
+  EXPECT_FALSE(read_file(dir.file("before")).empty());
+  EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
 }
 
 TEST_F(ProbeTest, ExceptionAndAbortEndTheProbeWithTheTerminalRestored) {
@@ -263,8 +260,7 @@ TEST_F(ProbeTest, SmallWindowGetsARequestAndResizeRepaints) {
 
 // utime + stime of process pid, in clock ticks.
 long cpu_ticks(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string skip;
   for (int i = 3; i < 14; ++i) fields >> skip;  // state ... cmajflt
