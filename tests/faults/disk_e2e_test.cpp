@@ -15,7 +15,8 @@ const std::string kWriteProtectedTop = "╔═══ Disk write protected ══
 
 struct DiskTest : ::testing::Test {
   void SetUp() override {
-    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    std::string why;
+    if (!disk.mount_tmpfs(kDiskBytes, why)) GTEST_SKIP() << why;
     window = std::make_unique<GradebookWindow>(disk.path());
   }
 
@@ -32,7 +33,7 @@ struct DiskTest : ::testing::Test {
     return read_file(disk.file("ABC.mrk")).substr(10 * 525 * (page - 1) + 25, 5);
   }
 
-  TmpfsDisk disk{kDiskBytes};
+  con::TempDir disk;
   std::unique_ptr<GradebookWindow> window;
 };
 

@@ -1,6 +1,7 @@
-// Shared pieces of the fault tests: a small tmpfs data disk that a test can fill up or
-// write-protect, the gradebook in a tmux window with the key sequences the tests repeat, and
-// file helpers. Include it from a tk_e2e_test.
+// Shared pieces of the fault tests: the gradebook in a tmux window with the key sequences the
+// tests repeat, and file helpers. A data disk that fills up or is write-protected is a
+// con::TempDir with a small tmpfs mounted on it (console/temp_dir.h). Include it from a
+// tk_e2e_test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,28 +20,6 @@ using e2e::read_file;
 inline void put(const std::string& path, const std::string& bytes) {
   con::put_file(path, bytes);
 }
-
-// A fresh folder with a small tmpfs mounted on it (needs root). When the mount cannot be
-// made, mounted() is false and why() says why; the test then skips.
-class TmpfsDisk {
- public:
-  explicit TmpfsDisk(long bytes) { dir_.mount_tmpfs(bytes, why_); }
-
-  bool mounted() const { return dir_.mounted(); }
-  const std::string& why() const { return why_; }
-  const std::string& path() const { return dir_.path(); }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
-  // Remounts the disk read-only or writable again; false when the remount fails.
-  bool set_read_only(bool read_only) { return dir_.set_read_only(read_only); }
-  // Fills every free byte with the file FILLER; remove_filler() frees them again.
-  void fill() { dir_.fill(); }
-  void remove_filler() { dir_.remove_filler(); }
-
- private:
-  con::TempDir dir_;
-  std::string why_;
-};
 
 // tallowaybook started in `cwd` in a tmux window of its own, waited for up to Screen #1. Its
 // process id is written by the window's shell, before it becomes the program, into a folder

@@ -22,30 +22,27 @@ int count_lines(const std::string& bytes) {
   return n;
 }
 
-// A way to make PRINTER.TXT unwritable in a data folder, and to mend it.
+// A way to make PRINTER.TXT unwritable in the data folder, and to mend it; the full disk needs
+// a tmpfs mounted on the folder.
 struct PrinterFault {
   const char* what;
   bool needs_tmpfs;
-  std::function<void(TmpfsDisk&, const std::string&folder)> make, mend;
+  std::function<void(con::TempDir&)> make, mend;
 };
 
 const PrinterFault kFaults[] = {
     {"PRINTER.TXT is a folder", false,
-     [](TmpfsDisk&, const std::string& folder) {
-       std::filesystem::create_directory(folder + "/PRINTER.TXT");
-     },
-     [](TmpfsDisk&, const std::string& folder) {
-       std::filesystem::remove(folder + "/PRINTER.TXT");
-     }},
-    {"the disk is full", true, [](TmpfsDisk& disk, const std::string&) { disk.fill(); },
-     [](TmpfsDisk& disk, const std::string&) { disk.remove_filler(); }},
+     [](con::TempDir& dir) { std::filesystem::create_directory(dir.file("PRINTER.TXT")); },
+     [](con::TempDir& dir) { std::filesystem::remove(dir.file("PRINTER.TXT")); }},
+    {"the disk is full", true, [](con::TempDir& dir) { dir.fill(); },
+     [](con::TempDir& dir) { dir.remove_filler(); }},
 };
 
 struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
   void SetUp() override {
-    if (GetParam().needs_tmpfs && !disk.mounted()) GTEST_SKIP() << disk.why();
-    folder = GetParam().needs_tmpfs ? disk.path() : plain.path();
-    window = std::make_unique<GradebookWindow>(folder);
+    std::string why;
+    if (GetParam().needs_tmpfs && !dir.mount_tmpfs(1 << 20, why)) GTEST_SKIP() << why;
+    window = std::make_unique<GradebookWindow>(dir.path());
     // A class with one student and a grade of weight 1, saved (page 2 and back), before the
     // fault.
     window->create_class("abc");
@@ -61,7 +58,7 @@ struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
     window->expect_row(25, page_line(2));
     window->press("Left", page_line(2));
     window->press("Left", page_line(1));
-    GetParam().make(disk, folder);
+    GetParam().make(dir);
   }
 
   // The box, then OK: back to the printer screen `screen`.
@@ -73,11 +70,9 @@ struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
     window->expect_row(0, "Make sure printer is on and paper set at top of form.");
   }
 
-  std::string printed() const { return read_file(folder + "/PRINTER.TXT"); }
+  std::string printed() const { return read_file(dir.file("PRINTER.TXT")); }
 
-  TmpfsDisk disk{1 << 20};
-  e2e::TempDir plain;
-  std::string folder;
+  con::TempDir dir;
   std::unique_ptr<GradebookWindow> window;
 };
 
@@ -94,7 +89,7 @@ TEST_P(PrinterTest, AverageReportShowsTheBoxThenItsPrinterScreen) {
   window->session().send_keys({"Enter"});
   expect_not_ready_then("SCREEN #6");
 
-  GetParam().mend(disk, folder);
+  GetParam().mend(dir);
   const std::string before = printed();
   window->session().send_keys({"Enter"});
   window->expect_row(25, page_line(1));
@@ -109,7 +104,7 @@ TEST_P(PrinterTest, PrintCommandShowsTheBoxThenItsFirstScreen) {
   window->session().send_keys({"Enter"});
   expect_not_ready_then("SCREEN #7");
 
-  GetParam().mend(disk, folder);
+  GetParam().mend(dir);
   const std::string before = printed();
   window->session().send_keys({"Enter"});
   ASSERT_TRUE(window->session().wait_for([&](const std::vector<std::string>&) {
@@ -118,7 +113,7 @@ TEST_P(PrinterTest, PrintCommandShowsTheBoxThenItsFirstScreen) {
   window->expect_row(25, page_line(1));
   EXPECT_NE(printed().find("|SMITH             |85   |"), std::string::npos);
   window->exit_program();
-  EXPECT_EQ(read_file(folder + "/ABC.grd"), "2,1\r\n");
+  EXPECT_EQ(read_file(dir.file("ABC.grd")), "2,1\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrinterTest, ::testing::ValuesIn(kFaults),
