@@ -5,6 +5,7 @@
 
 #include "console/numbers.h"
 #include "gradebook/classfiles/class_files.h"
+#include "gradebook/reports/printing.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/startup/exit_menu.h"
 #include "gradebook/startup/start_up.h"
@@ -111,9 +112,7 @@ Place recover(Gradebook& g, int number) {
   g.screen.locate(25, 1);
   g.screen.write(std::string(68, ' '));
   g.screen.locate(25, 1);
-  if (is_one_of(number, {kDeviceTimeout, kDeviceFault, kOutOfPaper, kDeviceUnavailable})) {
-    return printer_not_ready(g);
-  }
+  if (is_printer_error(number)) return printer_not_ready(g);
   if (not_found) return Place::kNotFound;
   if (number == kDeviceIO) return file_not_found(g);
   if (is_one_of(number, {kBadFileNumber, kBadFileName, kPathFileAccess})) {
