@@ -85,10 +85,6 @@ struct Hooks {
   void (*calculate_command)(Gradebook&) = nullptr;
   void (*print_command)(Gradebook&) = nullptr;
   void (*sort_and_compress_command)(Gradebook&) = nullptr;
-  // The printer-error continuations: start the average report's printer screen or the Print
-  // command again; when they return, the grade sheet's key loop goes on.
-  void (*restart_average_report)(Gradebook&) = nullptr;
-  void (*restart_print_command)(Gradebook&) = nullptr;
 };
 
 struct Gradebook {

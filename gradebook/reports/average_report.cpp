@@ -128,8 +128,4 @@ void average_report(Gradebook& g) {
   redraw_sheet(g);
 }
 
-void restart_average_report(Gradebook& g) {
-  average_report(g);
-}
-
 }  // namespace gb

@@ -38,10 +38,11 @@ Place run_place(Gradebook& g, Place place) {
       save_class_page(g);
       return resume_sheet(g);
     case Place::kAverageReport:
-      g.hooks.restart_average_report(g);
+      // report_mode is still 1: the report starts again from its printer screen.
+      average_report(g);
       return edit_sheet(g);
     case Place::kPrintCommand:
-      g.hooks.restart_print_command(g);
+      restart_print_command(g);
       return edit_sheet(g);
     case Place::kPrinting:
       // A printing that did not finish: the sheet is shown and edited normally again.
@@ -84,8 +85,6 @@ void install_hooks(Gradebook& g) {
   g.hooks.calculate_command = calculate_command;
   g.hooks.print_command = print_command;
   g.hooks.sort_and_compress_command = sort_and_compress_command;
-  g.hooks.restart_average_report = restart_average_report;
-  g.hooks.restart_print_command = restart_print_command;
 }
 
 Place run_from(Gradebook& g, Place place) {
