@@ -17,20 +17,6 @@ namespace {
 constexpr int kWorkFile = 2;
 constexpr const char* kWorkFileName = "temp.wrk";
 
-// Position j (1-100) of the sorted list stands in row j - 20 * section + 20 of section
-// int((j + 19) / 20).
-int position_section(int j) {
-  return (j + 19) / 20;
-}
-
-int position_row(int j) {
-  return j - 20 * position_section(j) + 20;
-}
-
-std::string& name_at(Gradebook& g, int j) {
-  return name_cell(g, position_section(j), position_row(j));
-}
-
 using NameList = std::array<std::string, kStudents>;
 
 // Writes temp.wrk: the names of students 1 to 100, each as its 18 characters (padding blanks
@@ -39,7 +25,7 @@ NameList write_work_file(Gradebook& g) {
   NameList names;
   g.files.open_output(kWorkFileName, kWorkFile);
   for (int k = 0; k < kStudents; ++k) {
-    names[k] = name_cell(g, k / 20 + 1, k % 20 + 1);
+    names[k] = student_name(g, k + 1);
     names[k].resize(kNameWidth, ' ');
     g.files.write_items(kWorkFile, {names[k]});
   }
@@ -55,7 +41,7 @@ void read_work_file(Gradebook& g, const NameList& written) {
   g.files.open_input(kWorkFileName, kWorkFile);
   for (int k = 0; k < kStudents; ++k) {
     std::string name = g.files.read_text(kWorkFile);
-    name_cell(g, k / 20 + 1, k % 20 + 1) = name == written[k] ? std::move(name) : written[k];
+    student_name(g, k + 1) = name == written[k] ? std::move(name) : written[k];
   }
   g.files.close(kWorkFile);
 }
@@ -71,9 +57,10 @@ bool name_less(const std::string& a, const std::string& b) {
   return a.size() < b.size();
 }
 
+// Exchanges students j and k (positions 1-100 of the sorted list) with their grade cells.
 void exchange_rows(Gradebook& g, int j, int k) {
-  const int sj = position_section(j), rj = position_row(j);
-  const int sk = position_section(k), rk = position_row(k);
+  const int sj = student_section(j), rj = student_row(j);
+  const int sk = student_section(k), rk = student_row(k);
   std::swap(name_cell(g, sj, rj), name_cell(g, sk, rk));
   for (int c = 1; c <= kColumnsPerPage; ++c) {
     std::swap(grade_cell(g, sj, rj, c), grade_cell(g, sk, rk, c));
@@ -144,7 +131,7 @@ void sort_rows(Gradebook& g) {
   do {
     h /= 3;
     for (int i = h + 1; i <= n; ++i) {
-      for (int j = i; name_less(name_at(g, j), name_at(g, j - h)); j -= h) {
+      for (int j = i; name_less(student_name(g, j), student_name(g, j - h)); j -= h) {
         exchange_rows(g, j, j - h);
         if (j - h <= h) break;
       }

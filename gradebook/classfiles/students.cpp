@@ -6,8 +6,20 @@ bool valid_name(const std::string& name) {
   return !name.empty() && name[0] != ' ' && name[0] != '\0';
 }
 
+int student_section(int k) {
+  return (k - 1) / kRowsPerSection + 1;
+}
+
+int student_row(int k) {
+  return (k - 1) % kRowsPerSection + 1;
+}
+
 std::string& name_cell(Gradebook& g, int section, int row) {
   return g.sheet_cells(row, 1, 1, section);
+}
+
+std::string& student_name(Gradebook& g, int k) {
+  return name_cell(g, student_section(k), student_row(k));
 }
 
 std::string& grade_cell(Gradebook& g, int section, int row, int column) {

@@ -1,5 +1,6 @@
-// The students of the class in memory: which names count as students, and where the name and
-// the grade cells of the student in row r of section s stand in sheet_cells.
+// The students of the class in memory: which names count as students, where student k stands,
+// and where the name and the grade cells of the student in row r of section s stand in
+// sheet_cells.
 #pragma once
 
 #include <string>
@@ -12,8 +13,15 @@ namespace gb {
 // never written, blanked or cleared by the sort is not one).
 bool valid_name(const std::string& name);
 
+// Student k (1-100) stands in row (k - 1) % 20 + 1 of section (k - 1) / 20 + 1.
+int student_section(int k);
+int student_row(int k);
+
 // The name of the student in row `row` (1-20) of section `section` (1-5).
 std::string& name_cell(Gradebook& g, int section, int row);
+
+// The name of student k (1-100).
+std::string& student_name(Gradebook& g, int k);
 
 // That student's grade cell in grade column `column` (1-10) of the current page: row row + 4
 // of section 1's grades for section 1, row `row` of the section's grades otherwise.

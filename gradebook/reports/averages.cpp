@@ -153,10 +153,6 @@ void find_last_section(Gradebook& g) {
   }
 }
 
-std::string& student_name(Gradebook& g, int k) {
-  return name_cell(g, (k - 1) / kRowsPerSection + 1, (k - 1) % kRowsPerSection + 1);
-}
-
 int students_considered(const Gradebook& g) {
   return kRowsPerSection * std::max(1, g.last_section);
 }

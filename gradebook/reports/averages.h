@@ -18,9 +18,6 @@ void calculate_command(Gradebook& g);
 // last_section: the highest section holding a valid name in sheet_cells, 0 when none does.
 void find_last_section(Gradebook& g);
 
-// The name of student k (1-100) in sheet_cells.
-std::string& student_name(Gradebook& g, int k);
-
 // The number of students the calculation looks at: those of section 1, then of sections 2 to
 // last_section.
 int students_considered(const Gradebook& g);
