@@ -66,10 +66,7 @@ void print_from_menu(Gradebook& g, bool again) {
   save_class_page(g);
   try {
     print_pages(g);
-    g.printing_section = 0;
-    g.current_page = g.saved_page;
-    g.current_section = g.saved_section;
-    load_class_page(g);
+    back_to_saved_page(g);
   } catch (const PrintingEnded&) {
     // Stopped at a printing prompt, which has loaded the user's page again.
   }

@@ -93,14 +93,18 @@ void continue_printing_prompt(Gradebook& g) {
 
 void end_printing(Gradebook& g) {
   if (g.report_mode == 0) {
-    g.printing_section = 0;
-    g.current_page = g.saved_page;
-    g.current_section = g.saved_section;
-    load_class_page(g);
+    back_to_saved_page(g);
   } else if (g.report_mode == 1) {
     g.screen.clear();
     g.report_mode = 0;
   }
+}
+
+void back_to_saved_page(Gradebook& g) {
+  g.printing_section = 0;
+  g.current_page = g.saved_page;
+  g.current_section = g.saved_section;
+  load_class_page(g);
 }
 
 }  // namespace gb

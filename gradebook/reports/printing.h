@@ -64,8 +64,12 @@ void new_sheet_prompt(Gradebook& g);
 void continue_printing_prompt(Gradebook& g);
 
 // Ends a printing that the user stopped: for the whole gradebook (report_mode 0)
-// printing_section to 0 and the page and section saved when it began loaded again; for the
-// average report (report_mode 1) the screen cleared and report_mode to 0.
+// back_to_saved_page; for the average report (report_mode 1) the screen cleared and
+// report_mode to 0.
 void end_printing(Gradebook& g);
+
+// The end of a printing of the whole gradebook, stopped or finished: printing_section to 0 and
+// the page and section saved when it began (saved_page, saved_section) loaded again.
+void back_to_saved_page(Gradebook& g);
 
 }  // namespace gb
