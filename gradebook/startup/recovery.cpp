@@ -18,15 +18,6 @@ bool is_one_of(int number, std::initializer_list<int> numbers) {
   return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
-// Clears the screen, writes `lines` and ends the program with exit status 1.
-Place terminate(Gradebook& g, std::initializer_list<std::string> lines) {
-  g.screen.clear();
-  for (const std::string& line : lines) g.screen.write_line(line);
-  g.files.close_all();
-  g.exit_status = 1;
-  return Place::kEnd;
-}
-
 Place printer_not_ready(Gradebook& g) {
   g.console.beep();
   ask(g, " PRINTER IS NOT READY ", {"OK "});
@@ -116,13 +107,17 @@ Place recover(Gradebook& g, int number) {
   if (not_found) return Place::kNotFound;
   if (number == kDeviceIO) return file_not_found(g);
   if (is_one_of(number, {kBadFileNumber, kBadFileName, kPathFileAccess})) {
-    return terminate(g, {"IMPROPER FILE NAME     Program Terminated" + int_text(number)});
+    return end_program_on_error(g,
+                                {"IMPROPER FILE NAME     Program Terminated" + int_text(number)});
   }
   if (is_one_of(number, {kDiskFull, kTooManyFiles})) return disk_full(g);
-  if (number == kInputPastEnd) return terminate(g, {"Input Past End     Program Terminanted"});
+  if (number == kInputPastEnd) {
+    return end_program_on_error(g, {"Input Past End     Program Terminanted"});
+  }
   if (is_one_of(number, {kPermissionDenied, kDiskNotReady})) return disk_box(g, number);
   g.console.beep();
-  return terminate(g, {"An unrecoverable error has occured.", "", "ERROR " + int_text(number)});
+  return end_program_on_error(
+      g, {"An unrecoverable error has occured.", "", "ERROR " + int_text(number)});
 }
 
 }  // namespace gb

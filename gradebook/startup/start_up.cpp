@@ -53,12 +53,8 @@ bool exit_box(Gradebook& g) {
 
 // The end for a header whose values are not page numbers: nothing is read or written.
 Place bad_header(Gradebook& g) {
-  g.files.close_all();
-  g.screen.clear();
-  g.screen.write_line(class_file(g, ".grd") + " holds no valid page numbers (1 to 500)");
-  g.screen.write_line("Program Terminated");
-  g.exit_status = 1;
-  return Place::kEnd;
+  return end_program_on_error(
+      g, {class_file(g, ".grd") + " holds no valid page numbers (1 to 500)", "Program Terminated"});
 }
 
 }  // namespace
@@ -158,6 +154,14 @@ void end_program(Gradebook& g) {
   g.files.close_all();
   g.screen.clear();
   g.screen.write_line("Tallowaybook Terminated");
+}
+
+Place end_program_on_error(Gradebook& g, std::initializer_list<std::string> lines) {
+  g.screen.clear();
+  for (const std::string& line : lines) g.screen.write_line(line);
+  g.files.close_all();
+  g.exit_status = 1;
+  return Place::kEnd;
 }
 
 }  // namespace gb

@@ -3,6 +3,9 @@
 // and the opening of a class on the grade sheet.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 #include "gradebook/state.h"
 
 namespace gb {
@@ -36,5 +39,9 @@ Place enter_sheet(Gradebook& g);
 
 // Closes every file, clears the screen and writes "Tallowaybook Terminated".
 void end_program(Gradebook& g);
+
+// Ends the program on an error: clears the screen, writes `lines`, closes every file, sets
+// exit_status to 1 and returns kEnd.
+Place end_program_on_error(Gradebook& g, std::initializer_list<std::string> lines);
 
 }  // namespace gb
