@@ -46,17 +46,6 @@ void read_work_file(Gradebook& g, const NameList& written) {
   g.files.close(kWorkFile);
 }
 
-// Names compare by character code, the first differing character deciding; a name that is
-// the start of a longer one comes first.
-bool name_less(const std::string& a, const std::string& b) {
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb) return ca < cb;
-  }
-  return a.size() < b.size();
-}
-
 // Exchanges students j and k (positions 1-100 of the sorted list) with their grade cells.
 void exchange_rows(Gradebook& g, int j, int k) {
   const int sj = student_section(j), rj = student_row(j);
@@ -131,7 +120,9 @@ void sort_rows(Gradebook& g) {
   do {
     h /= 3;
     for (int i = h + 1; i <= n; ++i) {
-      for (int j = i; name_less(student_name(g, j), student_name(g, j - h)); j -= h) {
+      // std::string's < compares character codes as unsigned, the first differing character
+      // deciding, and puts a name that is the start of a longer one first.
+      for (int j = i; student_name(g, j) < student_name(g, j - h); j -= h) {
         exchange_rows(g, j, j - h);
         if (j - h <= h) break;
       }

@@ -93,6 +93,19 @@ TEST(SortRows, CompressesAndSortsWithTheGrades) {
   }
 }
 
+// Character codes above 127 (from a names file written elsewhere) sort after the letters.
+TEST(SortRows, CodesAbove127ComeAfterTheLetters) {
+  const std::string erik = std::string(1, '\x8E') + "RIK";
+  Rows rows;
+  rows.put(1, erik);
+  rows.put(2, "ZED");
+  compress_rows(rows.g);
+  sort_rows(rows.g);
+  EXPECT_EQ(rows.name(1), padded("ZED"));
+  EXPECT_EQ(rows.name(2), padded(erik));
+  EXPECT_EQ(rows.grade(2, 1), "1    ");
+}
+
 TEST(SortRows, RowsNoStudentMovesIntoKeepTheirGrades) {
   Rows rows;
   rows.put(1, "SMITH");
