@@ -9,17 +9,15 @@
 #include <memory>
 #include <sstream>
 
+#include "gradebook/reports/paper.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {
 namespace {
 
+// The number of printed lines (CR LF line ends) in `bytes`.
 int count_lines(const std::string& bytes) {
-  int n = 0;
-  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
-    ++n;
-  }
-  return n;
+  return gb::testing::Paper{bytes}.lines();
 }
 
 std::string padded(std::string text, size_t width) {
