@@ -97,8 +97,8 @@ void choose(Gradebook& g, const BoxGeometry& box) {
     g.screen.set_colours(g.box_fore, g.box_back);
     key = g.console.wait_key();
     write_centred(g, row, line);
-    if (key.size() > 1 && key[1] == 'H') --g.dialog_choice;
-    if (key.size() > 1 && key[1] == 'P') ++g.dialog_choice;
+    if (key == con::kKeyUp) --g.dialog_choice;
+    if (key == con::kKeyDown) ++g.dialog_choice;
     if (g.dialog_choice > box.choices) g.dialog_choice = 1;
     if (g.dialog_choice < 1) g.dialog_choice = box.choices;
     if (key == con::kKeyEnter || key == con::kKeyEsc) return;
