@@ -9,22 +9,13 @@ namespace gb {
 
 namespace {
 
-void move_down(Gradebook& g) {
-  ++g.cursor_row;
-  ++g.screen_row;
+// Down (`by` +1) or Up (-1); row 4 of section 1's grades is never edited and is passed over.
+void move_vertically(Gradebook& g, int by) {
+  g.cursor_row += by;
+  g.screen_row += by;
   if (g.cursor_half == 2 && g.current_section == 1 && g.cursor_row == 4) {
-    ++g.cursor_row;
-    ++g.screen_row;
-  }
-  bounds_check(g);
-}
-
-void move_up(Gradebook& g) {
-  --g.cursor_row;
-  --g.screen_row;
-  if (g.cursor_half == 2 && g.current_section == 1 && g.cursor_row == 4) {
-    --g.cursor_row;
-    --g.screen_row;
+    g.cursor_row += by;
+    g.screen_row += by;
   }
   bounds_check(g);
 }
@@ -53,9 +44,9 @@ std::optional<Place> act_on_key(Gradebook& g, const std::string& key) {
   } else if (key == con::kKeyLeft) {
     move_across(g, -1);
   } else if (key == con::kKeyDown || key == con::kKeyEnter) {
-    move_down(g);
+    move_vertically(g, +1);
   } else if (key == con::kKeyUp) {
-    move_up(g);
+    move_vertically(g, -1);
   } else if (key == con::kKeyPgDn) {
     change_section(g, +1);
   } else if (key == con::kKeyPgUp) {
