@@ -51,7 +51,7 @@ void write_labels(Gradebook& g) {
   if (g.current_section <= 1) return;
   for (int row = 1; row <= 3; ++row) {
     for (int c = 1; c <= kColumnsPerPage; ++c) {
-      s.locate(row, 21 + 6 * (c - 1), 0);
+      s.locate(row, cell_screen_col(g, 2, c), 0);
       s.write_glyphs(g.sheet_cells(row, c, 2, 1));
     }
   }
