@@ -1,0 +1,127 @@
+#include "console/cli.h"
+
+#include <charconv>
+#include <new>
+
+namespace con {
+
+namespace {
+
+const OptionSpec* find_long(const std::vector<OptionSpec>& specs, std::string_view name) {
+  for (const OptionSpec& spec : specs) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+const OptionSpec* find_letter(const std::vector<OptionSpec>& specs, char letter) {
+  for (const OptionSpec& spec : specs) {
+    if (spec.letter != 0 && spec.letter == letter) return &spec;
+  }
+  return nullptr;
+}
+
+// The value of an option that takes one: the rest of the argument when there is a rest,
+// else the next argument (even one that begins with "-").
+std::string take_value(const std::vector<std::string>& args, size_t& i, std::string_view rest,
+                       const std::string& shown) {
+  if (!rest.empty()) return std::string(rest);
+  if (i + 1 >= args.size()) throw UsageError("option '" + shown + "' needs a value");
+  return args[++i];
+}
+
+void parse_long(const std::vector<std::string>& args, size_t& i,
+                const std::vector<OptionSpec>& specs, CommandLine& line) {
+  const std::string_view arg = std::string_view(args[i]).substr(2);
+  const size_t equals = arg.find('=');
+  const std::string name(arg.substr(0, equals));
+  const OptionSpec* spec = find_long(specs, name);
+  if (spec == nullptr) throw UsageError("unknown option '--" + name + "'");
+  if (!spec->takes_value) {
+    if (equals != std::string_view::npos) {
+      throw UsageError("option '--" + name + "' takes no value");
+    }
+    line.options[name] = "";
+    return;
+  }
+  if (equals != std::string_view::npos) {
+    line.options[name] = std::string(arg.substr(equals + 1));
+  } else {
+    line.options[name] = take_value(args, i, "", "--" + name);
+  }
+}
+
+void parse_letters(const std::vector<std::string>& args, size_t& i,
+                   const std::vector<OptionSpec>& specs, CommandLine& line) {
+  const std::string_view arg = args[i];
+  for (size_t j = 1; j < arg.size(); ++j) {
+    const OptionSpec* spec = find_letter(specs, arg[j]);
+    if (spec == nullptr) throw UsageError("unknown option '-" + std::string(1, arg[j]) + "'");
+    if (spec->takes_value) {
+      line.options[std::string(spec->name)] =
+          take_value(args, i, arg.substr(j + 1), "-" + std::string(1, arg[j]));
+      return;
+    }
+    line.options[std::string(spec->name)] = "";
+  }
+}
+
+}  // namespace
+
+std::string CommandLine::value_or(std::string_view name, std::string_view fallback) const {
+  const auto found = options.find(name);
+  return found == options.end() ? std::string(fallback) : found->second;
+}
+
+CommandLine parse_command_line(const std::vector<std::string>& args,
+                               const std::vector<OptionSpec>& specs) {
+  CommandLine line;
+  bool options_ended = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (options_ended || arg.size() < 2 || arg[0] != '-') {
+      line.operands.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg[1] == '-') {
+      parse_long(args, i, specs, line);
+    } else {
+      parse_letters(args, i, specs, line);
+    }
+  }
+  return line;
+}
+
+int int_option(const CommandLine& line, std::string_view name, int low, int high, int fallback) {
+  if (!line.has(name)) return fallback;
+  const std::string text = line.value_or(name, "");
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    throw UsageError("option '--" + std::string(name) + "' wants a whole number from " +
+                     std::to_string(low) + " to " + std::to_string(high) + ", not '" + text + "'");
+  }
+  return value;
+}
+
+void report_error(std::ostream& err, std::string_view program, std::string_view message) {
+  err << program << ": " << message << '\n';
+}
+
+int run_command(std::string_view program, std::ostream& err,
+                const std::function<ExitStatus()>& command) {
+  try {
+    return static_cast<int>(command());
+  } catch (const UsageError& e) {
+    report_error(err, program, e.what());
+    err << "Try '" << program << " --help'.\n";
+    return static_cast<int>(ExitStatus::kUsageError);
+  } catch (const UserError& e) {
+    report_error(err, program, e.what());
+  } catch (const std::bad_alloc&) {
+    report_error(err, program, "out of memory");
+  }
+  return static_cast<int>(ExitStatus::kUserError);
+}
+
+}  // namespace con

@@ -1,0 +1,67 @@
+// The command-line conventions of both programs' verbs: getopt-style options (--name VALUE,
+// --name=VALUE, -n VALUE, -nVALUE, bundled one-letter flags, options and operands in any
+// order, "--" ending the options), messages on standard error prefixed with the program's
+// name, and the exit statuses 0 (done), 1 (the user's input was refused), 2 (bad usage).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace con {
+
+enum class ExitStatus : int { kOk = 0, kUserError = 1, kUsageError = 2 };
+
+// A command line that cannot be run as given (exit status 2).
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Input the command refuses: a file that cannot be read, data that is not valid (status 1).
+class UserError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One option a command takes.
+struct OptionSpec {
+  std::string_view name;  // the long name, without "--"
+  char letter = 0;        // the one-letter name, or 0 for none
+  bool takes_value = false;
+};
+
+struct CommandLine {
+  std::vector<std::string> operands;  // in order
+  // The options given, by long name, each with its value ("" for a flag); an option given
+  // twice keeps its last value.
+  std::map<std::string, std::string, std::less<>> options;
+
+  bool has(std::string_view name) const { return options.find(name) != options.end(); }
+  // The option's value, or `fallback` when it was not given.
+  std::string value_or(std::string_view name, std::string_view fallback) const;
+};
+
+// Parses the arguments (without the program's name) by `specs`. "-" alone is an operand.
+// Raises UsageError for an unknown option, a missing value, or a value given to a flag.
+CommandLine parse_command_line(const std::vector<std::string>& args,
+                               const std::vector<OptionSpec>& specs);
+
+// The value of option `name` as a whole number from `low` to `high`, or `fallback` when the
+// option was not given. Raises UsageError for anything else.
+int int_option(const CommandLine& line, std::string_view name, int low, int high, int fallback);
+
+// Writes "<program>: <message>" and a line end to `err`.
+void report_error(std::ostream& err, std::string_view program, std::string_view message);
+
+// Runs `command` and returns its exit status. A UserError is reported and gives 1; a
+// UsageError is reported with "Try '<program> --help'." and gives 2; running out of memory
+// is reported and gives 1.
+int run_command(std::string_view program, std::ostream& err,
+                const std::function<ExitStatus()>& command);
+
+}  // namespace con

@@ -1,0 +1,103 @@
+#include "console/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace con {
+namespace {
+
+const std::vector<OptionSpec> kSpecs{
+    {"csv", 'c', false},
+    {"key", 'k', true},
+    {"group", 0, true},
+};
+
+TEST(CommandLine, TakesOptionsAsGetoptDoes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> operands;
+    std::map<std::string, std::string, std::less<>> options;
+  };
+  const Case cases[] = {
+      {{"items", "f.csv", "--csv"}, {"items", "f.csv"}, {{"csv", ""}}},
+      {{"--key", "ABCD", "f"}, {"f"}, {{"key", "ABCD"}}},
+      {{"--key=AB=C", "f"}, {"f"}, {{"key", "AB=C"}}},
+      {{"-kABCD", "-c", "f"}, {"f"}, {{"key", "ABCD"}, {"csv", ""}}},
+      {{"-ck", "BA", "f"}, {"f"}, {{"key", "BA"}, {"csv", ""}}},    // bundled, value after
+      {{"--key", "-x"}, {}, {{"key", "-x"}}},                       // a value may begin with -
+      {{"--group", "10", "--group", "20"}, {}, {{"group", "20"}}},  // the last one counts
+      {{"-", "--", "--csv", "-k"}, {"-", "--csv", "-k"}, {}},       // "-" and after "--"
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse_command_line(c.args, kSpecs);
+    EXPECT_EQ(line.operands, c.operands) << c.args[0];
+    EXPECT_EQ(line.options, c.options) << c.args[0];
+  }
+}
+
+TEST(CommandLine, RefusesWhatItCannotRunAsAUsageError) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--ranges", "R"}, "unknown option '--ranges'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-cx"}, "unknown option '-x'"},
+      {{"f", "--key"}, "option '--key' needs a value"},
+      {{"-k"}, "option '-k' needs a value"},
+      {{"--csv=yes"}, "option '--csv' takes no value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse_command_line(c.args, kSpecs);
+      ADD_FAILURE() << "accepted " << c.args[0];
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST(CommandLine, WholeNumberOptionsWithinTheirRange) {
+  const auto group = [](const std::string& text) {
+    return int_option(parse_command_line({"--group", text}, kSpecs), "group", 1, 50, 27);
+  };
+  EXPECT_EQ(int_option(parse_command_line({}, kSpecs), "group", 1, 50, 27), 27);
+  EXPECT_EQ(group("1"), 1);
+  EXPECT_EQ(group("50"), 50);
+  for (const char* bad : {"0", "51", "", "12%", " 12", "1e1", "99999999999"}) {
+    try {
+      group(bad);
+      ADD_FAILURE() << "accepted " << bad;
+    } catch (const UsageError& e) {
+      EXPECT_EQ(
+          std::string(e.what()),
+          std::string("option '--group' wants a whole number from 1 to 50, not '") + bad + "'");
+    }
+  }
+}
+
+TEST(RunCommand, ExitStatusesAndMessagesOnStandardError) {
+  struct Case {
+    std::function<ExitStatus()> command;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {[] { return ExitStatus::kOk; }, 0, ""},
+      {[]() -> ExitStatus { throw UserError("scores.txt:3: no score"); }, 1,
+       "kestro: scores.txt:3: no score\n"},
+      {[]() -> ExitStatus { throw UsageError("unknown option '-x'"); }, 2,
+       "kestro: unknown option '-x'\nTry 'kestro --help'.\n"},
+      {[]() -> ExitStatus { throw std::bad_alloc(); }, 1, "kestro: out of memory\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(run_command("kestro", err, c.command), c.status);
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
+}  // namespace
+}  // namespace con

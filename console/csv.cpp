@@ -1,0 +1,198 @@
+#include "console/csv.h"
+
+#include <cstdio>
+
+namespace con {
+
+namespace {
+
+constexpr size_t kChunk = 64 * 1024;
+constexpr int kEnd = -1;
+
+std::string where_text(CsvPosition where) {
+  return "line " + std::to_string(where.line) + ", column " + std::to_string(where.column) + ": ";
+}
+
+std::string not_utf8(int byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", byte);
+  return std::string("the text is not UTF-8 (byte ") + hex + "): save the file as UTF-8";
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A field that begins with the byte order mark is quoted too: at the start of a file the mark
+// would be taken for the file's own and dropped.
+bool needs_quotes(std::string_view text) {
+  return text.find_first_of(",\"\r\n") != std::string_view::npos ||
+         text.substr(0, 3) == kByteOrderMark;
+}
+
+}  // namespace
+
+CsvError::CsvError(CsvPosition where, const std::string& message)
+    : std::runtime_error(where_text(where) + message), where_(where), message_(message) {}
+
+CsvReader::CsvReader(std::istream& in, CsvLimits limits)
+    : in_(in), limits_(limits), buffer_(kChunk, '\0') {}
+
+bool CsvReader::refill() {
+  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  end_ = static_cast<size_t>(in_.gcount());
+  pos_ = 0;
+  if (in_.bad()) fail("the file could not be read");
+  if (first_read_) {
+    first_read_ = false;
+    if (end_ >= 3 && std::string_view(buffer_).substr(0, 3) == kByteOrderMark) pos_ = 3;
+  }
+  return pos_ < end_;
+}
+
+int CsvReader::peek() {
+  if (pos_ == end_ && !refill()) return kEnd;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+// Takes the next byte, moving the position on (a continuation byte of UTF-8 is no new column).
+int CsvReader::get() {
+  const int byte = peek();
+  if (byte == kEnd) return kEnd;
+  ++pos_;
+  if (byte == '\n') {
+    ++here_.line;
+    here_.column = 1;
+  } else if ((byte & 0xC0) != 0x80) {
+    ++here_.column;
+  }
+  return byte;
+}
+
+void CsvReader::fail(const std::string& message) const {
+  throw CsvError(here_, message);
+}
+
+// Checks the byte about to be taken as part of well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF) and refuses NUL, the mark of a file that is not text.
+// A bad character is reported at its first byte.
+void CsvReader::check_utf8(int byte) {
+  if (utf8_left_ > 0) {
+    if (byte < utf8_low_ || byte > utf8_high_) throw CsvError(utf8_start_, not_utf8(utf8_lead_));
+    --utf8_left_;
+    utf8_low_ = 0x80;
+    utf8_high_ = 0xBF;
+    return;
+  }
+  if (byte == 0) fail("a NUL byte: this is not a text file");
+  if (byte < 0x80) return;
+  if (byte < 0xC2 || byte > 0xF4) fail(not_utf8(byte));
+  utf8_start_ = here_;
+  utf8_lead_ = byte;
+  utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+  if (byte == 0xE0) utf8_low_ = 0xA0;
+  if (byte == 0xED) utf8_high_ = 0x9F;
+  if (byte == 0xF0) utf8_low_ = 0x90;
+  if (byte == 0xF4) utf8_high_ = 0x8F;
+}
+
+void CsvReader::append(std::string& field, int byte) {
+  check_utf8(byte);
+  if (++record_bytes_ > limits_.max_record_bytes) {
+    fail("a record longer than " + std::to_string(limits_.max_record_bytes) + " bytes");
+  }
+  field.push_back(static_cast<char>(byte));
+  get();
+}
+
+void CsvReader::read_quoted(std::string& field) {
+  const CsvPosition opening = here_;
+  get();
+  for (;;) {
+    const int byte = peek();
+    if (byte == kEnd) throw CsvError(opening, "a quoted field is not closed");
+    if (byte == '"') {
+      get();
+      if (peek() != '"') return;
+    }
+    append(field, peek());
+  }
+}
+
+void CsvReader::read_unquoted(std::string& field) {
+  for (;;) {
+    const int byte = peek();
+    if (byte == ',' || byte == '\n' || byte == '\r' || byte == kEnd) return;
+    if (byte == '"') fail("a quote inside a field that does not begin with one");
+    append(field, byte);
+  }
+}
+
+// Takes what ends a field: true when a comma (another field follows), false at the end of
+// the record.
+bool CsvReader::end_of_field() {
+  if (utf8_left_ > 0) {
+    throw CsvError(utf8_start_,
+                   "the text is not UTF-8 (a character cut short): save the file as UTF-8");
+  }
+  const int byte = peek();
+  if (byte == ',') {
+    get();
+    return true;
+  }
+  if (byte == '\r') {
+    const CsvPosition cr = here_;
+    get();
+    if (peek() != '\n') throw CsvError(cr, "a carriage return without a line feed");
+  }
+  if (byte == '\r' || byte == '\n') {
+    get();
+    return false;
+  }
+  if (byte == kEnd) return false;
+  fail("text after the closing quote of a field");
+}
+
+bool CsvReader::next(std::vector<std::string>& fields) {
+  if (peek() == kEnd) return false;
+  record_line_ = here_.line;
+  record_bytes_ = 0;
+  positions_.clear();
+  size_t count = 0;
+  for (bool more = true; more;) {
+    if (count == limits_.max_fields) {
+      fail("a record of more than " + std::to_string(limits_.max_fields) + " fields");
+    }
+    if (count == fields.size()) fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
+    positions_.push_back(here_);
+    if (peek() == '"') {
+      read_quoted(field);
+    } else {
+      read_unquoted(field);
+    }
+    more = end_of_field();
+  }
+  fields.resize(count);
+  return true;
+}
+
+std::string csv_field(std::string_view text) {
+  if (!needs_quotes(text)) return std::string(text);
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + '"';
+}
+
+std::string csv_record(const std::vector<std::string>& fields) {
+  std::string out;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    out += csv_field(fields[i]);
+  }
+  return out + "\r\n";
+}
+
+}  // namespace con
