@@ -159,10 +159,20 @@ void KeyDecoder::feed(std::string_view bytes, int64_t now_ms) {
 }
 
 std::string KeyDecoder::next(int64_t now_ms) {
+  return take(now_ms, false);
+}
+
+std::string KeyDecoder::next_without_waiting(int64_t now_ms) {
+  return take(now_ms, true);
+}
+
+std::string KeyDecoder::take(int64_t now_ms, bool lone_esc_at_once) {
   while (!buf_.empty()) {
     Step step = decode(buf_);
     if (step.partial) {
-      if (now_ms - last_ms_ < kEscTimeoutMs) {
+      const bool settled =
+          now_ms - last_ms_ >= kEscTimeoutMs || (lone_esc_at_once && buf_ == kKeyEsc);
+      if (!settled) {
         // The whole buffer is one unfinished sequence. Only a CSI sequence can run longer
         // than kMaxSequence, and one that long is no key: its middle is dropped, keeping the
         // decoder inside it until its final byte comes, so memory stays bounded however long

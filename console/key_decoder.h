@@ -26,6 +26,12 @@ class KeyDecoder {
   // an incomplete sequence still waiting after kEscTimeoutMs is dropped (a lone Esc is Esc).
   std::string next(int64_t now_ms);
 
+  // The same for a read that does not wait, just after the terminal was looked at: a lone Esc
+  // (the whole buffer) is the Esc key at once, since whatever came with it has been fed, and
+  // a caller that does not wait would otherwise never see it before it moves on. The start of
+  // a longer sequence still waits for its rest until kEscTimeoutMs.
+  std::string next_without_waiting(int64_t now_ms);
+
   // Milliseconds until next() can settle what is buffered: -1 when nothing is buffered, 0
   // when a key is ready, otherwise the time left of the Esc timeout.
   int64_t ms_until_settled(int64_t now_ms) const;
@@ -34,6 +40,8 @@ class KeyDecoder {
   size_t buffered() const { return buf_.size(); }
 
  private:
+  std::string take(int64_t now_ms, bool lone_esc_at_once);
+
   std::string buf_;
   int64_t last_ms_ = 0;  // when the last byte arrived
 };

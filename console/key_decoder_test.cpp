@@ -114,6 +114,36 @@ TEST(KeyDecoder, LoneEscIsToldFromASequenceByTheTimeout) {
   EXPECT_EQ(d.next(298), kKeyUp);
 }
 
+// A read that does not wait (a check for Esc while printing, a discard of keys typed ahead)
+// sees a lone Esc the moment it is fed; sequences that came whole decode as before, and the
+// start of a longer one still waits for its rest.
+TEST(KeyDecoder, ReadWithoutWaitingTakesALoneEscAtOnce) {
+  const Case cases[] = {
+      {"\x1b", {kKeyEsc}},
+      {"a\x1b", {"a", kKeyEsc}},
+      {"\x1b\x1b", {kKeyEsc, kKeyEsc}},
+      {"\x1b[A\x1bOP\x1b[15~", {kKeyUp, kKeyF1, kKeyF5}},
+      {"\x1b[", {}},
+      {"\x1bO", {}},
+      {"\x1b[1", {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    d.feed(c.bytes, 100);
+    std::vector<std::string> keys;
+    for (std::string k; !(k = d.next_without_waiting(100)).empty();) keys.push_back(k);
+    EXPECT_EQ(keys, c.keys) << c.bytes.substr(1);
+  }
+  KeyDecoder d;
+  d.feed("\x1b[", 100);
+  EXPECT_EQ(d.next_without_waiting(149), "");
+  d.feed("B", 149);
+  EXPECT_EQ(d.next_without_waiting(149), kKeyDown) << "the rest of a sequence within the timeout";
+  d.feed("\x1b", 200);
+  EXPECT_EQ(d.next(200), "") << "a read that waits still waits for the timeout";
+  EXPECT_EQ(d.next_without_waiting(200), kKeyEsc);
+}
+
 TEST(KeyDecoder, IncompleteSequenceIsDroppedAfterTheTimeout) {
   KeyDecoder d;
   d.feed("\x1b[1", 0);

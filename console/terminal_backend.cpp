@@ -28,9 +28,10 @@ void TerminalBackend::take(const TermEvents& events) {
   if (events.interrupt != 0 && interrupt_ == 0) interrupt_ = events.interrupt;
 }
 
-std::string TerminalBackend::decoded_key() {
+std::string TerminalBackend::decoded_key(bool waiting) {
   for (;;) {
-    std::string key = decoder_.next(clock_.monotonic_ms());
+    const int64_t now = clock_.monotonic_ms();
+    std::string key = waiting ? decoder_.next(now) : decoder_.next_without_waiting(now);
     if (key.size() != 1 || key[0] != kCtrlC) return key;
     if (interrupt_ == 0) interrupt_ = SIGINT;
   }
@@ -82,11 +83,11 @@ std::string TerminalBackend::read_key(bool wait) {
       last_poll_ms_ = now;
       take(device_.wait(0));
     }
-    return decoded_key();
+    return decoded_key(false);
   }
   for (;;) {
     if (interrupt_ != 0) throw Interrupted();
-    std::string key = decoded_key();
+    std::string key = decoded_key(true);
     if (!key.empty()) return key;
     if (interrupt_ != 0) throw Interrupted();
     if (resized_ && have_frame_) draw();

@@ -25,10 +25,11 @@ class TerminalBackend : public Backend {
   void present(const Screen& screen) override;
 
   // Without waiting, looks at the terminal at most once per millisecond of the clock, so a
-  // loop polling the keyboard makes few system calls. Waiting, blocks in the device until a
-  // key is complete (or the Esc timeout settles one), repainting after a resize. Ctrl-C
-  // (byte 3), SIGINT, SIGTERM and SIGHUP request an interrupt: the current or next wait
-  // raises Interrupted; a read without waiting swallows Ctrl-C.
+  // loop polling the keyboard makes few system calls, and takes an Esc that came alone as
+  // the Esc key at once (a check for Esc or a discard of keys typed ahead must see it). Waiting,
+  // blocks in the device until a key is complete (or the Esc timeout settles one), repainting after
+  // a resize. Ctrl-C (byte 3), SIGINT, SIGTERM and SIGHUP request an interrupt: the current or next
+  // wait raises Interrupted; a read without waiting swallows Ctrl-C.
   std::string read_key(bool wait) override;
 
   void bell() override;
@@ -39,7 +40,8 @@ class TerminalBackend : public Backend {
 
  private:
   void take(const TermEvents& events);
-  std::string decoded_key();
+  // The next decoded key; a read that is not `waiting` takes a lone Esc at once.
+  std::string decoded_key(bool waiting);
   bool large_enough();
   void draw();
 

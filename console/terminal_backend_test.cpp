@@ -79,6 +79,15 @@ TEST_F(BackendTest, WaitBlocksWithoutTimeoutAndUsesTheEscTimeoutOnlyForAnEsc) {
   EXPECT_EQ(device.timeouts, (std::vector<int>{-1, 50}));
 }
 
+TEST_F(BackendTest, ReadWithoutWaitingSeesALoneEscAtOnce) {
+  device.script.push_back({0, typed("\x1b")});
+  EXPECT_EQ(backend.read_key(false), kKeyEsc);
+  device.script.push_back({0, typed("\x1b[A")});
+  clock.ms += 1;
+  EXPECT_EQ(backend.read_key(false), kKeyUp);
+  EXPECT_EQ(clock.ms, 1) << "no read waited";
+}
+
 TEST_F(BackendTest, EscAndTheRestOfASequenceInSeparateReads) {
   device.script.push_back({0, typed("\x1b")});
   device.script.push_back({10, typed("OP")});

@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary terminal bytes fed to the key decoder in pieces, with arbitrary times
-// between them. Every key it yields is a key string the programs know, it never holds more
-// than one unfinished sequence, it never asks to be polled again at once without having a key
-// ready, and once the Esc timeout has passed everything is settled.
+// between them, read by reads that wait and by reads that do not. Every key it yields is a key
+// string the programs know, it never holds more than one unfinished sequence, it never asks to be
+// polled again at once without having a key ready, and once the Esc timeout has passed everything
+// is settled.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -26,10 +27,12 @@ bool is_key(const std::string& key) {
   return key.size() == 2 && key[0] == '\0' && is_extended_code(key[1]);
 }
 
-// Takes every key that is complete at `now`; returns how many there were.
-size_t drain(con::KeyDecoder& d, int64_t now) {
+// Takes every key that is complete at `now` (for a read that does not wait when `at_once`);
+// returns how many there were.
+size_t drain(con::KeyDecoder& d, int64_t now, bool at_once = false) {
   size_t keys = 0;
-  for (std::string key; !(key = d.next(now)).empty(); ++keys) FUZZ_CHECK(is_key(key));
+  const auto next = [&] { return at_once ? d.next_without_waiting(now) : d.next(now); };
+  for (std::string key; !(key = next()).empty(); ++keys) FUZZ_CHECK(is_key(key));
   FUZZ_CHECK(d.buffered() <= con::KeyDecoder::kMaxSequence);
   const int64_t settle = d.ms_until_settled(now);
   FUZZ_CHECK(settle == -1 || (settle > 0 && settle <= con::KeyDecoder::kEscTimeoutMs));
@@ -50,10 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // timeout.
     now += input.ConsumeIntegralInRange<int64_t>(0, 2 * con::KeyDecoder::kEscTimeoutMs);
     keys += drain(d, now);
+    const bool at_once = input.ConsumeBool();
     const std::string bytes = input.ConsumeRandomLengthString(64);
     d.feed(bytes, now);
     fed += bytes.size();
-    keys += drain(d, now);
+    keys += drain(d, now, at_once);
   }
   keys += drain(d, now + con::KeyDecoder::kEscTimeoutMs);
   FUZZ_CHECK(d.buffered() == 0);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,6 +207,17 @@ std::string TmuxSession::format(const std::string& fmt) const {
 
 int TmuxSession::pane_pid() const {
   return std::stoi(format("#{pane_pid}"));
+}
+
+int TmuxSession::pending_input() const {
+  const std::string tty = format("#{pane_tty}");
+  const int fd = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + tty + ": " + std::strerror(errno));
+  int queued = 0;
+  const int rc = ioctl(fd, FIONREAD, &queued);
+  close(fd);
+  if (rc != 0) throw std::runtime_error("cannot read the input queue of " + tty);
+  return queued;
 }
 
 bool TmuxSession::wait_for(const std::function<bool(const std::vector<std::string>&)>& pred,

@@ -85,6 +85,9 @@ class TmuxSession {
   std::string format(const std::string& fmt) const;
   // The process id of the shell that runs the command.
   int pane_pid() const;
+  // How many bytes typed into the pane the program has not read yet (the terminal's input
+  // queue), so a test can know that a key has reached the program's terminal.
+  int pending_input() const;
 
   // Waits until pred(screen()) holds; false at the timeout.
   bool wait_for(const std::function<bool(const std::vector<std::string>&)>& pred,

@@ -84,6 +84,14 @@ bool wait_gone(int pid) {
   }
 }
 
+int count_lines(const std::string& bytes) {
+  int n = 0;
+  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
+    ++n;
+  }
+  return n;
+}
+
 std::string page_line(int page, int section) {
   return "Page " + std::to_string(page) + " - " + std::to_string(section);
 }

@@ -64,6 +64,9 @@ class GradebookWindow {
 // Waits until process `pid` is gone; false at the timeout.
 bool wait_gone(int pid);
 
+// The lines of a printout (each ended by CR LF).
+int count_lines(const std::string& bytes);
+
 // The status line of page p of section s.
 std::string page_line(int page, int section = 1);
 

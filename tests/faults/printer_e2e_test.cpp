@@ -14,14 +14,6 @@ namespace {
 
 const std::string kNotReadyTop = "╔═══ PRINTER IS NOT READY ═══╗";
 
-int count_lines(const std::string& bytes) {
-  int n = 0;
-  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) {
-    ++n;
-  }
-  return n;
-}
-
 // A way to make PRINTER.TXT unwritable in the data folder, and to mend it; the full disk needs
 // a tmpfs mounted on the folder.
 struct PrinterFault {

@@ -1,0 +1,121 @@
+// A printer that takes its time: PRINTER.TXT is a FIFO whose reader holds the printing back,
+// so that an Esc typed near the end of a printing reaches the program's terminal while the
+// program is still printing, and is first read once the printing ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/faults/faults.h"
+
+namespace faults {
+namespace {
+
+// The reading end of a FIFO, opened before the program opens it for writing.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path)
+      : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+  ~FifoReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+  // Bytes in the pipe, not yet read.
+  int queued() const {
+    int n = -1;
+    ioctl(fd_, FIONREAD, &n);
+    return n;
+  }
+  // Puts `bytes` into the pipe through a writer of its own, closed again at once.
+  bool put(const std::string& bytes) const {
+    const int w = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool ok =
+        w >= 0 && ::write(w, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    if (w >= 0) ::close(w);
+    return ok;
+  }
+  // Everything up to the end of the file (the last writer closed it); stops early when nothing
+  // arrives for the default timeout.
+  std::string read_to_end() const {
+    std::string all;
+    for (;;) {
+      pollfd p = {fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(e2e::kDefaultTimeout.count())) <= 0) return all;
+      char buf[4096];
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) return all;
+      all.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  std::string path_;
+  int fd_;
+};
+
+// Esc reaches the terminal while the last empty lines of the printing wait for the printer:
+// the program reads it only after its last look for Esc, in the discard of keys typed ahead
+// that follows the printing. The discard must take it; the grade sheet must not read it as
+// its exit key (SCREEN #8).
+TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
+  e2e::TempDir dir;
+  GradebookWindow window(dir.path());
+  window.create_class("abc");
+  window.session().send_keys({"Left"});
+  window.session().send_text("smith\r");
+  ASSERT_TRUE(window.expect_row(5, "│SMITH             │"));
+
+  // A first printing to a plain file tells how many bytes one printing sends.
+  window.session().send_keys({"F3"});
+  ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
+  window.session().send_keys({"Enter"});
+  ASSERT_TRUE(window.session().wait_for([&](const std::vector<std::string>&) {
+    return count_lines(read_file(dir.file("PRINTER.TXT"))) == 66;
+  })) << window.session().dump();
+  const std::string printout = read_file(dir.file("PRINTER.TXT"));
+  ASSERT_TRUE(printout.ends_with("\r\n\r\n\r\n"));
+
+  // A pipe of one page, filled so that all but the last ten empty lines fit.
+  std::filesystem::remove(dir.file("PRINTER.TXT"));
+  ASSERT_EQ(mkfifo(dir.file("PRINTER.TXT").c_str(), 0644), 0);
+  FifoReader printer(dir.file("PRINTER.TXT"));
+  ASSERT_GE(printer.fd(), 0);
+  const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
+  ASSERT_EQ(fcntl(printer.fd(), F_SETPIPE_SZ, page), page);
+  const int held_back = 20;
+  const int sent = static_cast<int>(printout.size()) - held_back;
+  ASSERT_LT(sent, page);
+  const std::string filler(page - sent, 'x');
+  ASSERT_TRUE(printer.put(filler));
+
+  window.session().send_keys({"F3"});
+  ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
+  window.session().send_keys({"Enter"});
+  ASSERT_TRUE(window.session().wait_for([&](const std::vector<std::string>&) {
+    return printer.queued() == page;
+  })) << "the printing waits for the printer; queued "
+      << printer.queued();
+
+  window.session().send_keys({"Escape"});
+  ASSERT_TRUE(window.session().wait_for(
+      [&](const std::vector<std::string>&) { return window.session().pending_input() > 0; }));
+  EXPECT_EQ(printer.read_to_end(), filler + printout);
+
+  // Keys are read in order: once F1's help box shows, the Esc before it has been dealt with.
+  window.session().send_keys({"F1"});
+  ASSERT_TRUE(window.expect_row(0, " Help Menu ")) << "the Esc opened the exit menu";
+  for (const std::string& line : window.session().screen()) {
+    EXPECT_EQ(line.find("SCREEN #8"), std::string::npos) << window.session().dump();
+  }
+  window.session().send_keys({"Enter"});
+  ASSERT_TRUE(window.expect_row(25, page_line(1)));
+  window.exit_program();
+}
+
+}  // namespace
+}  // namespace faults
