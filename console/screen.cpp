@@ -100,44 +100,43 @@ void Screen::put_cell(int row, int col, uint8_t ch) {
 
 void Screen::write(std::string_view text) {
   for (char c : text) {
-    const auto ch = static_cast<uint8_t>(c);
-    switch (ch) {
-      case 13:
-      case 10:
+    switch (c) {
+      case kCarriageReturn:
+      case kLineFeed:
         line_end();
         break;
-      case 29:  // left; with a wrap pending the cursor is already on the last character
+      case kCursorLeft:  // with a wrap pending the cursor is already on the last character
         if (wrap_pending_) {
           wrap_pending_ = false;
         } else if (cursor_.col > 1) {
           --cursor_.col;
         }
         break;
-      case 28:
+      case kCursorRight:
         wrap_pending_ = false;
         if (cursor_.col < kCols) ++cursor_.col;
         break;
-      case 30:
+      case kCursorUp:
         wrap_pending_ = false;
         if (cursor_.row > 1) --cursor_.row;
         break;
-      case 31:
+      case kCursorDown:
         wrap_pending_ = false;
         if (cursor_.row < kScrollBottom) ++cursor_.row;
         break;
-      case 7:
+      case kBell:
         beep();
         break;
-      case 11:
+      case kCursorHome:
         wrap_pending_ = false;
         cursor_.row = 1;
         cursor_.col = 1;
         break;
-      case 12:
+      case kClearScreen:
         clear();
         break;
       default:
-        put_char(ch);
+        put_char(static_cast<uint8_t>(c));
     }
   }
 }

@@ -16,6 +16,17 @@ inline constexpr int kCols = 80;
 // "Leave unchanged" for the optional arguments of set_colours and locate.
 inline constexpr int kKeep = -1;
 
+// Control codes that Screen::write acts on instead of showing.
+inline constexpr char kLineFeed = '\n';        // 10: line end, as carriage return
+inline constexpr char kCarriageReturn = '\r';  // 13: line end
+inline constexpr char kCursorLeft = '\x1D';    // 29
+inline constexpr char kCursorRight = '\x1C';   // 28
+inline constexpr char kCursorUp = '\x1E';      // 30
+inline constexpr char kCursorDown = '\x1F';    // 31
+inline constexpr char kBell = '\a';            // 7
+inline constexpr char kCursorHome = '\x0B';    // 11
+inline constexpr char kClearScreen = '\x0C';   // 12
+
 // One cell: a code page 437 character code and a PC attribute byte
 // (bits 0-3 foreground 0-15, bits 4-6 background 0-7, bit 7 blinking).
 struct Cell {
@@ -77,8 +88,8 @@ class Screen {
   void put_cell(int row, int col, uint8_t ch);
 
   // Writes the characters from the cursor in the current colours; the cursor stays right
-  // after the text. Control characters act instead of showing: 13 and 10 line end, 29 left,
-  // 28 right, 30 up, 31 down (cursor moves never scroll), 7 bell, 11 home, 12 clear.
+  // after the text. The control codes above act instead of showing (cursor moves never
+  // scroll).
   void write(std::string_view text);
   // Writes the characters from the cursor as write() does, but every code shows as its glyph,
   // control codes included: for data read from files, which must never move the cursor,
