@@ -26,9 +26,10 @@ void draw_module_menu(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();
   s.locate(1, 15);
-  s.set_colours(14, 2);
-  s.write_line(glyph(186) + "  Final Exam Score Needed To Pass Course  " + glyph(186));
-  s.set_colours(15, 0);
+  s.set_colours(con::kYellow, con::kGreen);
+  s.write_line(glyph(con::kDoubleVertical) + "  Final Exam Score Needed To Pass Course  " +
+               glyph(con::kDoubleVertical));
+  s.set_colours(con::kBrightWhite, con::kBlack);
   write_at(s, 4, 1, "This module computes the score a student needs on a final exam to pass");
   write_at(s, 5, 1, "the course.  To make the computation, a data file (EVAL.DAT) which contains");
   write_at(s, 6, 1, "the weightings of the evaluation elements is needed.  If this file has been");
@@ -51,13 +52,13 @@ void show_weightings(Kestro& k) {
   con::Screen& s = k.screen;
   const EvaluationWeights& w = k.weightings;
   s.clear();
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   write_at(s, 1, 12, " Weightings Of Evaluation Elements ");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   write_at(s, 4, 1, "Passing Score for the Course    : ");
-  s.set_colours(12, 1);
+  s.set_colours(con::kLightRed, con::kBlue);
   s.write(" " + print_int(w.passing_score) + " ");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   write_at(s, 7, 1, "Weight of HOMEWORK              :  " + print_single(w.homework_weight) + " %");
   write_at(s, 9, 1, count_line("Weight of QUIZZES (", w.quiz_count, w.quiz_total));
   write_at(s, 11, 1, count_line("Weight of TESTS   (", w.test_count, w.test_total));
@@ -101,12 +102,12 @@ Contributions ask_grades(Kestro& k) {
   return c;
 }
 
-// Writes note lines from `row`, each between characters 174 and 175, padded to one width.
+// Writes note lines from `row`, each between angle quotes « and », padded to one width.
 void write_note(con::Screen& s, int row, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     std::string text = line.substr(0, kNoteWidth);
     text.resize(kNoteWidth, ' ');
-    write_at(s, row++, 1, glyph(174) + text + glyph(175));
+    write_at(s, row++, 1, glyph(con::kAngleLeft) + text + glyph(con::kAngleRight));
   }
 }
 
@@ -135,9 +136,9 @@ void show_result(Kestro& k, const ScoreNeeded& needed, const Contributions& c) {
   con::Screen& s = k.screen;
   s.clear();
   s.write("Score Needed on Final Exam to Pass Course: ");
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   s.write_line(needed.kind == ScoreNeeded::kValue ? print_single(needed.value) : " -- ");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   if (needed.kind != ScoreNeeded::kValue) {
     write_no_score_note(k, needed, c);
   } else if (needed.value > 100 || needed.value < 0) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/keys.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/shell/testing.h"
@@ -53,8 +54,8 @@ class FinalScoreTest : public KestroTest {
 TEST_F(FinalScoreTest, TheModuleMenu) {
   h.keys.then([&] {
     EXPECT_EQ(row(1), std::string(14, ' ') + "║  Final Exam Score Needed To Pass Course  ║");
-    EXPECT_EQ(h.fore_at(1, 15), 14);
-    EXPECT_EQ(h.back_at(1, 15), 2);
+    EXPECT_EQ(h.fore_at(1, 15), con::kYellow);
+    EXPECT_EQ(h.back_at(1, 15), con::kGreen);
     EXPECT_EQ(row(4), "This module computes the score a student needs on a final exam to pass");
     EXPECT_EQ(row(8), "data file or you wish to change the data file, press choice <2>.");
     EXPECT_EQ(row(11),
@@ -140,8 +141,8 @@ TEST_F(FinalScoreTest, CreatesTheExampleCourseAndComputesTheScoreNeeded) {
   h.keys.type("90\r50\r").then([&] { EXPECT_EQ(row(1), "Grade for TEST # 2 ?"); });
   h.keys.type("60\r").then([&] {
     EXPECT_EQ(row(1), "Score Needed on Final Exam to Pass Course:  47");
-    EXPECT_EQ(h.back_at(1, 45), 7);  // the score in black on light grey
-    EXPECT_TRUE(blank_rows(2, 16));  // no note
+    EXPECT_EQ(h.back_at(1, 45), con::kLightGrey);  // the score in black on light grey
+    EXPECT_TRUE(blank_rows(2, 16));                // no note
     EXPECT_EQ(row(17), "Choose Action:");
     EXPECT_EQ(row(19), "      <1>  Repeat For Another Student");
     EXPECT_EQ(row(21), "      <2>  Go to Main Menu");
@@ -214,10 +215,10 @@ TEST_F(FinalScoreTest, ViewPutsTheColonsInColumn33) {
   write_file("EVAL.DAT", "60,10,10,1,1,1,1,1,1,1,1,1,1.5,2,20,20,0,0,0,0,0,0,0,0,20.5\r\n");
   h.keys.type("3").then([&] {
     EXPECT_EQ(row(1), std::string(11, ' ') + " Weightings Of Evaluation Elements");
-    EXPECT_EQ(h.back_at(1, 12), 7);
+    EXPECT_EQ(h.back_at(1, 12), con::kLightGrey);
     EXPECT_EQ(row(4), "Passing Score for the Course    :   60");
-    EXPECT_EQ(h.fore_at(4, 37), 12);
-    EXPECT_EQ(h.back_at(4, 37), 1);
+    EXPECT_EQ(h.fore_at(4, 37), con::kLightRed);
+    EXPECT_EQ(h.back_at(4, 37), con::kBlue);
     EXPECT_EQ(row(7), "Weight of HOMEWORK              :   10  %");
     EXPECT_EQ(row(9), "Weight of QUIZZES ( 10 )        :   10.5  %");
     EXPECT_EQ(row(11), "Weight of TESTS   ( 2 )         :   40  %");

@@ -27,9 +27,9 @@ void draw_question_screen(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();
   write_heading(s, 1, 27, " EASY GRADING TABLE ");
-  s.set_colours(13, 0);
+  s.set_colours(con::kLightMagenta, con::kBlack);
   write_at(s, 3, 1, k.rule_line);
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   s.locate(5, 1);
 }
 
@@ -77,28 +77,31 @@ bool ask_by_wrong_items(Kestro& k) {
 
 // A horizontal border of the table: its left end, five runs of 14 double lines each closed
 // by a joint, then a step back over the last joint to put the right end in its place.
-std::string table_border(int left, int joint, int right) {
+std::string table_border(char left, char joint, char right) {
   std::string line = glyph(left);
-  for (int i = 0; i < kCellsPerRow; ++i) line += repeat(kCellWidth - 1, 205) + glyph(joint);
-  return line + glyph(29) + glyph(right);
+  for (int i = 0; i < kCellsPerRow; ++i)
+    line += repeat(kCellWidth - 1, con::kDoubleHorizontal) + glyph(joint);
+  return line + glyph(con::kCursorLeft) + glyph(right);
 }
 
 void draw_page_heading(Kestro& k, int item_count, std::string_view label) {
   con::Screen& s = k.screen;
   s.clear();
-  s.set_colours(15, 0);
-  s.write(glyph(201) + repeat(14, 205) + glyph(185));
-  s.set_colours(0, 15);
+  s.set_colours(con::kBrightWhite, con::kBlack);
+  s.write(glyph(con::kDoubleTopLeft) + repeat(14, con::kDoubleHorizontal) +
+          glyph(con::kDoubleTeeLeft));
+  s.set_colours(con::kBlack, con::kBrightWhite);
   s.write("      EASY GRADING TABLE  -- " + con::format_number(k.whole_template, item_count) +
           " ITEMS      ");
-  s.set_colours(15, 0);
-  s.write_line(glyph(204) + repeat(14, 205) + glyph(187));
-  std::string titles = glyph(186);
+  s.set_colours(con::kBrightWhite, con::kBlack);
+  s.write_line(glyph(con::kDoubleTeeRight) + repeat(14, con::kDoubleHorizontal) +
+               glyph(con::kDoubleTopRight));
+  std::string titles = glyph(con::kDoubleVertical);
   for (int i = 0; i < kCellsPerRow; ++i)
-    titles += " " + std::string(label) + "  Score " + glyph(186);
+    titles += " " + std::string(label) + "  Score " + glyph(con::kDoubleVertical);
   s.write_line(titles);
-  s.write_line(table_border(204, 206, 185));
-  s.write(glyph(186));
+  s.write_line(table_border(con::kDoubleTeeRight, con::kDoubleCross, con::kDoubleTeeLeft));
+  s.write(glyph(con::kDoubleVertical));
 }
 
 // The score shown for n wrong answers out of item_count, in single precision: for the wrong
@@ -117,16 +120,17 @@ float cell_score(int item_count, int n, bool by_wrong) {
 
 void write_cell(Kestro& k, int shown_count, float score) {
   k.screen.write("  " + con::format_number(k.whole_template, shown_count) + "   " +
-                 con::format_single(k.whole_template, score) + "   " + glyph(186));
+                 con::format_single(k.whole_template, score) + "   " + glyph(con::kDoubleVertical));
 }
 
 // Fills the rest of the last row with shaded cells and draws the bottom border under it.
 void close_table(Kestro& k) {
   con::Screen& s = k.screen;
   std::string filler;
-  for (int i = 1; i <= 77 - s.column(); ++i) filler += glyph(i % kCellWidth == 0 ? 186 : 177);
+  for (int i = 1; i <= 77 - s.column(); ++i)
+    filler += glyph(i % kCellWidth == 0 ? con::kDoubleVertical : con::kShadeMedium);
   s.write_line(filler);
-  s.write(table_border(200, 202, 188));
+  s.write(table_border(con::kDoubleBottomLeft, con::kDoubleTeeUp, con::kDoubleBottomRight));
 }
 
 void draw_table(Kestro& k, int item_count, bool by_wrong) {
@@ -142,7 +146,7 @@ void draw_table(Kestro& k, int item_count, bool by_wrong) {
     if (row_end) ++row_counter;
     if (row_counter < kFullPageCounter && row_end && n < item_count) {
       s.line_end();
-      s.write(glyph(186));
+      s.write(glyph(con::kDoubleVertical));
     }
     if (row_counter == kFullPageCounter && !done) {
       prompt_esc_or_continue(k);

@@ -39,10 +39,10 @@ int16_t whole_number(const std::string& line) {
 void ask_total(Kestro& k, ItemAnalysis& a) {
   con::Screen& s = k.screen;
   s.clear();
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   write_at(s, 1, 10, " --- Difficulty and Discriminability Indices --- ");
   s.line_end();
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   a.item_number = 1;
   s.write_line();
   s.write_line();
@@ -97,9 +97,9 @@ bool ask_item_choices(Kestro& k, ItemAnalysis& a) {
   s.clear();
   write_at(s, 24, 1, "[ Enter <F> if Finished (or to Go to Main Menu) ]");
   write_at(s, 1, 1, "What is the Number of Choices for Item # ");
-  s.set_colours(0, 13);
+  s.set_colours(con::kBlack, con::kLightMagenta);
   s.write(" " + con::print_int(a.item_number) + " ");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   const std::string line = con::read_entry_line(k.console, "");
   if (is_finish(line)) {
     s.clear();

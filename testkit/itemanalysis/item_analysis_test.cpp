@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "console/keys.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/shell/testing.h"
@@ -58,8 +59,8 @@ class ItemAnalysisTest : public KestroTest {
 TEST_F(ItemAnalysisTest, TheWorkedExampleThroughEveryScreen) {
   h.keys.then([&] {
     EXPECT_EQ(row(1), "          --- Difficulty and Discriminability Indices ---");
-    EXPECT_EQ(h.fore_at(1, 10), 0);
-    EXPECT_EQ(h.back_at(1, 10), 7);
+    EXPECT_EQ(h.fore_at(1, 10), con::kBlack);
+    EXPECT_EQ(h.back_at(1, 10), con::kLightGrey);
     EXPECT_EQ(row(4), "What is the Total Number of Tests You Wish to Process?");
   });
   h.keys.type("30\r").then([&] {
@@ -83,8 +84,8 @@ TEST_F(ItemAnalysisTest, TheWorkedExampleThroughEveryScreen) {
     EXPECT_EQ(row(7), "        Group Size Selected        :  27 %");
     EXPECT_EQ(row(10), "        Number of Tests in Each of");
     EXPECT_EQ(row(11), "        the Upper and Lower Groups :  8");
-    EXPECT_EQ(h.back_at(11, 39), 7);  // the group size in black on light grey
-    EXPECT_EQ(h.back_at(11, 37), 0);
+    EXPECT_EQ(h.back_at(11, 39), con::kLightGrey);  // the group size in black on light grey
+    EXPECT_EQ(h.back_at(11, 37), con::kBlack);
     EXPECT_EQ(row(24), kEscPrompt);
   });
   h.keys.type(" ").then([&] {
@@ -94,9 +95,9 @@ TEST_F(ItemAnalysisTest, TheWorkedExampleThroughEveryScreen) {
   h.keys.type("y").then([&] { EXPECT_EQ(row(1), "Number of Choices Per Item?"); });
   h.keys.type("4\r").then([&] {
     EXPECT_EQ(row(1), "Data Entry For Item #   1" + std::string(44, ' ') + " 4 Choices");
-    EXPECT_EQ(h.back_at(1, 25), 7);
+    EXPECT_EQ(h.back_at(1, 25), con::kLightGrey);
     EXPECT_EQ(row(2), rule_row());
-    EXPECT_EQ(h.fore_at(2, 1), 13);
+    EXPECT_EQ(h.fore_at(2, 1), con::kLightMagenta);
     EXPECT_EQ(row(4), "Type in Data as Each Entry is Highlighted:");
     EXPECT_EQ(row(6), "  TOTAL Number of Students in All 3 Groups Answering Item Correctly?");
     EXPECT_EQ(row(8), "  Number of Students in UPPER GROUP Answering Item Correctly");
@@ -134,7 +135,7 @@ TEST_F(ItemAnalysisTest, TheWorkedExampleThroughEveryScreen) {
                                  "",
                                  "Suggested Evaluation:  Excellent Discriminating Power",
                              }));
-    EXPECT_EQ(h.fore_at(8, 1), 10);  // the rule between the indices in light green
+    EXPECT_EQ(h.fore_at(8, 1), con::kLightGreen);  // the rule between the indices in light green
     EXPECT_EQ(row(24), kEscPrompt);
   });
   // The next item of the same choices starts at its data-entry screen; F leaves.
@@ -379,7 +380,7 @@ TEST_F(ItemAnalysisTest, SomeOtherSizeIsRangeCheckedAndVerified) {
 TEST_F(ItemAnalysisTest, ChoicesAskedPerItemWhenTheyDiffer) {
   h.keys.type("30\r2 N").then([&] {
     EXPECT_EQ(row(1), "What is the Number of Choices for Item #   1  ?");
-    EXPECT_EQ(h.back_at(1, 44), 5);  // the item number on magenta
+    EXPECT_EQ(h.back_at(1, 44), con::kMagenta);  // the item number on magenta
     EXPECT_EQ(row(24), kFinishHint);
   });
   h.keys.type("8\r").then([&] {

@@ -16,7 +16,7 @@ using con::print_int;
 void write_in(con::Screen& s, int fore, int back, std::string_view text) {
   s.set_colours(fore, back);
   s.write(text);
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
 }
 
 // A count as typed: a whole number, possibly beyond the 16-bit range.
@@ -28,14 +28,14 @@ std::string count_text(double value) {
 void draw_item_header(Kestro& k, const ItemAnalysis& a, std::string_view title) {
   con::Screen& s = k.screen;
   write_at(s, 1, 1, std::string(title) + " For Item # ");
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   s.write_line(" " + print_int(a.item_number) + " ");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   write_at(s, 1, 70, print_int(a.choices) + "Choices");
   s.line_end();
-  s.set_colours(13, 0);
+  s.set_colours(con::kLightMagenta, con::kBlack);
   write_at(s, 2, 1, k.rule_line);
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   s.locate(4, 1);
 }
 
@@ -72,7 +72,7 @@ void show_information(Kestro& k, const ItemAnalysis& a) {
   write_at(s, 7, 9, "Group Size Selected        : " + print_int(a.group_percentage) + "%");
   write_at(s, 10, 9, "Number of Tests in Each of");
   write_at(s, 11, 9, "the Upper and Lower Groups : ");
-  write_in(s, 0, 15, print_int(a.group_size));
+  write_in(s, con::kBlack, con::kBrightWhite, print_int(a.group_size));
   prompt_esc_or_continue(k);
 }
 
@@ -84,7 +84,8 @@ void write_count_label(Kestro& k, CountLabel label, bool highlighted) {
   };
   const int index = static_cast<int>(label);
   k.screen.locate(6 + 2 * index, 3);
-  write_in(k.screen, highlighted ? 14 : 15, highlighted ? 4 : 0, kTexts[index]);
+  write_in(k.screen, highlighted ? con::kYellow : con::kBrightWhite,
+           highlighted ? con::kRed : con::kBlack, kTexts[index]);
 }
 
 void draw_data_entry(Kestro& k, const ItemAnalysis& a) {
@@ -166,9 +167,9 @@ void show_analysis(Kestro& k, const ItemAnalysis& a) {
   s.write_line("Suggested Satisfactory Range for Item of" + print_int(a.choices) +
                "Choices:  " + std::string(satisfactory_range(a.choices)));
   s.write_line();
-  s.set_colours(10, 0);
+  s.set_colours(con::kLightGreen, con::kBlack);
   s.write_line(k.rule_line);
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   s.write_line();
   s.write_line("Discriminability Index:" +
                con::format_single(k.stat_template, a.indices.discriminability));

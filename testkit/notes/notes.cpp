@@ -112,14 +112,14 @@ constexpr std::array<Lines, 7> kPages{kPage1, kPage2, kPage3, kPage4, kPage5, kP
 // "!" of the line below; then bright white on black and an empty line, so page 1 begins on
 // row 5.
 void draw_title_box(con::Screen& s) {
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   s.locate(1, 25);
   s.write_line("              tm     ");
   s.locate(2, 25);
   s.write_line(" <<<   KESTRO!   >>> ");
   s.locate(3, 25);
   s.write_line("                     ");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   s.line_end();
 }
 

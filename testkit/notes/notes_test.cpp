@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colours.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/shell/testing.h"
 
@@ -106,8 +107,8 @@ TEST_F(NotesTest, SevenPagesInOrderThenTheMainMenuKeepingColours) {
     EXPECT_EQ(to_menu.entry, MenuEntry::kKeepColours);
   }
   EXPECT_TRUE(blank_rows(1, 25));
-  EXPECT_EQ(h.screen.fore(), 15);
-  EXPECT_EQ(h.screen.back(), 0);
+  EXPECT_EQ(h.screen.fore(), con::kBrightWhite);
+  EXPECT_EQ(h.screen.back(), con::kBlack);
   EXPECT_TRUE(h.keys.script_empty());
 }
 

@@ -29,10 +29,10 @@ int random_whole(Kestro& k, int n, int offset) {
 void draw_module_menu(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   write_at(s, 1, 23, " +++  Random Selectors  +++ ");
   s.line_end();
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   write_at(s, 4, 9, "Choose Action:");
   write_at(s, 7, 15, "<1>  Assign Right Answers on Multiple Choice Items");
   write_at(s, 9, 15, "<2>  Draw Items From Test Item Bank");
@@ -66,8 +66,8 @@ bool ask_numbered(Kestro& k) {
 std::string key_entry(Kestro& k, int item, int answer, bool numbered) {
   const std::string answer_text =
       numbered ? con::int_text(answer) : " " + std::string(1, static_cast<char>(answer + 64));
-  return con::format_number(k.whole_template, item) + " " + glyph(26) + answer_text + " " +
-         glyph(179) + " ";
+  return con::format_number(k.whole_template, item) + " " + glyph(con::kArrowRight) + answer_text +
+         " " + glyph(con::kLineVertical) + " ";
 }
 
 void assign_right_answers(Kestro& k) {

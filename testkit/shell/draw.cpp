@@ -12,9 +12,10 @@ void blank_at(con::Screen& screen, int row, int col, int count) {
 }
 
 void write_heading(con::Screen& screen, int row, int col, std::string_view title) {
-  screen.set_colours(0, 15);
-  write_at(screen, row, col, glyph(186) + std::string(title) + glyph(186));
-  screen.set_colours(15, 0);
+  screen.set_colours(con::kBlack, con::kBrightWhite);
+  write_at(screen, row, col,
+           glyph(con::kDoubleVertical) + std::string(title) + glyph(con::kDoubleVertical));
+  screen.set_colours(con::kBrightWhite, con::kBlack);
 }
 
 }  // namespace kestro

@@ -13,61 +13,67 @@ namespace {
 
 // The outer double frame in light grey on black, rows 1 to 24.
 void draw_outer_frame(con::Screen& s) {
-  s.set_colours(7, 0);
-  write_at(s, 1, 1, glyph(201) + repeat(78, 205) + glyph(187));
+  s.set_colours(con::kLightGrey, con::kBlack);
+  write_at(s, 1, 1,
+           glyph(con::kDoubleTopLeft) + repeat(78, con::kDoubleHorizontal) +
+               glyph(con::kDoubleTopRight));
   for (int row = 2; row <= 23; ++row) {
-    write_at(s, row, 1, glyph(186));
-    write_at(s, row, 80, glyph(186));
+    write_at(s, row, 1, glyph(con::kDoubleVertical));
+    write_at(s, row, 80, glyph(con::kDoubleVertical));
   }
-  write_at(s, 24, 1, glyph(200) + repeat(78, 205) + glyph(188));
+  write_at(s, 24, 1,
+           glyph(con::kDoubleBottomLeft) + repeat(78, con::kDoubleHorizontal) +
+               glyph(con::kDoubleBottomRight));
 }
 
 // A rule of the inner frame: its left corner, the three runs with their joints, its right.
-std::string inner_rule(int left, int joint, int right) {
-  return glyph(left) + repeat(22, 196) + glyph(joint) + repeat(27, 196) + glyph(joint) +
-         repeat(21, 196) + glyph(right);
+std::string inner_rule(char left, char joint, char right) {
+  return glyph(left) + repeat(22, con::kLineHorizontal) + glyph(joint) +
+         repeat(27, con::kLineHorizontal) + glyph(joint) + repeat(21, con::kLineHorizontal) +
+         glyph(right);
 }
 
 // The inner single frame in black on light grey, rows 3 to 13, columns 4 to 77.
 void draw_inner_frame(con::Screen& s) {
-  s.set_colours(0, 7);
-  write_at(s, 3, 4, inner_rule(218, 194, 191));
+  s.set_colours(con::kBlack, con::kLightGrey);
+  write_at(s, 3, 4, inner_rule(con::kLineTopLeft, con::kLineTeeDown, con::kLineTopRight));
   for (int row = 4; row <= 12; ++row) {
-    write_at(s, row, 4, glyph(179) + " ");
-    write_at(s, row, 76, " " + glyph(179));
+    write_at(s, row, 4, glyph(con::kLineVertical) + " ");
+    write_at(s, row, 76, " " + glyph(con::kLineVertical));
   }
-  write_at(s, 13, 4, inner_rule(192, 193, 217));
+  write_at(s, 13, 4, inner_rule(con::kLineBottomLeft, con::kLineTeeUp, con::kLineBottomRight));
 }
 
 // The centre panel, columns 26 to 56 of rows 4 to 12.
 void draw_centre_panel(con::Screen& s) {
-  const std::string side = " " + glyph(179);
-  const std::string open = side + std::string(27, ' ') + glyph(179) + " ";
-  const std::string rule = " " + glyph(195) + repeat(27, 196) + glyph(180) + " ";
-  s.set_colours(0, 7);
+  const std::string side = " " + glyph(con::kLineVertical);
+  const std::string open = side + std::string(27, ' ') + glyph(con::kLineVertical) + " ";
+  const std::string rule = " " + glyph(con::kLineTeeRight) + repeat(27, con::kLineHorizontal) +
+                           glyph(con::kLineTeeLeft) + " ";
+  s.set_colours(con::kBlack, con::kLightGrey);
   write_at(s, 4, 26, open);
   write_at(s, 4, 45, "tm");
-  write_at(s, 5, 26, side + "  <<<     KESTRO!     >>>  " + glyph(179) + " ");
+  write_at(s, 5, 26, side + "  <<<     KESTRO!     >>>  " + glyph(con::kLineVertical) + " ");
   write_at(s, 6, 26, open);
   write_at(s, 7, 26, rule);
   write_at(s, 8, 26, side + " ");
-  s.set_colours(7, 1);
+  s.set_colours(con::kLightGrey, con::kBlue);
   s.write("       Version 3.3       ");
-  s.set_colours(0, 7);
-  s.write(" " + glyph(179) + " ");
+  s.set_colours(con::kBlack, con::kLightGrey);
+  s.write(" " + glyph(con::kLineVertical) + " ");
   write_at(s, 9, 26, rule);
   for (int row = 10; row <= 12; ++row) {
     write_at(s, row, 26, side + " ");
-    write_at(s, row, 54, " " + glyph(179) + " ");
+    write_at(s, row, 54, " " + glyph(con::kLineVertical) + " ");
   }
 }
 
 // The two shaded side panels in black on green, one cell at a time, row by row.
 void draw_side_panels(con::Screen& s) {
-  s.set_colours(0, 2);
+  s.set_colours(con::kBlack, con::kGreen);
   for (int row = 4; row <= 12; ++row) {
-    for (int col = 6; col <= 25; ++col) write_at(s, row, col, glyph(176));
-    for (int col = 57; col <= 75; ++col) write_at(s, row, col, glyph(176));
+    for (int col = 6; col <= 25; ++col) write_at(s, row, col, glyph(con::kShadeLight));
+    for (int col = 57; col <= 75; ++col) write_at(s, row, col, glyph(con::kShadeLight));
   }
 }
 
@@ -101,25 +107,26 @@ constexpr char kQuitLetter = 'Q';
 // One item: its letter in bright white, the rest in light grey, then a line end.
 void draw_menu_item(con::Screen& s, int row, int col, const MenuItem& item) {
   s.locate(row, col);
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   s.write(std::string(1, item.letter));
-  s.set_colours(7, 0);
+  s.set_colours(con::kLightGrey, con::kBlack);
   s.write(item.rest);
   s.line_end();
 }
 
 void draw_main_menu(Kestro& k, MenuEntry entry) {
   con::Screen& s = k.screen;
-  if (entry == MenuEntry::kOrdinary) s.set_colours(7, 0);
+  if (entry == MenuEntry::kOrdinary) s.set_colours(con::kLightGrey, con::kBlack);
   const MenuRows& rows = k.first_menu != kFalse ? kBelowTitle : kFullScreen;
-  write_at(s, rows.heading, 34, glyph(17) + " MAIN MENU " + glyph(16));
+  write_at(s, rows.heading, 34,
+           glyph(con::kPointerLeft) + " MAIN MENU " + glyph(con::kPointerRight));
   s.line_end();
   for (int i = 0; i < 4; ++i) {
     draw_menu_item(s, rows.items[i], 8, kLeftItems[i]);
     draw_menu_item(s, rows.items[i], 47, kRightItems[i]);
   }
   write_at(s, rows.hint, 26, "[ Press Letter of Your Choice ]");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
 }
 
 bool is_letter(const std::string& key, char upper) {

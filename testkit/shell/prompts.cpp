@@ -1,5 +1,6 @@
 #include "testkit/shell/prompts.h"
 
+#include "console/keys.h"
 #include "testkit/shell/draw.h"
 
 namespace kestro {
@@ -39,7 +40,7 @@ const std::string& wait_choice(Kestro& k, std::string_view accepted) {
 void prompt_esc_or_continue(Kestro& k) {
   write_prompt(k, "[ Press <Esc> to Go to Main Menu, Any Other Key to Continue ]");
   const std::string& key = wait_key(k);
-  if (!key.empty() && key[0] == 27) {
+  if (key.starts_with(con::kKeyEsc)) {  // an extended key starts with 0 and goes on
     k.screen.clear();
     go_to_main_menu();
   }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "console/colours.h"
 #include "testkit/shell/testing.h"
 
 namespace kestro {
@@ -56,11 +57,11 @@ TEST_F(PromptTest, EachHelperWritesItsTextOnRow24OverTheOldTail) {
     c.prompt(k);
     EXPECT_EQ(h.keys.waits() - waits_before, c.waits ? 1 : 0);
     if (!c.waits) check_row_24();
-    EXPECT_EQ(h.fore_at(24, 1), 12);
-    EXPECT_EQ(h.back_at(24, 1), 1);
-    EXPECT_EQ(h.fore_at(24, 79), 13);
-    EXPECT_EQ(h.screen.fore(), 12);
-    EXPECT_EQ(h.screen.back(), 1);
+    EXPECT_EQ(h.fore_at(24, 1), con::kLightRed);
+    EXPECT_EQ(h.back_at(24, 1), con::kBlue);
+    EXPECT_EQ(h.fore_at(24, 79), con::kLightMagenta);
+    EXPECT_EQ(h.screen.fore(), con::kLightRed);
+    EXPECT_EQ(h.screen.back(), con::kBlue);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "testkit/shell/state.h"
 
+#include "console/box_chars.h"
+
 namespace kestro {
 
 Kestro::Kestro(con::Console& console_in)
@@ -12,6 +14,6 @@ Kestro::Kestro(con::Console& console_in)
       stat_template("###.##"),
       percent_template("###.#"),
       item_template("####"),
-      rule_line(79, static_cast<char>(196)) {}
+      rule_line(79, con::kLineHorizontal) {}
 
 }  // namespace kestro

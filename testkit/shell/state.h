@@ -56,7 +56,7 @@ struct Kestro {
   std::string stat_template;     // "###.##": mean, standard deviation, skewness index
   std::string percent_template;  // "###.#": percentages
   std::string item_template;     // "####": item numbers
-  std::string rule_line;         // 79 x character 196, under screen headings
+  std::string rule_line;         // 79 single horizontal lines, under screen headings
 
   // The last key read by the menu and the prompt helpers; shared with every function.
   std::string last_key;

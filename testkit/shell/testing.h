@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "console/headless.h"
 #include "console/temp_dir.h"
 #include "testkit/shell/prompts.h"
@@ -39,17 +40,17 @@ inline std::string colour_row(const con::HeadlessConsole& h, int r) {
     const bool blink = h.blink_at(r, c);
     char letter = '?';
     if (blink) {
-      if (fore == 15 && back == 4) letter = 'R';
-    } else if (back == 0) {
-      if (fore == 7) letter = '.';
-      if (fore == 15) letter = 'W';
-      if (fore == 10) letter = 'G';
-      if (fore == 13) letter = 'M';
-    } else if (fore == 0 && back == 7) {
+      if (fore == con::kBrightWhite && back == con::kRed) letter = 'R';
+    } else if (back == con::kBlack) {
+      if (fore == con::kLightGrey) letter = '.';
+      if (fore == con::kBrightWhite) letter = 'W';
+      if (fore == con::kLightGreen) letter = 'G';
+      if (fore == con::kLightMagenta) letter = 'M';
+    } else if (fore == con::kBlack && back == con::kLightGrey) {
       letter = 'k';
-    } else if (fore == 0 && back == 2) {
+    } else if (fore == con::kBlack && back == con::kGreen) {
       letter = 'g';
-    } else if (fore == 7 && back == 1) {
+    } else if (fore == con::kLightGrey && back == con::kBlue) {
       letter = 'v';
     }
     out.push_back(letter);

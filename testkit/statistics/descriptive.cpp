@@ -41,9 +41,9 @@ void write_mode_lines(Kestro& k) {
 void sort_scores(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   write_at(s, 11, 30, "  Sorting....  ");
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
   auto& list = k.score_list;
   for (int gap = k.score_count / 2; gap > 0; gap /= 2) {
     for (int j = 1; j <= k.score_count - gap; ++j) {

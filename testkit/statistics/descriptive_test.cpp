@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "console/colours.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/statistics/statistics_testing.h"
 
@@ -114,7 +115,7 @@ TEST_F(DescriptiveTest, SortShowsItsNoticeAndSortsAscending) {
   sort_scores(k);
   EXPECT_EQ(row(11), std::string(29, ' ') + "  Sorting....");
   EXPECT_EQ(colour_row(h, 11).substr(29, 15), std::string(15, 'k'));
-  EXPECT_EQ(h.screen.fore(), 15);
+  EXPECT_EQ(h.screen.fore(), con::kBrightWhite);
   std::vector<int> sorted(k.score_list.begin() + 1, k.score_list.begin() + 1 + k.score_count);
   std::vector<int> expected = scores;
   std::sort(expected.begin(), expected.end());

@@ -33,20 +33,23 @@ void draw_distribution_headings(con::Screen& s) {
            "Grade" + std::string(22, ' ') + "Range" + std::string(17, ' ') + "Number" +
                std::string(14, ' ') + "% of Tests");
   write_at(s, 5, 1,
-           repeat(5, 196) + std::string(18, ' ') + repeat(13, 196) + std::string(13, ' ') +
-               repeat(6, 196) + std::string(14, ' ') + repeat(10, 196));
+           repeat(5, con::kLineHorizontal) + std::string(18, ' ') +
+               repeat(13, con::kLineHorizontal) + std::string(13, ' ') +
+               repeat(6, con::kLineHorizontal) + std::string(14, ' ') +
+               repeat(10, con::kLineHorizontal));
 }
 
-// A table's heading: the title at row 1, the cell titles between characters 186 on row 3,
+// A table's heading: the title at row 1, the cell titles between double verticals on row 3,
 // the double rule with its joints on row 4; the cursor then at row 5, column 1.
 void draw_table_heading(con::Screen& s, int col, std::string_view title,
                         std::string_view cell_title, int cells, int width) {
   write_heading(s, 1, col, title);
-  std::string titles = glyph(186);
-  std::string rule = glyph(204);
+  std::string titles = glyph(con::kDoubleVertical);
+  std::string rule = glyph(con::kDoubleTeeRight);
   for (int i = 0; i < cells; ++i) {
-    titles += std::string(cell_title) + glyph(186);
-    rule += repeat(width, 205) + glyph(i + 1 < cells ? 206 : 185);
+    titles += std::string(cell_title) + glyph(con::kDoubleVertical);
+    rule += repeat(width, con::kDoubleHorizontal) +
+            glyph(i + 1 < cells ? con::kDoubleCross : con::kDoubleTeeLeft);
   }
   write_at(s, 3, 1, titles);
   write_at(s, 4, 1, rule);
@@ -60,21 +63,22 @@ constexpr int kFirstPageLast = 29;  // the first page ends after this score
 
 void draw_ranking_heading(Kestro& k) {
   draw_table_heading(k.screen, 28, "   SCORE  RANKING   ", " Score  Rank  Stu ", kRankingCells, 18);
-  k.screen.write(glyph(186));
+  k.screen.write(glyph(con::kDoubleVertical));
 }
 
 // A bottom border of `cells` cells of `width`: the last joint stepped back over and replaced
-// by the corner (character 29 is the cursor-left control).
+// by the corner.
 std::string bottom_border(int cells, int width) {
-  std::string border = glyph(200);
-  for (int i = 0; i < cells; ++i) border += repeat(width, 205) + glyph(202);
-  return border + glyph(29) + glyph(188);
+  std::string border = glyph(con::kDoubleBottomLeft);
+  for (int i = 0; i < cells; ++i)
+    border += repeat(width, con::kDoubleHorizontal) + glyph(con::kDoubleTeeUp);
+  return border + glyph(con::kCursorLeft) + glyph(con::kDoubleBottomRight);
 }
 
 std::string ranking_cell(const Kestro& k, int score, int rank) {
   const bool scored = k.score_frequency[score] != 0;
   return "  " + whole(k, score) + "   " + (scored ? whole(k, rank) : "   ") + "   " +
-         (scored ? whole(k, k.score_frequency[score]) : "  -") + " " + glyph(186);
+         (scored ? whole(k, k.score_frequency[score]) : "  -") + " " + glyph(con::kDoubleVertical);
 }
 
 // --- Z scores -----------------------------------------------------------------------------
@@ -85,7 +89,7 @@ std::string z_cell(const Kestro& k, int s) {
   bool clipped = false;
   const float z = z_score(k, s, clipped);
   return " " + whole(k, s) + "  " + con::format_single(k.z_template, z) + (clipped ? "+" : " ") +
-         glyph(186);
+         glyph(con::kDoubleVertical);
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ void show_score_ranking(Kestro& k) {
     s.write(ranking_cell(k, score, rank));
     if (cells % kRankingCells == 0 && score > 0) {
       s.line_end();
-      s.write(glyph(186));
+      s.write(glyph(con::kDoubleVertical));
     }
     if (score == kFirstPageLast) {
       write_at(s, 23, 1, bottom_border(kRankingCells, 18));
@@ -137,7 +141,7 @@ void show_score_ranking(Kestro& k) {
       draw_ranking_heading(k);
     }
   }
-  for (int i = 0; i < 3; ++i) s.write(repeat(18, 177) + glyph(186));
+  for (int i = 0; i < 3; ++i) s.write(repeat(18, con::kShadeMedium) + glyph(con::kDoubleVertical));
   write_at(s, 13, 1, bottom_border(kRankingCells, 18));
   prompt_esc_or_continue(k);
 }
@@ -156,14 +160,14 @@ void show_z_scores(Kestro& k) {
   int cells = 0;
   for (int raw = kHighestScore; raw >= 1; --raw) {
     ++cells;
-    if (cells == 1) s.write(glyph(186));
+    if (cells == 1) s.write(glyph(con::kDoubleVertical));
     s.write(z_cell(k, raw));
     if (cells % kZCells == 0 && raw != 1) {
       s.line_end();
-      s.write(glyph(186));
+      s.write(glyph(con::kDoubleVertical));
     }
   }
-  for (int i = 0; i < 2; ++i) s.write(repeat(12, 177) + glyph(186));
+  for (int i = 0; i < 2; ++i) s.write(repeat(12, con::kShadeMedium) + glyph(con::kDoubleVertical));
   s.line_end();
   s.write(bottom_border(kZCells, 12));
   wait_key_main_menu(k);

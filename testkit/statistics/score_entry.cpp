@@ -29,9 +29,9 @@ void start_batch(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();
   write_at(s, 1, 1, "Enter Each Test Grade.  " + k.finish_hint);
-  s.set_colours(10, 0);
+  s.set_colours(con::kLightGreen, con::kBlack);
   write_at(s, 2, 1, k.rule_line);
-  s.set_colours(15, 0);
+  s.set_colours(con::kBrightWhite, con::kBlack);
 }
 
 // A refused entry: the message on row 6 until a key, then the message blanked.
@@ -59,9 +59,9 @@ bool confirm_zero(Kestro& k) {
 void show_last_entry_notice(Kestro& k) {
   k.screen.locate(kAskRow, 32);
   k.console.beep();
-  k.screen.set_colours(31, 4);
+  k.screen.set_colours(con::kBrightWhite + con::kBlink, con::kRed);
   k.screen.write("*** LAST ENTRY ***");
-  k.screen.set_colours(15, 0);
+  k.screen.set_colours(con::kBrightWhite, con::kBlack);
 }
 
 // Asks for entry number n until an answer is accepted; nothing when F is typed.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/box_chars.h"
+#include "console/colours.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/statistics/statistics.h"
 #include "testkit/statistics/statistics_testing.h"
@@ -97,13 +99,13 @@ class ScoreEntryTest : public StatisticsTest {};
 TEST_F(ScoreEntryTest, EntryScreenAndTypingColumn) {
   h.keys.then([&] {
     EXPECT_EQ(row(1), "Enter Each Test Grade.  Enter Letter <F> When <F>inished.");
-    EXPECT_EQ(h.row_codes(2).substr(0, 79), std::string(79, static_cast<char>(196)));
+    EXPECT_EQ(h.row_codes(2).substr(0, 79), std::string(79, con::kLineHorizontal));
     EXPECT_EQ(colour_row(h, 2).substr(0, 79), std::string(79, 'G'));
     EXPECT_EQ(row(3), "");
     EXPECT_EQ(row(4), "Grade for Test # 1 ?");
     EXPECT_EQ(h.screen.row(), 4);
     EXPECT_EQ(h.screen.column(), 22);
-    EXPECT_EQ(h.screen.fore(), 15);
+    EXPECT_EQ(h.screen.fore(), con::kBrightWhite);
   });
   EXPECT_EQ(enter({}), BatchEnd::kEmpty);
 }

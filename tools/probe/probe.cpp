@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/box_chars.h"
+#include "console/colours.h"
 #include "console/terminal.h"
 
 namespace {
@@ -17,7 +19,7 @@ constexpr int kCursorRow = 16;
 // Rows 1-8: the 256 codes, 32 to a row, from column 1, stored as they are (so the control
 // codes show their pictures too).
 void draw_glyphs(con::Screen& s) {
-  s.set_colours(7, 0);
+  s.set_colours(con::kLightGrey, con::kBlack);
   for (int code = 0; code < 256; ++code) s.put_cell(code / 32 + 1, code % 32 + 1, code);
   for (int r = 1; r <= 8; ++r) {
     s.locate(r, 41);
@@ -35,40 +37,40 @@ void label(con::Screen& s, int row, int index, int n) {
 // blinking foregrounds 16-31 on red, row 13 the heading and alarm pairs.
 void draw_colours(con::Screen& s) {
   for (int n = 0; n < 16; ++n) {
-    s.set_colours(n, 0);
+    s.set_colours(n, con::kBlack);
     label(s, 10, n, n);
-    s.set_colours(15, n);
+    s.set_colours(con::kBrightWhite, n);
     label(s, 11, n, n);
-    s.set_colours(n + 16, 4);
-    label(s, 12, n, n + 16);
+    s.set_colours(n + con::kBlink, con::kRed);
+    label(s, 12, n, n + con::kBlink);
   }
-  s.set_colours(0, 15);
+  s.set_colours(con::kBlack, con::kBrightWhite);
   s.locate(13, 1);
   s.write("HEADING");
-  s.set_colours(31, 4);
+  s.set_colours(con::kBrightWhite + con::kBlink, con::kRed);
   s.locate(13, 11);
   s.write("ALARM");
-  s.set_colours(7, 0);
+  s.set_colours(con::kLightGrey, con::kBlack);
 }
 
 // A double-line box on rows 21-25, columns 61-80; its corner is the bottom-right cell.
 void draw_box(con::Screen& s) {
-  s.set_colours(14, 1);
-  const std::string rule(18, '\xCD');
+  s.set_colours(con::kYellow, con::kBlue);
+  const std::string rule(18, con::kDoubleHorizontal);
   const std::string inside(18, ' ');
   s.locate(21, 61);
-  s.write("\xC9" + rule + "\xBB");
+  s.write(con::kDoubleTopLeft + rule + con::kDoubleTopRight);
   for (int r = 22; r <= 24; ++r) {
     s.locate(r, 61);
-    s.write("\xBA" + inside + "\xBA");
+    s.write(con::kDoubleVertical + inside + con::kDoubleVertical);
   }
   s.locate(23, 63);
   s.write("bottom-right box");
   s.locate(25, 61);
-  s.write("\xC8" + rule);
+  s.write(con::kDoubleBottomLeft + rule);
   s.locate(25, 80);
-  s.write("\xBC");  // with stay: the screen must not scroll
-  s.set_colours(7, 0);
+  s.write(std::string(1, con::kDoubleBottomRight));  // with stay: the screen must not scroll
+  s.set_colours(con::kLightGrey, con::kBlack);
 }
 
 // "0+72" for Up, "97" for a.
@@ -94,7 +96,7 @@ void show_key(con::Screen& s, int count, const std::string& key, bool block) {
 int probe(con::Console& console) {
   con::Screen& s = console.screen();
   s.set_text_mode();
-  s.set_colours(7, 0);
+  s.set_colours(con::kLightGrey, con::kBlack);
   s.clear();
   draw_glyphs(s);
   draw_colours(s);
@@ -111,7 +113,7 @@ int probe(con::Console& console) {
     if (key == con::kKeyIns) block = !block;
     show_key(s, count, key, block);
   }
-  s.set_colours(7, 0);
+  s.set_colours(con::kLightGrey, con::kBlack);
   s.clear();
   s.write_line("Probe ended");
   return 0;
