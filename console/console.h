@@ -42,9 +42,6 @@ class Console {
   // extended code). Error 5 for n outside 1-10.
   void set_function_key(int n, std::string_view text);
 
-  // The function-key reminder line is never shown; kept for the programs' start-up.
-  void hide_function_key_line() {}
-
   // Sounds the bell (counted by the screen model).
   void beep();
 

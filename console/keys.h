@@ -11,11 +11,6 @@ inline std::string extended_key(int code) {
   return std::string{'\0', static_cast<char>(code)};
 }
 
-// The one-character key for character code `code` (0-255).
-inline std::string char_key(int code) {
-  return std::string(1, static_cast<char>(code));
-}
-
 inline const std::string kKeyEnter = "\r";
 inline const std::string kKeyEsc = "\x1b";
 inline const std::string kKeyBackspace = "\b";
@@ -41,10 +36,5 @@ inline const std::string kKeyDown = extended_key(80);
 inline const std::string kKeyPgDn = extended_key(81);
 inline const std::string kKeyIns = extended_key(82);
 inline const std::string kKeyDel = extended_key(83);
-
-// Function key n (1-10) as its extended key.
-inline std::string function_key(int n) {
-  return extended_key(58 + n);
-}
 
 }  // namespace con

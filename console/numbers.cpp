@@ -1,6 +1,7 @@
 #include "console/numbers.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>

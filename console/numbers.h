@@ -1,9 +1,8 @@
 // The number rules both programs share: the free-form text of 16-bit integers, single- and
 // double-precision values, number templates (with the percent overflow form and text fields),
-// text-to-number, nearest integer with halves to even (overflow error 6), floor.
+// text-to-number, nearest integer with halves to even (overflow error 6).
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,10 +65,5 @@ NumberScan scan_number(std::string_view text);
 // The nearest 16-bit integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4). Raises
 // RuntimeError(6) for values outside -32768 to 32767 (and for NaN).
 int16_t nearest_int(double value);
-
-// The largest integer not above the value (-2.5 gives -3), as a real.
-inline double floor_value(double value) {
-  return std::floor(value);
-}
 
 }  // namespace con

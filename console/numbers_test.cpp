@@ -203,8 +203,6 @@ TEST(NearestInt, HalvesToEvenAndOverflow) {
                    std::numeric_limits<double>::infinity()}) {
     EXPECT_EQ(error_of([v] { nearest_int(v); }), kOverflow) << v;
   }
-  EXPECT_EQ(floor_value(-2.5), -3);
-  EXPECT_EQ(floor_value(2.5), 2);
 }
 
 }  // namespace

@@ -33,7 +33,6 @@ const std::array<MenuLetter, 7> kMenuLetters{{
 int run_kestro(con::Console& console) {
   Kestro k(console);
   return run_session(k, [&] {
-    start_up(k);
     read_grade_ranges(k);
     draw_title_screen(k);
     k.first_menu = kTrue;

@@ -145,10 +145,6 @@ MenuEntry run_function(Kestro& k, MenuFunction run) {
 
 }  // namespace
 
-void start_up(Kestro& k) {
-  k.console.hide_function_key_line();
-}
-
 void draw_title_screen(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();

@@ -34,10 +34,6 @@ struct MenuLetter {
   MenuFunction run;
 };
 
-// Start-up steps that belong to the shell: hides the function-key line. (The program-wide
-// values are set by the Kestro constructor.)
-void start_up(Kestro& k);
-
 // Clears the screen and draws the title screen (frames, panels, "KESTRO!", "Version 3.3").
 void draw_title_screen(Kestro& k);
 

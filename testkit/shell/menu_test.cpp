@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "console/colours.h"
 #include "testkit/shell/testing.h"
 
 namespace kestro {
@@ -116,7 +117,6 @@ class MenuTest : public KestroTest {
   // Start-up as the program does it, then the menu loop; true when it ended through Quit.
   bool run() {
     try {
-      start_up(k);
       draw_title_screen(k);
       k.first_menu = kTrue;
       main_menu_loop(k, kLetters);
@@ -144,8 +144,8 @@ TEST_F(MenuTest, TitleScreenWithTheFirstMenuCellForCell) {
     EXPECT_TRUE(blank_rows(25, 25));
     EXPECT_EQ(k.first_menu, kFalse);
     // The hint leaves bright white on black as the current colours.
-    EXPECT_EQ(h.screen.fore(), 15);
-    EXPECT_EQ(h.screen.back(), 0);
+    EXPECT_EQ(h.screen.fore(), con::kBrightWhite);
+    EXPECT_EQ(h.screen.back(), con::kBlack);
   });
   EXPECT_FALSE(run());
 }
@@ -197,7 +197,6 @@ TEST_F(MenuTest, QuitInEitherCaseClearsTheScreen) {
     con::HeadlessConsole console;
     Kestro state(console.console);
     console.keys.type("s").type(key);
-    start_up(state);
     draw_title_screen(state);
     state.first_menu = kTrue;
     main_menu_loop(state, kLetters);  // returns: no ScriptEnded
