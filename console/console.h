@@ -1,6 +1,6 @@
-// The console services both programs are built on: the screen model, the keyboard with its
-// function-key table, the bell, the display kind and the printer, over a backend that is a
-// real terminal or a test script. Also pulls in the number and data-file services.
+// The console both programs talk through: the screen model, the keyboard with its
+// function-key table, the bell, the display kind, the clock and the printer, over a backend
+// that is a real terminal or a test script (headless.h).
 #pragma once
 
 #include <array>
