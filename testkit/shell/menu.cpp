@@ -160,7 +160,7 @@ MenuFunction main_menu(Kestro& k, MenuEntry entry, std::span<const MenuLetter> l
   for (;;) {
     const std::string& key = wait_key(k);
     for (const MenuLetter& letter : letters) {
-      if (letter.run != nullptr && is_letter(key, letter.letter)) return letter.run;
+      if (is_letter(key, letter.letter)) return letter.run;
     }
     if (is_letter(key, kQuitLetter)) return nullptr;
     k.console.beep();

@@ -28,7 +28,7 @@ namespace kestro {
 using MenuFunction = void (*)(Kestro&);
 
 // One menu letter (upper case; the lower case is accepted too) and its function. A letter
-// whose function is nullptr is not built yet: it sounds the bell like any other key.
+// missing from the table sounds the bell like any other key.
 struct MenuLetter {
   char letter;
   MenuFunction run;

@@ -107,8 +107,8 @@ void ran_n(Kestro& k) {
   go_to_main_menu(MenuEntry::kKeepColours);
 }
 
-const std::vector<MenuLetter> kLetters{{'E', ran_e}, {'S', ran_s}, {'D', nullptr}, {'R', nullptr},
-                                       {'V', ran_v}, {'N', ran_n}, {'F', nullptr}};
+// D, R and F are left out: letters with no function.
+const std::vector<MenuLetter> kLetters{{'E', ran_e}, {'S', ran_s}, {'V', ran_v}, {'N', ran_n}};
 
 class MenuTest : public KestroTest {
  protected:
@@ -156,7 +156,7 @@ TEST_F(MenuTest, OtherKeysBeepAndChangeNothing) {
       .type("x")
       .press(con::kKeyF1)
       .press(con::kKeyUp)
-      .type("d")  // a letter whose function is not built yet
+      .type("d")  // a letter with no function
       .then([&] {
         EXPECT_EQ(bells(), 4);
         EXPECT_TRUE(h.screen.page(0) == before);
