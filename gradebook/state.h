@@ -63,6 +63,13 @@ enum class Place {
   kEnd,             // the program ends
 };
 
+// The average report under way (report_mode): none, to the printer, or on the screen.
+enum class ReportMode { kNone, kPrinter, kScreen };
+
+// The class-file routine started last (file_phase): a disk that is not ready or write-protected
+// has the load or the save run again.
+enum class FilePhase { kNone, kLoad, kSave };
+
 // Carries a continuation from deep inside a routine to the top-level dispatcher, which
 // resumes there. Raised after the recovery handler has done its part (messages, boxes).
 struct Resume {
@@ -100,8 +107,8 @@ struct Gradebook {
   int current_page = 1;
   int current_section = 1;
   std::string class_name = std::string(kClassNameWidth, ' ');
-  int class_selecting = 0;
-  int file_phase = 0;
+  bool class_selecting = false;  // while SCREEN #2 lists the classes and reads a name
+  FilePhase file_phase = FilePhase::kNone;
   SheetCells sheet_cells;
   // A class is open and sheet_cells holds its names and the whole of current_page (false
   // while a load is under way), so the page can be saved when the program is told to end.
@@ -111,7 +118,7 @@ struct Gradebook {
   con::FileLock class_lock;
 
   // Display and dialog boxes.
-  int second_page_available = 1;
+  bool second_page_available = true;
   int box_fore = 0;
   int box_back = 7;
   std::string dialog_title;
@@ -146,13 +153,14 @@ struct Gradebook {
   int last_section = 0;  // the highest section holding a valid name, 0 when none does
 
   // Reports and printing.
-  int report_mode = 0;  // 0 none, 1 average report to the printer, 2 on the screen
+  ReportMode report_mode = ReportMode::kNone;
   double class_average_sum = 0;
   double class_average_count = 0;
-  int pause_between_pages = 0;
+  bool pause_between_pages = false;
   int dump_first_row = 0;
   int dump_last_row = 0;
-  int printing_stopped = 0;
+  // From an abort at the continue-printing prompt until print_screen_rows has given up.
+  bool printing_stopped = false;
   int printing_section = 0;
   int print_page = 0;
   int saved_page = 0;

@@ -53,7 +53,7 @@ void lock_class(Gradebook& g) {
 void read_class_page(Gradebook& g) {
   lock_class(g);
   g.class_open = false;
-  g.file_phase = 1;
+  g.file_phase = FilePhase::kLoad;
   open_class_files(g);
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
@@ -132,7 +132,7 @@ void save_class_page(Gradebook& g) {
 }
 
 void write_class_page(Gradebook& g) {
-  g.file_phase = 2;
+  g.file_phase = FilePhase::kSave;
   if (g.page_count < g.current_page) g.page_count = g.current_page;
   write_header(g, g.page_count, g.current_page);
   write_page_records(g);
@@ -142,7 +142,7 @@ void save_page_records(Gradebook& g) {
   run_guarded(
       g,
       [&] {
-        g.file_phase = 2;
+        g.file_phase = FilePhase::kSave;
         write_page_records(g);
       },
       Place::kRepeatSave);

@@ -77,7 +77,9 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
 }  // namespace
 
 void sort_and_compress_command(Gradebook& g) {
-  if (ask(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "}) != 1) return;
+  enum SortChoice { kSortAndCompress = 1, kAbortSort };
+  const int choice = ask(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "});
+  if (choice != kSortAndCompress) return;
   save_class_page(g);
   const NameList names = write_work_file(g);
   g.screen.clear();

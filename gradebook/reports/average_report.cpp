@@ -28,11 +28,11 @@ bool prepare_printer(Gradebook& g) {
   const int choice = ask(g, " SCREEN #6 ",
                          {" Make sure printer is on and paper set at top of form.",
                           "Print Continuously  ", "Pause Between Pages ", "Abort "});
-  if (choice == 3) {
-    g.report_mode = 0;
+  if (choice == kAbortPrinting) {
+    g.report_mode = ReportMode::kNone;
     return false;
   }
-  g.pause_between_pages = choice == 2 ? 1 : 0;
+  g.pause_between_pages = choice == kPauseBetweenPages;
   g.console.printer().set_width(81);
   return true;
 }
@@ -111,17 +111,17 @@ std::string report_student_line(Gradebook& g, int k) {
 void average_report(Gradebook& g) {
   const PrintJob job(g);
   try {
-    if (g.report_mode == 1 && !prepare_printer(g)) {
+    if (g.report_mode == ReportMode::kPrinter && !prepare_printer(g)) {
       redraw_sheet(g);
       return;
     }
     for (int s = 1; s == 1 || s <= g.last_section; ++s) {
       draw_report_page(g, s);
-      if (g.report_mode == 2) key_pause(g, 1, g.key, 1, 1, 25);
-      if (g.report_mode == 1) print_report_page(g, s);
+      if (g.report_mode == ReportMode::kScreen) key_pause(g, true, g.key, true, 25, 1);
+      if (g.report_mode == ReportMode::kPrinter) print_report_page(g, s);
     }
     g.screen.clear();
-    g.report_mode = 0;
+    g.report_mode = ReportMode::kNone;
   } catch (const PrintingEnded&) {
     // Stopped at a printing prompt, which has cleared the screen and report_mode.
   }

@@ -16,9 +16,9 @@ int report_indent(int subset_count);
 std::string report_header_line(Gradebook& g, int line);
 std::string report_student_line(Gradebook& g, int k);
 
-// The report after the calculation, for report_mode 2 (screen) or 1 (printer, from its
-// printer screen SCREEN #6). Ends with report_mode 0 and the grade sheet drawn again.
-// Printer errors are raised with report_mode still 1, so that after one the report can be
+// The report after the calculation, for report_mode kScreen or kPrinter (from its printer
+// screen SCREEN #6). Ends with report_mode kNone and the grade sheet drawn again.
+// Printer errors are raised with report_mode still kPrinter, so that after one the report can be
 // started again from SCREEN #6 by calling this once more.
 void average_report(Gradebook& g);
 

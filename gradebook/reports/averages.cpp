@@ -105,7 +105,7 @@ void close_after_failure(Gradebook& g) {
   }
 }
 
-// The save, the calculation and the report. report_mode goes back to 0 on the way out,
+// The save, the calculation and the report. report_mode goes back to kNone on the way out,
 // except for a printer error of the report to the printer, which the handler answers by
 // starting the report again from its printer screen.
 void calculate_and_report(Gradebook& g) {
@@ -118,10 +118,12 @@ void calculate_and_report(Gradebook& g) {
     calculate_averages(g);
     average_report(g);
   } catch (const con::RuntimeError& e) {
-    if (!(is_printer_error(e.number()) && g.report_mode == 1)) g.report_mode = 0;
+    if (!(is_printer_error(e.number()) && g.report_mode == ReportMode::kPrinter)) {
+      g.report_mode = ReportMode::kNone;
+    }
     throw;
   } catch (const Resume&) {
-    g.report_mode = 0;
+    g.report_mode = ReportMode::kNone;
     throw;
   }
 }
@@ -135,12 +137,13 @@ void calculate_command(Gradebook& g) {
     redraw_sheet(g);
     return;
   }
+  enum OutputChoice { kToScreen = 1, kToPrinter, kAbortOutput };
   const int choice = ask(g, " SCREEN #5 ", {" Output to", "SCREEN  ", "PRINTER ", "Abort   "});
-  if (choice == 3) {
+  if (choice == kAbortOutput) {
     redraw_sheet(g);
     return;
   }
-  g.report_mode = choice == 2 ? 1 : 2;
+  g.report_mode = choice == kToPrinter ? ReportMode::kPrinter : ReportMode::kScreen;
   calculate_and_report(g);
 }
 

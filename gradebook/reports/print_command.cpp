@@ -55,12 +55,12 @@ void print_from_menu(Gradebook& g, bool again) {
                           " Make sure printer is on and paper set at top of form.",
                           " Press ESC to abort anytime during printing.", " ",
                           "Print Continuously  ", "Pause Between Pages ", "Abort "});
-  if (choice == 3) {
+  if (choice == kAbortPrinting) {
     g.printing_section = 0;
     if (again) redraw_sheet(g);
     return;
   }
-  g.pause_between_pages = choice == 2 ? 1 : 0;
+  g.pause_between_pages = choice == kPauseBetweenPages;
   const PrintJob job(g);
   g.console.printer().set_width(81);
   save_class_page(g);

@@ -7,6 +7,13 @@
 
 namespace gb {
 
+namespace {
+
+// The first choice of both printing prompts.
+constexpr int kContinue = 1;
+
+}  // namespace
+
 PrintJob::~PrintJob() {
   g_.console.printer().close();
 }
@@ -34,21 +41,21 @@ char printed_char(uint8_t ch) {
 void print_screen_rows(Gradebook& g) {
   con::Printer& printer = g.console.printer();
   std::string sent;  // the characters of the row not yet handed to the printer
-  for (int row = g.dump_first_row; row <= g.dump_last_row && g.printing_stopped == 0; ++row) {
+  for (int row = g.dump_first_row; row <= g.dump_last_row && !g.printing_stopped; ++row) {
     for (int col = 1; col <= con::kCols; ++col) {
       sent.push_back(printed_char(g.screen.read_cell(row, col)));
       if (g.console.read_key() != con::kKeyEsc) continue;
       printer.write(sent);  // the row so far is on paper before the box comes up
       sent.clear();
       continue_printing_prompt(g);
-      if (g.printing_stopped == 1) break;
+      if (g.printing_stopped) break;
     }
     printer.write(sent);
     sent.clear();
     printer.line_end();
   }
-  if (g.printing_stopped == 1) {
-    g.printing_stopped = 0;
+  if (g.printing_stopped) {
+    g.printing_stopped = false;
     throw PrintingEnded{};
   }
 }
@@ -71,7 +78,7 @@ void sheet_top(Gradebook& g, const std::string& heading) {
 }
 
 void end_sheet(Gradebook& g, int fill) {
-  if (g.pause_between_pages == 1) {
+  if (g.pause_between_pages) {
     new_sheet_prompt(g);
   } else {
     empty_lines(g, fill);
@@ -79,24 +86,25 @@ void end_sheet(Gradebook& g, int fill) {
 }
 
 void new_sheet_prompt(Gradebook& g) {
-  if (ask(g, " Place a new sheet of paper in the printer ", {"Continue", "Abort"}) == 1) return;
+  const int choice = ask(g, " Place a new sheet of paper in the printer ", {"Continue", "Abort"});
+  if (choice == kContinue) return;
   g.console.beep();
   end_printing(g);
   throw PrintingEnded{};
 }
 
 void continue_printing_prompt(Gradebook& g) {
-  if (ask(g, "", {"Continue Printing", "Abort"}) == 1) return;
+  if (ask(g, "", {"Continue Printing", "Abort"}) == kContinue) return;
   end_printing(g);
-  g.printing_stopped = 1;
+  g.printing_stopped = true;
 }
 
 void end_printing(Gradebook& g) {
-  if (g.report_mode == 0) {
+  if (g.report_mode == ReportMode::kNone) {
     back_to_saved_page(g);
-  } else if (g.report_mode == 1) {
+  } else if (g.report_mode == ReportMode::kPrinter) {
     g.screen.clear();
-    g.report_mode = 0;
+    g.report_mode = ReportMode::kNone;
   }
 }
 

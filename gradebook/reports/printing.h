@@ -1,7 +1,8 @@
 // Printing from the screen: the copy of screen rows to the printer with the line characters
 // translated, the sheet top, and the two prompts of a printing (a new sheet of paper, and
 // continue or abort after Esc). Shared by the average report and the printing of the whole
-// gradebook; which of the two is printing is told by report_mode (1 the report, 0 the book).
+// gradebook; which of the two is printing is told by report_mode (kPrinter the report, kNone
+// the book).
 #pragma once
 
 #include <string>
@@ -9,6 +10,9 @@
 #include "gradebook/state.h"
 
 namespace gb {
+
+// The choices of the printer screens SCREEN #6 and SCREEN #7, in the order they are shown.
+enum PrintChoice { kPrintContinuously = 1, kPauseBetweenPages, kAbortPrinting };
 
 // Raised when the user ends a printing at one of the prompts (after the position and the
 // report mode have been put back); the command that prints catches it and draws the grade
@@ -51,7 +55,7 @@ void empty_lines(Gradebook& g, int n);
 // The top of a printed sheet: 5 empty lines, `heading`, 4 empty lines.
 void sheet_top(Gradebook& g, const std::string& heading);
 
-// After the last line of a sheet: new_sheet_prompt with pause_between_pages 1, otherwise
+// After the last line of a sheet: new_sheet_prompt with pause_between_pages, otherwise
 // `fill` empty lines.
 void end_sheet(Gradebook& g, int fill);
 
@@ -60,12 +64,12 @@ void end_sheet(Gradebook& g, int fill);
 void new_sheet_prompt(Gradebook& g);
 
 // The untitled box "Continue Printing" / "Abort": "Abort" ends the printing (end_printing) and
-// sets printing_stopped to 1; both return.
+// sets printing_stopped; both return.
 void continue_printing_prompt(Gradebook& g);
 
-// Ends a printing that the user stopped: for the whole gradebook (report_mode 0)
-// back_to_saved_page; for the average report (report_mode 1) the screen cleared and
-// report_mode to 0.
+// Ends a printing that the user stopped: for the whole gradebook (report_mode kNone)
+// back_to_saved_page; for the average report (kPrinter) the screen cleared and report_mode
+// back to kNone.
 void end_printing(Gradebook& g);
 
 // The end of a printing of the whole gradebook, stopped or finished: printing_section to 0 and

@@ -49,7 +49,7 @@ void write_centred(Gradebook& g, int row, const std::string& text) {
 }
 
 void keep_screen(Gradebook& g, const BoxGeometry& box) {
-  if (g.second_page_available == 1) {
+  if (g.second_page_available) {
     g.screen.copy_page(0, 1);
     g.screen.choose_pages(1, 0);
     return;
@@ -108,7 +108,7 @@ void choose(Gradebook& g, const BoxGeometry& box) {
 }
 
 void give_screen_back(Gradebook& g, const BoxGeometry& box) {
-  if (g.second_page_available != 0) return;  // page 0 was never touched
+  if (g.second_page_available) return;  // page 0 was never touched
   g.screen.set_colours(g.box_back, g.box_fore);
   for (int r = box.top; r <= box.bottom; ++r) {
     for (int c = box.left; c <= box.right; ++c) {
@@ -123,9 +123,9 @@ void show_dialog(Gradebook& g) {
   const BoxGeometry box = measure(g);
   keep_screen(g, box);
   draw_box(g, box);
-  if (g.second_page_available == 1) g.screen.choose_pages(1, 1);
+  if (g.second_page_available) g.screen.choose_pages(1, 1);
   std::string own_key;
-  key_pause(g, 0, own_key, 0, 0, 0);
+  key_pause(g, false, own_key, false, 0, 0);
   choose(g, box);
   give_screen_back(g, box);
   g.dialog_title.clear();
@@ -141,21 +141,21 @@ int ask(Gradebook& g, std::string_view title, std::initializer_list<std::string>
   return g.dialog_choice;
 }
 
-void key_pause(Gradebook& g, int wait, std::string& key, int prompt, int column, int row) {
+void key_pause(Gradebook& g, bool wait, std::string& key, bool prompt, int row, int column) {
   // The screen is shown (once a frame) only after the last read: a key typed in answer to what
   // it shows is never among the keys thrown away.
   for (int i = 0; i < 15; ++i) key = g.console.read_key(i == 14);
-  if (prompt == 1) {
+  if (prompt) {
     g.screen.locate(row, column);
     g.screen.write("Press any key to continue");
   }
-  if (wait == 1) {
+  if (wait) {
     while (key.empty()) key = g.console.wait_key();
   }
 }
 
 void discard_type_ahead(Gradebook& g) {
-  key_pause(g, 0, g.key, 0, 0, 0);
+  key_pause(g, false, g.key, false, 0, 0);
 }
 
 }  // namespace gb

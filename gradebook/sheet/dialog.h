@@ -24,11 +24,11 @@ void show_dialog(Gradebook& g);
 int ask(Gradebook& g, std::string_view title, std::initializer_list<std::string> lines);
 
 // Reads the keyboard 15 times without waiting (discarding type-ahead) into `key`; with
-// `prompt` 1 writes "Press any key to continue" at (row, column); with `wait` 1 then waits
-// until `key` is not empty.
-void key_pause(Gradebook& g, int wait, std::string& key, int prompt, int column, int row);
+// `prompt` writes "Press any key to continue" at (row, column); with `wait` then waits until
+// `key` is not empty.
+void key_pause(Gradebook& g, bool wait, std::string& key, bool prompt, int row, int column);
 
-// key_pause with (0, key, 0, 0, 0) on the general key variable: discards keys typed ahead.
+// key_pause without waiting or prompt on the general key variable: discards keys typed ahead.
 void discard_type_ahead(Gradebook& g);
 
 }  // namespace gb

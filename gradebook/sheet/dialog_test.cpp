@@ -15,7 +15,7 @@ using testing::row_text;
 // A gradebook state on a headless console, with the colour box colours of start-up.
 struct DialogTest : ::testing::Test {
   explicit DialogTest(bool second_page = true) : h(second_page), g(h.console, files) {
-    g.second_page_available = second_page ? 1 : 0;
+    g.second_page_available = second_page;
     g.box_fore = 1;
     g.box_back = 7;
   }
@@ -179,7 +179,7 @@ TEST_F(DialogTest, KeyPauseDiscardsTypeAheadThenPromptsAndWaits) {
       [&] { EXPECT_EQ(row_text(h, 25), std::string(39, ' ') + "Press any key to continue"); });
   h.keys.type("q");
   std::string key;
-  key_pause(g, 1, key, 1, 40, 25);
+  key_pause(g, true, key, true, 25, 40);
   EXPECT_EQ(key, "q");
   EXPECT_EQ(h.keys.waits(), 1);
 }

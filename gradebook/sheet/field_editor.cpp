@@ -15,7 +15,7 @@ bool is_ending_key(const std::string& key) {
 }
 
 // The character the key types into a field of `kind`, or 0 when the field refuses it.
-char accepted_char(const std::string& key, int kind) {
+char accepted_char(const std::string& key, FieldKind kind) {
   if (key.size() != 1) return 0;
   char c = key[0];
   if (c < 32 || c > 125 || c == '"') return 0;
@@ -49,7 +49,7 @@ void write_field(Gradebook& g, int first, int row, const std::string& text) {
 }  // namespace
 
 void edit_field(Gradebook& g, int& column, int row, int width, std::string& text, std::string& key,
-                int kind) {
+                FieldKind kind) {
   bool insert = false;
   const int first = column;
   const int last = column + width - 1;

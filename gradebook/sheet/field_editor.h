@@ -22,7 +22,7 @@ enum FieldKind {
 // When the wait for a key raises con::Interrupted the text is finished the same way before
 // the exception goes on, so the caller holds what the screen shows.
 void edit_field(Gradebook& g, int& column, int row, int width, std::string& text, std::string& key,
-                int kind);
+                FieldKind kind);
 
 // Replaces every character 0 among the first n characters of `text` by a blank.
 void blank_zero_chars(std::string& text, int n);

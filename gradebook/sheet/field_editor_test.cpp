@@ -31,7 +31,7 @@ struct Case {
   const char* what;
   std::string text;
   int width;
-  int kind;
+  FieldKind kind;
   std::vector<std::string> keys;
   std::string result;
   std::string ending_key;

@@ -74,7 +74,7 @@ std::optional<Place> act_on_key(Gradebook& g, const std::string& key) {
 
 }  // namespace
 
-int cell_kind(const Gradebook& g) {
+FieldKind cell_kind(const Gradebook& g) {
   if (g.cursor_half == 2 && !(g.current_section == 1 && (g.cursor_row == 1 || g.cursor_row == 3))) {
     return kNumberField;
   }
@@ -114,10 +114,11 @@ void help_box(Gradebook& g) {
 }
 
 void erase_box(Gradebook& g) {
+  enum EraseChoice { kAbortErase = 1, kDeleteGrades };
   const int choice =
       ask(g, " SCREEN #10 ",
           {" Delete All Grades, but leave existing names.", "Abort ", "Delete Grades "});
-  if (choice != 2) {
+  if (choice != kDeleteGrades) {
     bounds_check(g);
     return;
   }

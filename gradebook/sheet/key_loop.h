@@ -3,6 +3,7 @@
 // sort and compress, erase grades, the exit menu).
 #pragma once
 
+#include "gradebook/sheet/field_editor.h"
 #include "gradebook/state.h"
 
 namespace gb {
@@ -17,7 +18,7 @@ namespace gb {
 Place edit_sheet(Gradebook& g);
 
 // The field kind of the cell under the cursor.
-int cell_kind(const Gradebook& g);
+FieldKind cell_kind(const Gradebook& g);
 
 // F1: the help box; the sheet is not redrawn.
 void help_box(Gradebook& g);

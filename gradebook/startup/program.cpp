@@ -38,7 +38,7 @@ Place run_place(Gradebook& g, Place place) {
       save_class_page(g);
       return resume_sheet(g);
     case Place::kAverageReport:
-      // report_mode is still 1: the report starts again from its printer screen.
+      // report_mode is still kPrinter: the report starts again from its printer screen.
       average_report(g);
       return edit_sheet(g);
     case Place::kPrintCommand:

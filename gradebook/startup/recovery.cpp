@@ -21,13 +21,13 @@ bool is_one_of(int number, std::initializer_list<int> numbers) {
 Place printer_not_ready(Gradebook& g) {
   g.console.beep();
   ask(g, " PRINTER IS NOT READY ", {"OK "});
-  if (g.printing_stopped == 1) {
+  if (g.printing_stopped) {
     // The line end of a row the user had stopped the printing in: that printing is over, so
     // the grade sheet comes back instead of a printer screen asking to print again.
-    g.printing_stopped = 0;
+    g.printing_stopped = false;
     return Place::kPrinting;
   }
-  return g.report_mode == 1 ? Place::kAverageReport : Place::kPrintCommand;
+  return g.report_mode == ReportMode::kPrinter ? Place::kAverageReport : Place::kPrintCommand;
 }
 
 Place file_not_found(Gradebook& g) {
@@ -35,7 +35,7 @@ Place file_not_found(Gradebook& g) {
   g.screen.write("FILE NOT FOUND");
   g.files.close_all();
   g.console.beep();
-  key_pause(g, 1, g.key, 1, 40, 25);
+  key_pause(g, true, g.key, true, 25, 40);
   leave_class(g);
   return Place::kClassSelection;
 }
@@ -61,6 +61,9 @@ void drop_last_page(Gradebook& g) {
   }
 }
 
+// The choices of the disk-full box.
+enum DiskFullChoice { kExitTallowaybook = 1, kLoadAnotherFile };
+
 Place disk_full(Gradebook& g) {
   g.files.close_all();
   const int choice = ask(g, " Disk is Full! ",
@@ -68,7 +71,7 @@ Place disk_full(Gradebook& g) {
                           " copy class file to another disk", " with more space.  Use  DOS 'COPY'",
                           " command.", " ", "Exit Tallowaybook", "Load another file"});
   drop_last_page(g);
-  if (choice == 1) {
+  if (choice == kExitTallowaybook) {
     end_program(g);
     return Place::kEnd;
   }
@@ -85,9 +88,9 @@ Place disk_box(Gradebook& g, int number) {
   }
   ask(g, number == con::kPermissionDenied ? " Disk write protected " : " Disk drive not ready ",
       {"OK "});
-  if (g.class_selecting == 1) return Place::kClassSelection;
-  if (g.file_phase == 1) return Place::kRepeatLoad;
-  if (g.file_phase == 2) return Place::kRepeatSave;
+  if (g.class_selecting) return Place::kClassSelection;
+  if (g.file_phase == FilePhase::kLoad) return Place::kRepeatLoad;
+  if (g.file_phase == FilePhase::kSave) return Place::kRepeatSave;
   return Place::kClassSelection;
 }
 
@@ -96,7 +99,7 @@ Place disk_box(Gradebook& g, int number) {
 Place recover(Gradebook& g, int number) {
   using namespace con;
   const bool not_found = is_one_of(number, {kFileNotFound, kPathNotFound});
-  if (not_found && g.class_selecting == 1) {
+  if (not_found && g.class_selecting) {
     g.screen.write_line("No Files on Data Disk");
     return Place::kNextStatement;
   }

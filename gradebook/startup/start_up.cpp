@@ -17,7 +17,7 @@ void start_up_step(Gradebook& g, Step&& step) {
   try {
     step();
   } catch (const con::RuntimeError&) {
-    g.second_page_available = 0;
+    g.second_page_available = false;
   }
 }
 
@@ -43,10 +43,14 @@ void draw_name_box(Gradebook& g) {
   }
 }
 
+// The choices of the exit box and of SCREEN #3, in the order they are shown.
+enum ExitBoxChoice { kExitProgram = 1, kLoadClassFile };
+enum NotFoundChoice { kCreateClass = 1, kAbortCreate };
+
 // The exit box; true when the user chose to leave the program.
 bool exit_box(Gradebook& g) {
   const int choice = ask(g, " EXIT ", {"Exit TALLOWAYBOOK to DOS ", "Load Class File          "});
-  if (choice != 1) return false;
+  if (choice != kExitProgram) return false;
   end_program(g);
   return true;
 }
@@ -63,7 +67,7 @@ void start_up(Gradebook& g) {
   g.page_count = 1;
   g.current_page = 1;
   g.current_section = 1;
-  g.second_page_available = 1;
+  g.second_page_available = true;
   start_up_step(g, [&] { g.screen.set_text_mode(); });
   start_up_step(g, [&] {
     g.box_fore = 0;
@@ -91,8 +95,8 @@ void select_class(Gradebook& g) {
   // typed here may be another class's).
   g.class_open = false;
   g.class_lock.unlock();
-  g.class_selecting = 1;
-  g.file_phase = 1;
+  g.class_selecting = true;
+  g.file_phase = FilePhase::kLoad;
   g.screen.clear();
   g.screen.locate(8, 1);
   run_guarded(
@@ -106,7 +110,7 @@ void select_class(Gradebook& g) {
   edit_field(g, column, 6, kClassNameWidth, g.class_name, g.key, kFileNameField);
   g.files.close_all();
   discard_type_ahead(g);
-  g.class_selecting = 0;
+  g.class_selecting = false;
 }
 
 Place open_class(Gradebook& g) {
@@ -116,7 +120,7 @@ Place open_class(Gradebook& g) {
     if (exit_box(g)) return Place::kEnd;
     g.screen.locate(25, 1);
     g.screen.write("Type in class name");
-    key_pause(g, 1, g.key, 1, 40, 25);
+    key_pause(g, true, g.key, true, 25, 40);
   }
   // A disk that is not ready while the header is read: after the box the header is read
   // again, so the class opens at its own page and keeps its page count.
@@ -131,7 +135,7 @@ Place not_found_screen(Gradebook& g) {
   const int choice = ask(g, " SCREEN #3 ",
                          {" " + g.class_name + " class not found on your Data disk.", " ",
                           "Create a new class with this name. ", "Abort "});
-  if (choice != 1) return Place::kClassSelection;
+  if (choice != kCreateClass) return Place::kClassSelection;
   create_class(g);
   return enter_sheet(g);
 }
