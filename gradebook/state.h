@@ -58,8 +58,7 @@ enum class Place {
   kRepeatSave,      // save_class_page again from its first step
   kAverageReport,   // the average report's printer screen (SCREEN #6)
   kPrintCommand,    // the Print command's first screen (SCREEN #7)
-  kPrinting,        // the key loop hands back to the printing (printing_section above 0); to go
-                    // on at: a printing that is over, the grade sheet drawn and edited again
+  kPrintingOver,    // a printing the user had stopped: the grade sheet drawn and edited again
   kEnd,             // the program ends
 };
 

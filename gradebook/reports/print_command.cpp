@@ -6,20 +6,10 @@
 #include "gradebook/reports/printing.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/grid.h"
-#include "gradebook/sheet/key_loop.h"
 
 namespace gb {
 
 namespace {
-
-// Draws section printing_section of the page in memory as the grade sheet: the redraw, then
-// the key loop, which places the cursor and, with printing_section above 0, hands straight
-// back instead of reading a key.
-void draw_section(Gradebook& g) {
-  g.current_section = g.printing_section;
-  redraw_sheet(g);
-  edit_sheet(g);
-}
 
 // The first section of a sheet with its sheet top and column headers, the second from row 5.
 void print_section(Gradebook& g) {
@@ -40,7 +30,7 @@ void print_pages(Gradebook& g) {
     load_class_page(g);
     find_last_section(g);
     for (g.printing_section = 1; g.printing_section <= g.last_section; ++g.printing_section) {
-      draw_section(g);
+      show_section(g, g.printing_section);
       print_section(g);
     }
     if (g.last_section % 2 == 1) end_sheet(g, 32);  // the last sheet holds one section
@@ -64,6 +54,7 @@ void print_from_menu(Gradebook& g, bool again) {
   const PrintJob job(g);
   g.console.printer().set_width(81);
   save_class_page(g);
+  g.files.sync_all();  // the page being edited is on the disk before the printing reads others
   try {
     print_pages(g);
     back_to_saved_page(g);

@@ -99,4 +99,14 @@ void redraw_sheet(Gradebook& g) {
   cursor_reset(g);
 }
 
+void show_cursor(Gradebook& g) {
+  g.screen.locate(g.screen_row, g.screen_col, 1, 7, 7);
+}
+
+void show_section(Gradebook& g, int section) {
+  g.current_section = section;
+  redraw_sheet(g);
+  show_cursor(g);
+}
+
 }  // namespace gb

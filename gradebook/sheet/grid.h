@@ -28,4 +28,11 @@ void draw_grid(Gradebook& g, int halves);
 // (cursor_reset, which may move on to another page or half through the bounds check).
 void redraw_sheet(Gradebook& g);
 
+// The underline cursor on the cell under the cursor, as the key loop shows it for editing.
+void show_cursor(Gradebook& g);
+
+// Section `section` of the page in memory drawn as the grade sheet, the cursor shown on its
+// first cell: the screen the whole-gradebook printing copies to the printer.
+void show_section(Gradebook& g, int section);
+
 }  // namespace gb

@@ -86,8 +86,7 @@ Place edit_sheet(Gradebook& g) {
     // Whatever the last key saved (a page change, a command) reaches the disk before the
     // sheet waits again: once a command, not once a record.
     g.files.sync_all();
-    g.screen.locate(g.screen_row, g.screen_col, 1, 7, 7);
-    if (g.printing_section > 0) return Place::kPrinting;
+    show_cursor(g);
     int column = g.screen_col;
     std::string& cell = g.sheet_cells(g.cursor_row, g.cursor_col, g.cursor_half, g.current_section);
     edit_field(g, column, g.screen_row, g.grid_width[g.cursor_half], cell, g.key, cell_kind(g));

@@ -11,10 +11,8 @@ namespace gb {
 // Runs the key loop from the cell under the cursor (redraw_sheet must have laid the sheet
 // out). Each pass first flushes to storage whatever the last key saved (Files::sync_all; its
 // errors go to the recovery like those of the save) and places the underline cursor on the
-// cell; while printing_section is above 0 it then returns kPrinting at once instead of
-// reading a key, so the Print command draws a section with redraw_sheet followed by
-// edit_sheet and goes on printing. Otherwise it returns only when the exit menu leaves the
-// sheet, with the place the program goes on at.
+// cell. Returns only when the exit menu leaves the sheet, with the place the program goes on
+// at.
 Place edit_sheet(Gradebook& g);
 
 // The field kind of the cell under the cursor.

@@ -44,9 +44,7 @@ Place run_place(Gradebook& g, Place place) {
     case Place::kPrintCommand:
       restart_print_command(g);
       return edit_sheet(g);
-    case Place::kPrinting:
-      // A printing that did not finish: the sheet is shown and edited normally again.
-      g.printing_section = 0;
+    case Place::kPrintingOver:
       return resume_sheet(g);
     case Place::kEnd:
       break;

@@ -25,7 +25,7 @@ Place printer_not_ready(Gradebook& g) {
     // The line end of a row the user had stopped the printing in: that printing is over, so
     // the grade sheet comes back instead of a printer screen asking to print again.
     g.printing_stopped = false;
-    return Place::kPrinting;
+    return Place::kPrintingOver;
   }
   return g.report_mode == ReportMode::kPrinter ? Place::kAverageReport : Place::kPrintCommand;
 }

@@ -10,7 +10,7 @@ namespace gb {
 // Answers error `number` on the screen and returns the place to go on at:
 // - 53/76 during the "*.GRD" listing: "No Files on Data Disk", kNextStatement;
 // - printer errors 24/25/27/68: " PRINTER IS NOT READY ", kAverageReport while report_mode
-//   is kPrinter, else kPrintCommand; kPrinting (the grade sheet) when the user had just stopped
+//   is kPrinter, else kPrintCommand; kPrintingOver (the grade sheet) when the user had just stopped
 //   the printing (printing_stopped, which is cleared);
 // - 53/76 otherwise (a missing header): kNotFound;
 // - 57: "FILE NOT FOUND" and a key, kClassSelection;
