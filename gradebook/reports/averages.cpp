@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/numbers.h"
+#include "console/on_unwind.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/classfiles/students.h"
 #include "gradebook/reports/average_report.h"
@@ -102,30 +103,19 @@ void close_after_failure(Gradebook& g) {
   try {
     g.files.close_all();
   } catch (const con::RuntimeError&) {
+    // The failure that is being raised is the one the handler answers.
   }
 }
 
-// The save, the calculation and the report. report_mode goes back to kNone on the way out,
-// except for a printer error of the report to the printer, which the handler answers by
-// starting the report again from its printer screen.
+// The save, the calculation and the report.
 void calculate_and_report(Gradebook& g) {
-  try {
-    save_class_page(g);
-    g.screen.clear();
-    g.screen.locate(9, 32, 0);
-    g.screen.write("     Working      ");
-    find_last_section(g);
-    calculate_averages(g);
-    average_report(g);
-  } catch (const con::RuntimeError& e) {
-    if (!(is_printer_error(e.number()) && g.report_mode == ReportMode::kPrinter)) {
-      g.report_mode = ReportMode::kNone;
-    }
-    throw;
-  } catch (const Resume&) {
-    g.report_mode = ReportMode::kNone;
-    throw;
-  }
+  save_class_page(g);
+  g.screen.clear();
+  g.screen.locate(9, 32, 0);
+  g.screen.write("     Working      ");
+  find_last_section(g);
+  calculate_averages(g);
+  average_report(g);
 }
 
 }  // namespace
@@ -172,17 +162,13 @@ void clear_averages(Gradebook& g) {
 }
 
 void calculate_averages(Gradebook& g) {
-  try {
-    open_marks_file(g);
-    const long records = g.files.length(kMarksFile) / kMarksRecordLength;
-    for (int j = 1; j <= g.subset_count; ++j) subset_pass(g, j, records);
-    total_pass(g, records);
-    g.console.beep();
-    g.files.close_all();
-  } catch (const con::RuntimeError&) {
-    close_after_failure(g);
-    throw;
-  }
+  const con::OnUnwind close_files([&] { close_after_failure(g); });
+  open_marks_file(g);
+  const long records = g.files.length(kMarksFile) / kMarksRecordLength;
+  for (int j = 1; j <= g.subset_count; ++j) subset_pass(g, j, records);
+  total_pass(g, records);
+  g.console.beep();
+  g.files.close_all();
 }
 
 }  // namespace gb

@@ -64,27 +64,12 @@ void print_from_menu(Gradebook& g, bool again) {
   redraw_sheet(g);
 }
 
-// Runs the printing; on a failure the key loop works normally again (printing_section 0)
-// whatever the handler then does. An interrupt leaves it set, so the page being printed is
-// not saved as the user's page when the program ends.
-void run_printing(Gradebook& g, bool again) {
-  try {
-    print_from_menu(g, again);
-  } catch (const con::RuntimeError&) {
-    g.printing_section = 0;
-    throw;
-  } catch (const Resume&) {
-    g.printing_section = 0;
-    throw;
-  }
-}
-
 }  // namespace
 
 void print_command(Gradebook& g) {
   g.saved_page = g.current_page;
   g.saved_section = g.current_section;
-  run_printing(g, false);
+  print_from_menu(g, false);
 }
 
 void restart_print_command(Gradebook& g) {
@@ -95,7 +80,7 @@ void restart_print_command(Gradebook& g) {
     load_class_page(g);
   }
   g.current_section = g.saved_section;
-  run_printing(g, true);
+  print_from_menu(g, true);
 }
 
 std::string print_heading(int page, int section) {

@@ -72,6 +72,15 @@ void end_on_request(Gradebook& g) {
   }
 }
 
+// A command that a run-time error or a Resume ended is over: no printing is under way any
+// more, and no average report unless the recovery starts the report again from its printer
+// screen. An interrupt does not pass here: a printing it stops keeps printing_section, so the
+// page being printed is not saved as the user's page when the program ends.
+void end_command(Gradebook& g, Place next) {
+  g.printing_section = 0;
+  if (next != Place::kAverageReport) g.report_mode = ReportMode::kNone;
+}
+
 }  // namespace
 
 void install_hooks(Gradebook& g) {
@@ -89,9 +98,12 @@ Place run_from(Gradebook& g, Place place) {
   try {
     return run_place(g, place);
   } catch (const con::RuntimeError& e) {
-    const Place next = recover(g, e.number());
-    return next == Place::kNextStatement ? Place::kClassSelection : next;
+    Place next = recover(g, e.number());
+    if (next == Place::kNextStatement) next = Place::kClassSelection;
+    end_command(g, next);
+    return next;
   } catch (const Resume& resume) {
+    end_command(g, resume.place);
     return resume.place;
   }
 }
