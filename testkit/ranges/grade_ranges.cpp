@@ -15,7 +15,6 @@ namespace kestro {
 
 namespace {
 
-constexpr std::string_view kRangeFile = "RANGE.DAT";
 constexpr int kRangeFileNumber = 1;
 
 // The limits in their order in RANGE.DAT.
@@ -159,12 +158,15 @@ void change_grade_ranges(Kestro& k) {
 
 }  // namespace
 
-void read_grade_ranges(Kestro& k) {
-  skip_errors([&] { k.files.open_input(kRangeFile, kRangeFileNumber); });
+int read_grade_ranges(Kestro& k, std::string_view file) {
+  skip_errors([&] { k.files.open_input(file, kRangeFileNumber); });
+  int read = 0;
   for (int16_t Kestro::*limit : kFileOrder) {
-    skip_errors([&] { k.*limit = con::nearest_int(k.files.read_number(kRangeFileNumber)); });
+    read +=
+        skip_errors([&] { k.*limit = con::nearest_int(k.files.read_number(kRangeFileNumber)); });
   }
   skip_errors([&] { k.files.close(kRangeFileNumber); });
+  return read;
 }
 
 void write_grade_ranges(Kestro& k) {

@@ -4,14 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "testkit/shell/state.h"
 
 namespace kestro {
 
-// Reads the eight limits from RANGE.DAT. File failures are skipped silently: a missing or
-// unreadable file changes nothing, and a short file leaves the limits it lacks as they were.
-void read_grade_ranges(Kestro& k);
+// The file of the grade ranges, in the current directory.
+inline constexpr std::string_view kRangeFile = "RANGE.DAT";
+
+// Reads the eight limits from RANGE.DAT (or from `file`). File failures are skipped silently:
+// a missing or unreadable file changes nothing, and a short file leaves the limits it lacks
+// as they were. Returns how many limits were read: 8 from a whole file, 0 from none.
+int read_grade_ranges(Kestro& k, std::string_view file = kRangeFile);
 
 // Writes the eight limits to RANGE.DAT as one item line, replacing the file. Failures are
 // skipped silently (the view screen reads the file back, so it shows what the file holds).

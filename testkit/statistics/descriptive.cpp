@@ -1,12 +1,12 @@
 #include "testkit/statistics/descriptive.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "console/numbers.h"
 #include "testkit/shell/draw.h"
 #include "testkit/shell/prompts.h"
+#include "testkit/statistics/batch.h"
 
 namespace kestro {
 
@@ -19,8 +19,7 @@ void write_mode_lines(Kestro& k) {
     s.write_line("There was no mode.");
     return;
   }
-  for (int score = 1; score <= kHighestScore; ++score) {
-    if (k.score_frequency[score] != k.mode_frequency) continue;
+  for (int score : mode_scores(k, k.mode_frequency)) {
     ++k.mode_total;
     s.write_line("Mode" + std::string(15, ' ') + ": " + con::print_int(score));
   }
@@ -57,21 +56,15 @@ void sort_scores(Kestro& k) {
 }
 
 void compute_statistics(Kestro& k) {
-  k.mode_frequency = *std::max_element(k.score_frequency.begin() + 1, k.score_frequency.end());
-  const double count = k.score_count;
-  const double sum = k.score_sum;
-  k.midrange = static_cast<float>((static_cast<double>(k.highest_score) + k.lowest_score) / 2);
-  k.mean = static_cast<float>(sum / count);
-  k.variance = static_cast<float>((k.score_square_sum - sum * sum / count) / (count - 1));
-  k.standard_deviation = static_cast<float>(std::sqrt(double{k.variance}));
+  const ScoreStatistics st = describe_scores(k);
+  k.mode_frequency = static_cast<int16_t>(st.mode_frequency);
+  k.midrange = st.midrange;
+  k.mean = st.mean;
+  k.variance = st.variance;
+  k.standard_deviation = st.standard_deviation;
   sort_scores(k);
-  const int m = k.score_count / 2;
-  if (k.score_count % 2 != 0) {
-    k.median = k.score_list[m + 1];
-  } else {
-    k.median = con::nearest_int((static_cast<double>(k.score_list[m]) + k.score_list[m + 1]) / 2);
-  }
-  k.skewness_index = static_cast<float>(double{k.mean} - k.median);
+  k.median = st.median;
+  k.skewness_index = st.skewness_index;
 }
 
 void show_test_statistics(Kestro& k) {

@@ -8,6 +8,7 @@
 #include "console/numbers.h"
 #include "testkit/shell/draw.h"
 #include "testkit/shell/prompts.h"
+#include "testkit/statistics/batch.h"
 
 namespace kestro {
 
@@ -97,39 +98,32 @@ std::string z_cell(const Kestro& k, int s) {
 void show_score_distribution(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();
-  std::array<float, kLetterCount> percentages{};
-  float total = 0;
-  for (int letter = 0; letter < kLetterCount; ++letter) {
-    percentages[letter] =
-        static_cast<float>(static_cast<double>(k.letter_counts[letter]) / k.score_count * 100);
-    total += percentages[letter];
-  }
+  const LetterShares shares = letter_shares(k);
   draw_distribution_headings(s);
   for (int letter = 0; letter < kLetterCount; ++letter) {
     write_at(s, 7 + 2 * letter, 1,
              std::string("  ") + "ABCDF"[letter] + "  " + std::string(18, ' ') +
                  range_text(k, letter) + std::string(14, ' ') + whole(k, k.letter_counts[letter]) +
                  std::string(18, ' ') +
-                 con::format_single(k.percent_template, percentages[letter]));
+                 con::format_single(k.percent_template, shares.percentages[letter]));
   }
   write_at(s, 17, 1, std::string(79, '-'));
   write_at(s, 19, 1,
            "TOTAL Tests Processed by Kestro!(tm)    " + std::string(10, ' ') +
                whole(k, k.score_count) + std::string(18, ' ') +
-               con::format_single(k.percent_template, total));
+               con::format_single(k.percent_template, shares.total));
   prompt_esc_or_continue(k);
 }
 
 void show_score_ranking(Kestro& k) {
   con::Screen& s = k.screen;
   s.clear();
-  int rank = 0;
+  const std::array<int, kHighestScore + 1> ranks = score_ranks(k);
   int cells = 0;
   draw_ranking_heading(k);
   for (int score = kHighestScore; score >= 0; --score) {
     ++cells;
-    if (k.score_frequency[score] != 0) ++rank;
-    s.write(ranking_cell(k, score, rank));
+    s.write(ranking_cell(k, score, ranks[score]));
     if (cells % kRankingCells == 0 && score > 0) {
       s.line_end();
       s.write(glyph(con::kDoubleVertical));
@@ -144,13 +138,6 @@ void show_score_ranking(Kestro& k) {
   for (int i = 0; i < 3; ++i) s.write(repeat(18, con::kShadeMedium) + glyph(con::kDoubleVertical));
   write_at(s, 13, 1, bottom_border(kRankingCells, 18));
   prompt_esc_or_continue(k);
-}
-
-float z_score(const Kestro& k, int s, bool& clipped) {
-  auto z = static_cast<float>((s - double{k.mean}) / k.standard_deviation);
-  z = static_cast<float>(std::floor(100 * double{z} + 0.5) / 100);
-  clipped = z < -9.99f;
-  return clipped ? -9.99f : z;
 }
 
 void show_z_scores(Kestro& k) {

@@ -16,11 +16,8 @@ void show_score_distribution(Kestro& k);
 // prompt_esc_or_continue (Esc: main menu).
 void show_score_ranking(Kestro& k);
 
-// The z value of raw score s for the batch's mean and standard deviation, rounded to
-// hundredths (halves upwards) and clipped at -9.99; `clipped` tells whether it was.
-float z_score(const Kestro& k, int s, bool& clipped);
-
-// The Z table (six cells a row) ended by wait_key_main_menu; the screen is then cleared.
+// The Z table (six cells a row, each z as z_score of batch.h gives it) ended by wait_key_main_menu;
+// the screen is then cleared.
 void show_z_scores(Kestro& k);
 
 }  // namespace kestro

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testkit/shell/prompts.h"
+#include "testkit/statistics/batch.h"
 #include "testkit/statistics/descriptive.h"
 #include "testkit/statistics/statistics.h"
 #include "testkit/statistics/statistics_testing.h"

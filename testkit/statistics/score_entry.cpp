@@ -10,6 +10,7 @@
 #include "testkit/shell/draw.h"
 #include "testkit/shell/numeric_entry.h"
 #include "testkit/shell/prompts.h"
+#include "testkit/statistics/batch.h"
 
 namespace kestro {
 
@@ -73,44 +74,33 @@ std::optional<int16_t> ask_score(Kestro& k, int n) {
     blank_at(k.screen, kAskRow, 22, 58);
     if (text == "F" || text == "f") return std::nullopt;
     if (text.empty()) text = "0";
-    if (!passes_text_test(text)) {
+    const ScoreCheck checked = check_score(text);
+    if (checked.refusal == ScoreRefusal::kNotNonNegative) {
       refuse_entry(k, "Entry Error:  Must be non-negative number.  Try again.  Press any key.", 80);
       continue;
     }
-    const auto value = static_cast<float>(con::text_to_number(text));
-    if (value > 100) {
+    if (checked.refusal == ScoreRefusal::kAboveMaximum) {
       refuse_entry(k, "100 is the maximum score!  Do over.  Press any key.", 52);
       continue;
     }
-    if (value == 0 && !confirm_zero(k)) continue;
-    return round_score(value);
+    if (checked.value == 0 && !confirm_zero(k)) continue;
+    return round_score(checked.value);
   }
 }
 
 void store_score(Kestro& k, int n, int16_t score) {
   k.score_list[n] = score;
-  ++k.score_frequency[score];
-  k.score_sum += score;
-  k.score_square_sum += static_cast<int16_t>(score * score);
-  ++k.score_count;
-  ++k.letter_counts[letter_for(k, score)];
-  if (k.score_count == 1) {
-    k.lowest_score = score;
-    k.highest_score = score;
-  } else {
-    if (score < k.lowest_score) k.lowest_score = score;
-    if (score > k.highest_score) k.highest_score = score;
-  }
-}
-
-bool all_scores_same(const Kestro& k) {
-  for (int i = 2; i <= k.score_count; ++i) {
-    if (k.score_list[i] != k.score_list[i - 1]) return false;
-  }
-  return true;
+  count_score(k, score, letter_for(k, score));
 }
 
 }  // namespace
+
+ScoreCheck check_score(std::string_view text) {
+  if (!passes_text_test(text)) return {ScoreRefusal::kNotNonNegative, 0};
+  const auto value = static_cast<float>(con::text_to_number(text));
+  if (value > kHighestScore) return {ScoreRefusal::kAboveMaximum, value};
+  return {ScoreRefusal::kNone, value};
+}
 
 int16_t round_score(float value) {
   const double whole = std::floor(value);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "testkit/shell/state.h"
 
@@ -20,6 +21,23 @@ enum class BatchEnd {
 // overwritten as scores arrive), draws the entry screen and asks "Grade for Test #" until F
 // or until score 499 is stored. Clears the screen at the end.
 BatchEnd enter_scores(Kestro& k);
+
+// Why score entry refuses an answer.
+enum class ScoreRefusal {
+  kNone,
+  kNotNonNegative,  // it fails the text test: it does not begin with a digit
+  kAboveMaximum,    // its value is above 100
+};
+
+struct ScoreCheck {
+  ScoreRefusal refusal = ScoreRefusal::kNone;
+  float value = 0;  // the answer's value in single precision
+};
+
+// The checks score entry makes of an answer (without its surrounding blanks; an empty answer
+// is taken as "0" before): the text test, then the maximum of 100. An accepted value may be 0,
+// which the screen has confirmed and a file states, and is then rounded by round_score.
+ScoreCheck check_score(std::string_view text);
 
 // The score an accepted entry value (0 to 100) stands for: the whole number below it, plus 1
 // when ten times its fractional part is 5 or more (99.5 gives 100, 84.49 gives 84).
