@@ -105,7 +105,12 @@ int int_option(const CommandLine& line, std::string_view name, int low, int high
 }
 
 void report_error(std::ostream& err, std::string_view program, std::string_view message) {
-  err << program << ": " << message << '\n';
+  for (;;) {
+    const size_t end = message.find('\n');
+    err << program << ": " << message.substr(0, end) << '\n';
+    if (end == std::string_view::npos) return;
+    message.remove_prefix(end + 1);
+  }
 }
 
 int run_command(std::string_view program, std::ostream& err,

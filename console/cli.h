@@ -55,7 +55,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args,
 // option was not given. Raises UsageError for anything else.
 int int_option(const CommandLine& line, std::string_view name, int low, int high, int fallback);
 
-// Writes "<program>: <message>" and a line end to `err`.
+// Writes "<program>: <message>" and a line end to `err`; each line of a message of several
+// lines gets the prefix.
 void report_error(std::ostream& err, std::string_view program, std::string_view message);
 
 // Runs `command` and returns its exit status. A UserError is reported and gives 1; a

@@ -88,6 +88,8 @@ TEST(RunCommand, ExitStatusesAndMessagesOnStandardError) {
       {[] { return ExitStatus::kOk; }, 0, ""},
       {[]() -> ExitStatus { throw UserError("scores.txt:3: no score"); }, 1,
        "kestro: scores.txt:3: no score\n"},
+      {[]() -> ExitStatus { throw UserError("f:3: one\nf:5: two"); }, 1,
+       "kestro: f:3: one\nkestro: f:5: two\n"},
       {[]() -> ExitStatus { throw UsageError("unknown option '-x'"); }, 2,
        "kestro: unknown option '-x'\nTry 'kestro --help'.\n"},
       {[]() -> ExitStatus { throw std::bad_alloc(); }, 1, "kestro: out of memory\n"},

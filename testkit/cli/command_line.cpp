@@ -1,0 +1,63 @@
+#include "testkit/cli/command_line.h"
+
+#include "console/cli.h"
+#include "testkit/cli/stats_verb.h"
+
+namespace kestro {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kestro\n"
+    "       kestro stats FILE [--ranges FILE] [--csv]\n"
+    "       kestro --help | --version\n"
+    "\n"
+    "Without arguments kestro is the full-screen test-analysis program.\n"
+    "\n"
+    "  stats FILE   statistics, distribution by letter grade, ranking and Z scores of the\n"
+    "               scores in FILE: one score a line, or CSV with a column named Score.\n"
+    "               Scores are checked and rounded as the S screens do; any number of them.\n"
+    "    --ranges FILE  the grade ranges (as RANGE.DAT holds them); default ./RANGE.DAT\n"
+    "  --csv        the report as CSV tables, separated by an empty line\n"
+    "  --help       this help;  --version  the version\n"
+    "\n"
+    "FILE - reads standard input. Exit status: 0 done, 1 input refused, 2 bad usage.\n"
+    "See kestro(1).\n";
+
+const std::vector<con::OptionSpec> kStatsOptions{
+    {"ranges", 0, true},
+    {"csv", 0, false},
+    {"help", 'h', false},
+};
+
+con::ExitStatus run_verb(const std::vector<std::string>& args, std::ostream& out,
+                         std::ostream& err) {
+  const std::string& verb = args[0];
+  if (verb == "--help" || verb == "-h") {
+    out << kUsage;
+    return con::ExitStatus::kOk;
+  }
+  if (verb == "--version") {
+    out << "kestro " << kKestroVersion << "\n";
+    return con::ExitStatus::kOk;
+  }
+  if (!verb.empty() && verb[0] == '-') throw con::UsageError("unknown option '" + verb + "'");
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (verb == "stats") {
+    const con::CommandLine line = con::parse_command_line(rest, kStatsOptions);
+    if (line.has("help")) {
+      out << kUsage;
+      return con::ExitStatus::kOk;
+    }
+    return run_stats(line, out, err);
+  }
+  throw con::UsageError("unknown command '" + verb + "'");
+}
+
+}  // namespace
+
+int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return con::run_command("kestro", err, [&] { return run_verb(args, out, err); });
+}
+
+}  // namespace kestro

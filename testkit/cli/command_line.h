@@ -1,0 +1,19 @@
+// kestro's command line: the verbs that read batches from files (stats), --help and
+// --version. Without arguments kestro is the full-screen program instead (main.cpp).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+// The version kestro reports (its title screen shows the same).
+inline constexpr const char* kKestroVersion = "3.3";
+
+// Runs the command line `args` (without the program's name; at least one argument): the
+// report or the help on `out`, messages on `err` as "kestro: ...". Returns the exit status:
+// 0 done, 1 input refused, 2 bad usage.
+int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace kestro

@@ -1,0 +1,68 @@
+#include "testkit/cli/input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "console/cli.h"
+#include "testkit/cli/report.h"
+
+namespace kestro {
+
+namespace {
+
+constexpr size_t kShownRefusals = 10;
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path)
+    : path_(path), name_(path == "-" ? "standard input" : path) {
+  if (path == "-") return;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw con::UserError(path + ": Is a directory");
+  file_.open(path, std::ios::binary);
+  if (!file_.is_open()) throw con::UserError(path + ": " + std::strerror(errno));
+}
+
+std::istream& InputFile::stream() {
+  if (path_ == "-") return std::cin;
+  return file_;
+}
+
+bool next_record(con::CsvReader& reader, std::string_view name, std::vector<std::string>& fields) {
+  try {
+    return reader.next(fields);
+  } catch (const con::CsvError& e) {
+    throw con::UserError(located(name, e.where().line, e.where().column, e.message()));
+  }
+}
+
+std::string_view trim_blanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool is_blank(const std::vector<std::string>& fields) {
+  for (const std::string& field : fields) {
+    if (!trim_blanks(field).empty()) return false;
+  }
+  return true;
+}
+
+void Refusals::add(std::string message) {
+  if (shown_.size() < kShownRefusals) shown_.push_back(std::move(message));
+  ++count_;
+}
+
+void Refusals::raise_if_any() const {
+  if (count_ == 0) return;
+  std::string text;
+  for (const std::string& message : shown_) text += (text.empty() ? "" : "\n") + message;
+  const long more = count_ - static_cast<long>(shown_.size());
+  if (more > 0) text += "\n... and " + std::to_string(more) + " more lines refused";
+  throw con::UserError(text);
+}
+
+}  // namespace kestro

@@ -1,0 +1,95 @@
+#include "testkit/cli/score_file.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "console/cli.h"
+#include "console/csv.h"
+#include "testkit/cli/input.h"
+#include "testkit/cli/report.h"
+#include "testkit/ranges/grade_ranges.h"
+#include "testkit/statistics/score_entry.h"
+
+namespace kestro {
+
+namespace {
+
+bool is_score_head(std::string_view field) {
+  const std::string_view text = trim_blanks(field);
+  if (text.size() != 5) return false;
+  for (size_t i = 0; i < 5; ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != "score"[i]) return false;
+  }
+  return true;
+}
+
+// The column of the scores, from the first record; `heads` tells whether that record names
+// the columns (and so holds no score).
+size_t score_column(const std::vector<std::string>& first, std::string_view name, bool& heads) {
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (is_score_head(first[i])) {
+      heads = true;
+      return i;
+    }
+  }
+  heads = false;
+  if (first.size() > 1) {
+    throw con::UserError(located(name, 1, 1,
+                                 "no column named Score (a file of several columns needs one; "
+                                 "a file of one column holds one score a line)"));
+  }
+  return 0;
+}
+
+// Why the field is not a score, or "" when it is one (then `score` holds it).
+std::string refusal_of(std::string_view field, int16_t& score) {
+  const std::string_view text = trim_blanks(field);
+  if (text.empty()) return "no score (an empty field; a zero is written 0)";
+  const ScoreCheck checked = check_score(text);
+  if (checked.refusal == ScoreRefusal::kNotNonNegative) {
+    return "\"" + std::string(text) + "\" is not a score: it must be a non-negative number";
+  }
+  if (checked.refusal == ScoreRefusal::kAboveMaximum) {
+    return "\"" + std::string(text) + "\" is not a score: 100 is the maximum score";
+  }
+  score = round_score(checked.value);
+  return "";
+}
+
+}  // namespace
+
+ScoreTally read_score_file(std::istream& in, std::string_view name, const Kestro& k) {
+  con::CsvReader reader(in);
+  std::vector<std::string> fields;
+  ScoreTally tally;
+  Refusals refusals;
+  bool heads = false;
+  size_t column = 0;
+  for (bool first = true; next_record(reader, name, fields); first = false) {
+    if (first) {
+      column = score_column(fields, name, heads);
+      if (heads) continue;
+    }
+    if (is_blank(fields)) continue;
+    const long line = reader.line();
+    if (!heads && fields.size() > 1) {
+      refusals.add(located(name, line, reader.positions()[1].column,
+                           "more than one value on the line (one score a line)"));
+    } else if (fields.size() <= column) {
+      refusals.add(located(name, line, 1, "no score: the row ends before the Score column"));
+    } else {
+      int16_t score = 0;
+      const std::string why = refusal_of(fields[column], score);
+      if (why.empty()) {
+        count_score(tally, score, letter_for(k, score));
+      } else {
+        refusals.add(located(name, line, reader.positions()[column].column, why));
+      }
+    }
+  }
+  refusals.raise_if_any();
+  return tally;
+}
+
+}  // namespace kestro

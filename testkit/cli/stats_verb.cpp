@@ -1,0 +1,135 @@
+#include "testkit/cli/stats_verb.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "testkit/cli/input.h"
+#include "testkit/cli/report.h"
+#include "testkit/cli/score_file.h"
+#include "testkit/cli/verb_state.h"
+#include "testkit/ranges/grade_ranges.h"
+
+namespace kestro {
+
+namespace {
+
+using std::to_string;
+
+Table statistics_table(const ScoreTally& tally, const ScoreStatistics& st) {
+  Table table({{"Statistic", Align::kLeft}, {"Value", Align::kLeft}});
+  table.add_row({"Scores", to_string(tally.score_count)});
+  table.add_row({"Lowest score", to_string(tally.lowest_score)});
+  table.add_row({"Highest score", to_string(tally.highest_score)});
+  table.add_row({"Midrange", free_form(st.midrange)});
+  table.add_row({"Median", to_string(st.median)});
+  table.add_row({"Mean", fixed(st.mean, 2)});
+  table.add_row({"Standard deviation", fixed(st.standard_deviation, 2)});
+  const std::vector<int> modes = mode_scores(tally, st.mode_frequency);
+  std::string mode_list;
+  for (int score : modes) mode_list += (mode_list.empty() ? "" : " ") + to_string(score);
+  table.add_row({"Modes", modes.empty() ? "none" : mode_list});
+  if (modes.empty()) return table;
+  table.add_row({"Scorers at each mode", to_string(st.mode_frequency)});
+  // The screen shows the skewness index with a single mode only.
+  if (modes.size() == 1) table.add_row({"Skewness index", fixed(st.skewness_index, 2)});
+  return table;
+}
+
+Table distribution_table(const Kestro& k, const ScoreTally& tally) {
+  Table table({{"Grade", Align::kLeft}, {"High"}, {"Low"}, {"Number"}, {"Percent"}});
+  const std::array<int, kLetterCount> highs{k.a_high, k.b_high, k.c_high, k.d_high, k.f_high};
+  const std::array<int, kLetterCount> lows{k.a_low, k.b_low, k.c_low, k.d_low, 0};
+  const LetterShares shares = letter_shares(tally);
+  for (int letter = 0; letter < kLetterCount; ++letter) {
+    table.add_row({std::string(1, "ABCDF"[letter]), to_string(highs[letter]),
+                   to_string(lows[letter]), to_string(tally.letter_counts[letter]),
+                   fixed(shares.percentages[letter], 1)});
+  }
+  table.add_row({"Total", "", "", to_string(tally.score_count), fixed(shares.total, 1)});
+  return table;
+}
+
+// Every score from 100 down to 0 with its rank and students (a rank only for a score
+// obtained) and its z (none for 0, as on the screen); `clipped` tells whether a z was.
+Table ranking_table(const ScoreTally& tally, const ScoreStatistics& st, bool csv, bool& clipped) {
+  std::vector<Column> columns{{"Score"}, {"Rank"}, {"Students"}, {"Z"}};
+  if (csv) columns.push_back({"Z clipped"});
+  Table table(std::move(columns));
+  const std::array<int, kHighestScore + 1> ranks = score_ranks(tally);
+  clipped = false;
+  for (int score = kHighestScore; score >= 0; --score) {
+    const int64_t students = tally.score_frequency[score];
+    std::vector<std::string> row{to_string(score), ranks[score] > 0 ? to_string(ranks[score]) : "",
+                                 students > 0 || csv ? to_string(students) : "-"};
+    if (score > 0) {
+      bool below = false;
+      const float z = z_score(st, score, below);
+      row.push_back(fixed(z, 2) + (below && !csv ? "+" : ""));
+      if (csv) row.push_back(below ? "yes" : "");
+      clipped = clipped || below;
+    }
+    table.add_row(std::move(row));
+  }
+  return table;
+}
+
+// Reads the grade ranges from --ranges FILE, or from RANGE.DAT here with a note when that is
+// missing or short (the screens then count with zeros too).
+void read_ranges(Kestro& k, const con::CommandLine& line, std::ostream& err) {
+  if (line.has("ranges")) {
+    const std::string file = line.value_or("ranges", "");
+    if (read_grade_ranges(k, file) < 8) {
+      throw con::UserError(file +
+                           ": not a file of grade ranges (8 whole numbers, as RANGE.DAT "
+                           "holds them)");
+    }
+    return;
+  }
+  const int read = read_grade_ranges(k);
+  if (read == 0) {
+    con::report_error(err, "kestro",
+                      "no RANGE.DAT here: the grade ranges are all 0, so every score counts as "
+                      "A (--ranges FILE reads them from FILE)");
+  } else if (read < 8) {
+    con::report_error(
+        err, "kestro",
+        "RANGE.DAT holds " + to_string(read) + " of the 8 grade-range limits; the others are 0");
+  }
+}
+
+}  // namespace
+
+std::string stats_report(const Kestro& k, const ScoreTally& tally, bool csv) {
+  const ScoreStatistics st = describe_scores(tally);
+  bool clipped = false;
+  const Table statistics = statistics_table(tally, st);
+  const Table distribution = distribution_table(k, tally);
+  const Table ranking = ranking_table(tally, st, csv, clipped);
+  if (csv) return statistics.csv() + "\r\n" + distribution.csv() + "\r\n" + ranking.csv();
+  std::string out = "TEST STATISTICS\n" + statistics.text(false);
+  out += "\nSCORE DISTRIBUTION\n" + distribution.text();
+  out += "\nSCORE RANKING AND STANDARD (Z) SCORES\n" + ranking.text();
+  if (clipped) out += "+ a z below -9.99, shown as -9.99\n";
+  return out;
+}
+
+con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::ostream& err) {
+  if (line.operands.size() != 1) throw con::UsageError("stats takes one FILE of scores");
+  VerbState verb;
+  Kestro& k = verb.state();
+  read_ranges(k, line, err);
+  InputFile input(line.operands[0]);
+  const ScoreTally tally = read_score_file(input.stream(), input.name(), k);
+  if (tally.score_count == 0) throw con::UserError(input.name() + ": no scores");
+  if (all_scores_same(tally)) {
+    throw con::UserError(input.name() + ": all the scores are " + to_string(tally.lowest_score) +
+                         ": the statistics need at least two different scores");
+  }
+  out << stats_report(k, tally, line.has("csv"));
+  out.flush();
+  if (!out) throw con::UserError("the report could not be written");
+  return con::ExitStatus::kOk;
+}
+
+}  // namespace kestro
