@@ -19,8 +19,11 @@ namespace {
 
 // Alternate screen, auto-wrap off, cursor hidden until the first frame shows it.
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-// Colours, cursor style, cursor, auto-wrap and the normal screen back.
-constexpr std::string_view kLeave = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+// Colours, cursor style, cursor, auto-wrap and the normal screen back. The screen is cleared
+// and the cursor homed first: a terminal without an alternate screen (GNU screen as Debian
+// ships it) would keep the last frame and put the closing text in the middle of it, and one
+// resized meanwhile may bring back rows of it.
+constexpr std::string_view kLeave = "\x1b[0m\x1b[H\x1b[2J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Shared with the signal handlers, hence plain globals.
 termios g_saved{};

@@ -208,6 +208,37 @@ TEST_F(ProbeTest, TerminalIsRestoredAfterTheEnd) {
   EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
 }
 
+// After the end no row of the last frame is left: on a terminal without an alternate screen
+// (tmux told to ignore it, as GNU screen does as Debian ships it), and on one resized while
+// the probe ran. The probe's last words stand at the top.
+TEST_F(ProbeTest, NoRowOfTheLastFrameIsLeftAfterTheEnd) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> settings;
+    bool resize;
+  };
+  const Case cases[] = {
+      {"no alternate screen", {"set -wg alternate-screen off"}, false},
+      {"resized", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start({.settings = c.settings}, kProbe + "; echo status=$?");
+    if (c.resize) {
+      session->resize(100, 30);
+      ASSERT_TRUE(session->wait_for([](const std::vector<std::string>& rows) {
+        return rows.size() == 30 && rows[20].find("╔") != std::string::npos;
+      })) << session->dump();
+    }
+    session->send_keys({"Q"});
+    ASSERT_EQ(session->wait_exit(), 0) << session->dump();
+    std::vector<std::string> expected(c.resize ? 30 : 25);
+    expected[0] = "Probe ended";
+    expected[1] = "status=0";
+    EXPECT_EQ(session->screen(), expected);
+  }
+}
+
 TEST_F(ProbeTest, ExceptionAndAbortEndTheProbeWithTheTerminalRestored) {
   struct Case {
     std::string key;

@@ -136,7 +136,10 @@ TempDir::~TempDir() {
 
 TmuxSession::TmuxSession(const std::string& command, TmuxOptions options)
     : options_(std::move(options)), socket_(unique_socket_name()) {
-  std::ofstream(dir_.file("tmux.conf")) << "set -g status off\nset -g history-limit 0\n";
+  std::ofstream conf(dir_.file("tmux.conf"));
+  conf << "set -g status off\nset -g history-limit 0\n";
+  for (const std::string& line : options_.settings) conf << line << "\n";
+  conf.close();
   std::vector<std::string> args = {"new-session", "-d",
                                    "-s",          kSession,
                                    "-x",          std::to_string(options_.cols),

@@ -38,6 +38,7 @@ struct TmuxOptions {
   std::vector<std::string> env{};  // "NAME=value" settings for the command
   int cols = 80;
   int rows = 25;
+  std::vector<std::string> settings{};  // more lines of tmux.conf ("set -wg alternate-screen off")
 };
 
 // One character cell of a captured screen with its colours. A colour is -1 (the terminal's
