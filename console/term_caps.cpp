@@ -26,12 +26,18 @@ bool names_monochrome_terminal(std::string_view term) {
   return term.ends_with("-mono") || term.ends_with("-m");
 }
 
+// Terminal types that show the 16 colours but not 24-bit colour: GNU screen and the Linux
+// console. COLORTERM is no help there: it is often inherited from the terminal outside.
+bool lacks_true_colour(std::string_view term) {
+  return term.starts_with("screen") || term.starts_with("linux");
+}
+
 }  // namespace
 
 ColourMode colour_mode_for(const char* term, const char* colorterm, const char* no_color) {
   if (no_color != nullptr && *no_color != '\0') return ColourMode::kMonochrome;
   if (term != nullptr && names_monochrome_terminal(term)) return ColourMode::kMonochrome;
-  if (colorterm != nullptr) {
+  if (colorterm != nullptr && (term == nullptr || !lacks_true_colour(term))) {
     const std::string_view c = colorterm;
     if (c == "truecolor" || c == "24bit") return ColourMode::kTrueColour;
   }

@@ -1,6 +1,6 @@
-// What the terminal can show, from the environment: true colour where COLORTERM announces it,
-// no colour where NO_COLOR is set or TERM names a terminal without colours, the 16 standard
-// colours otherwise.
+// What the terminal can show, from the environment: true colour where COLORTERM announces it
+// and TERM names no terminal known to lack it (GNU screen, the Linux console), no colour where
+// NO_COLOR is set or TERM names a terminal without colours, the 16 standard colours otherwise.
 #pragma once
 
 #include "console/backend.h"

@@ -17,6 +17,11 @@ TEST(TermCaps, ColourModeFromTheEnvironment) {
       {"xterm-256color", "truecolor", nullptr, ColourMode::kTrueColour},
       {"tmux-256color", "24bit", nullptr, ColourMode::kTrueColour},
       {"screen", "yes", nullptr, ColourMode::kStandard},
+      // GNU screen and the Linux console cannot show 24-bit colour, whatever COLORTERM says.
+      {"screen", "truecolor", nullptr, ColourMode::kStandard},
+      {"screen.xterm-256color", "truecolor", nullptr, ColourMode::kStandard},
+      {"screen-256color", "24bit", nullptr, ColourMode::kStandard},
+      {"linux", "truecolor", nullptr, ColourMode::kStandard},
       {"linux", nullptr, nullptr, ColourMode::kStandard},
       {nullptr, nullptr, nullptr, ColourMode::kStandard},
       {"xterm-256color", "truecolor", "1", ColourMode::kMonochrome},

@@ -135,35 +135,42 @@ void expect_colours(const TmuxSession& session, int row, const std::vector<Colou
   }
 }
 
-// The PC palette on the 16 standard colours (PC blue 1 is ANSI 4, PC red 4 is ANSI 1, ...).
+// The PC palette on the 16 standard colours (PC blue 1 is ANSI 4, PC red 4 is ANSI 1, ...),
+// also where true colour is announced by a COLORTERM inherited into GNU screen, which
+// cannot show it.
 TEST_F(ProbeTest, StandardColours) {
-  start();
-  expect_colours(*session, 10,
-                 {{1, 0, 0, false},
-                  {4, 4, 0, false},
-                  {7, 2, 0, false},
-                  {10, 6, 0, false},
-                  {13, 1, 0, false},
-                  {16, 5, 0, false},
-                  {19, 3, 0, false},
-                  {22, 7, 0, false},
-                  {25, 8, 0, false},
-                  {28, 12, 0, false},
-                  {31, 10, 0, false},
-                  {34, 14, 0, false},
-                  {37, 9, 0, false},
-                  {40, 13, 0, false},
-                  {43, 11, 0, false},
-                  {46, 15, 0, false}});
-  // Backgrounds 8-15 show as 0-7.
-  expect_colours(*session, 11,
-                 {{4, 15, 4, false},
-                  {13, 15, 1, false},
-                  {28, 15, 4, false},
-                  {37, 15, 1, false},
-                  {46, 15, 7, false}});
-  expect_colours(*session, 12, {{1, 0, 1, true}, {4, 4, 1, true}, {46, 15, 1, true}});
-  expect_colours(*session, 13, {{1, 0, 7, false}, {11, 15, 1, true}});  // HEADING, ALARM
+  // tmux sets TERM itself: the command sets it.
+  for (const std::string env :
+       {"", "TERM=screen COLORTERM=truecolor ", "TERM=screen.xterm-256color COLORTERM=24bit "}) {
+    SCOPED_TRACE(env);
+    start({}, env + kProbe);
+    expect_colours(*session, 10,
+                   {{1, 0, 0, false},
+                    {4, 4, 0, false},
+                    {7, 2, 0, false},
+                    {10, 6, 0, false},
+                    {13, 1, 0, false},
+                    {16, 5, 0, false},
+                    {19, 3, 0, false},
+                    {22, 7, 0, false},
+                    {25, 8, 0, false},
+                    {28, 12, 0, false},
+                    {31, 10, 0, false},
+                    {34, 14, 0, false},
+                    {37, 9, 0, false},
+                    {40, 13, 0, false},
+                    {43, 11, 0, false},
+                    {46, 15, 0, false}});
+    // Backgrounds 8-15 show as 0-7.
+    expect_colours(*session, 11,
+                   {{4, 15, 4, false},
+                    {13, 15, 1, false},
+                    {28, 15, 4, false},
+                    {37, 15, 1, false},
+                    {46, 15, 7, false}});
+    expect_colours(*session, 12, {{1, 0, 1, true}, {4, 4, 1, true}, {46, 15, 1, true}});
+    expect_colours(*session, 13, {{1, 0, 7, false}, {11, 15, 1, true}});  // HEADING, ALARM
+  }
 }
 
 TEST_F(ProbeTest, TrueColoursWhereTheTerminalAnnouncesThem) {
