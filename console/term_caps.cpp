@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/terminfo.h"
+
 namespace con {
 
 namespace {
@@ -32,7 +34,41 @@ bool lacks_true_colour(std::string_view term) {
   return term.starts_with("screen") || term.starts_with("linux");
 }
 
+// Families of terminal types that take the programs' escape sequences, for a type the terminfo
+// database on this machine does not hold: a name of the family, or one of its variants
+// ("xterm-kitty", "screen.xterm-256color").
+constexpr std::array<std::string_view, 12> kKnownFamilies = {
+    "xterm", "screen",    "tmux", "rxvt",  "linux", "ansi",
+    "putty", "alacritty", "foot", "kitty", "st",    "wezterm",
+};
+
+bool of_known_family(std::string_view term) {
+  for (std::string_view family : kKnownFamilies) {
+    if (term.starts_with(family) && (term.size() == family.size() || term[family.size()] == '-' ||
+                                     term[family.size()] == '.')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string unfit_terminal(const char* term, const std::vector<std::string>& terminfo_dirs) {
+  const std::string how = "; set TERM to this terminal's type, such as xterm-256color";
+  if (term == nullptr || *term == '\0') return "TERM is not set" + how;
+  const std::string name = term;
+  const CursorPlacing placing =
+      name == "dumb" ? CursorPlacing::kCannot : cursor_placing(name, terminfo_dirs);
+  if (placing == CursorPlacing::kCannot) {
+    return "the terminal type " + name +
+           " cannot place the cursor; a full-screen terminal is needed";
+  }
+  if (placing == CursorPlacing::kUnknownType && !of_known_family(name)) {
+    return "unknown terminal type " + name + how;
+  }
+  return "";
+}
 
 ColourMode colour_mode_for(const char* term, const char* colorterm, const char* no_color) {
   if (no_color != nullptr && *no_color != '\0') return ColourMode::kMonochrome;

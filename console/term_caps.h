@@ -1,7 +1,11 @@
 // What the terminal can show, from the environment: true colour where COLORTERM announces it
 // and TERM names no terminal known to lack it (GNU screen, the Linux console), no colour where
-// NO_COLOR is set or TERM names a terminal without colours, the 16 standard colours otherwise.
+// NO_COLOR is set or TERM names a terminal without colours, the 16 standard colours otherwise;
+// and whether the terminal can take a full screen at all.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/render.h"
@@ -13,6 +17,12 @@ ColourMode colour_mode_for(const char* term, const char* colorterm, const char* 
 
 // The same for the process environment.
 ColourMode colour_mode_from_environment();
+
+// Why the programs cannot run on the terminal type `term` (TERM; null when unset), or "" when
+// they can. Unset, empty and "dumb" cannot. Otherwise the type's terminfo entry in `dirs`
+// answers whether it can place the cursor; a type without an entry can when it is of a family
+// known to take the programs' sequences (xterm, screen, tmux, rxvt, the Linux console, ...).
+std::string unfit_terminal(const char* term, const std::vector<std::string>& terminfo_dirs);
 
 // A monochrome mode answers the display-kind question with monochrome, the others colour.
 DisplayKind display_kind_for(ColourMode mode);

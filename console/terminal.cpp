@@ -1,12 +1,14 @@
 #include "console/terminal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "console/cp437.h"
 #include "console/term_caps.h"
 #include "console/terminal_backend.h"
+#include "console/terminfo.h"
 #include "console/tty.h"
 
 namespace con {
@@ -47,6 +49,11 @@ int run_on_terminal(const std::function<int(Console&)>& program, TerminalOptions
   if (!stdio_is_terminal()) {
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
                  program_invocation_short_name);
+    return 1;
+  }
+  const std::string unfit = unfit_terminal(std::getenv("TERM"), terminfo_dirs_from_environment());
+  if (!unfit.empty()) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, unfit.c_str());
     return 1;
   }
   Screen screen(options.second_page);

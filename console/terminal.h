@@ -15,7 +15,8 @@ struct TerminalOptions {
 };
 
 // Starts the program on the terminal and returns its exit status. When standard input or
-// output is not a terminal, says so on standard error and returns 1. Ctrl-C, SIGINT, SIGTERM
+// output is not a terminal, or the terminal cannot take a full screen (unfit_terminal in
+// term_caps.h), says so on standard error and returns 1. Ctrl-C, SIGINT, SIGTERM
 // and SIGHUP make the current or next wait for a key raise Interrupted; if the program lets
 // it through, the status is 128 + the signal number (130 for Ctrl-C). Any other exception
 // that leaves the program is reported on standard error ("<program>: <what>") with status 1.

@@ -327,6 +327,27 @@ TEST(Probe, WithoutATerminalItSaysSoAndFails) {
   EXPECT_EQ(out, "");
 }
 
+// A terminal that cannot place the cursor, or a type nobody knows: the probe says so and ends
+// before it takes the screen.
+TEST(Probe, RefusesATerminalThatCannotTakeAFullScreen) {
+  struct Case {
+    std::string term;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"dumb", "the terminal type dumb cannot place the cursor; a full-screen terminal is needed"},
+      {"nosuchterm", "unknown terminal type nosuchterm; set TERM to this terminal's type"},
+  };
+  for (const Case& c : cases) {
+    TmuxSession session("TERM=" + c.term + " " + kProbe + "; echo status=$?");
+    ASSERT_TRUE(session.wait_for_text(0, "status=1")) << session.dump();
+    std::string shown;
+    for (const std::string& line : session.screen()) shown += line;
+    EXPECT_EQ(shown.rfind("console_probe: " + c.says, 0), 0u) << session.dump();
+    EXPECT_EQ(session.format("#{alternate_on}"), "0");
+  }
+}
+
 TEST(Harness, RunsInTheGivenDirectoryAndEnvironmentAndReportsTheStatus) {
   TempDir dir;
   TmuxSession session("pwd; echo \"$GREETING $COLORTERM\"; read line; echo \"got $line\"; exit 3",
