@@ -6,15 +6,16 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "gradebook/classfiles/class_layout.h"
+
 namespace bench {
 
 namespace {
 
-constexpr int kStudents = 100;
-constexpr int kColumns = 10;
-constexpr int kNameWidth = 18;
-constexpr int kCellWidth = 5;
-constexpr int kMarkFields = 104;
+using gb::kCellWidth;
+using gb::kColumnsPerPage;
+using gb::kMarksRecordLength;
+using gb::kStudents;
 
 constexpr std::array<std::string_view, 25> kSurnames = {
     "GARCIA", "SMITH", "NGUYEN",   "JOHNSON", "OKAFOR", "MULLER", "ROSSI",  "KOWALSKI", "TANAKA",
@@ -35,7 +36,7 @@ uint64_t mix(uint64_t a, uint64_t b = 0, uint64_t c = 0) {
 }
 
 int column_index(int page, int column) {
-  return kColumns * (page - 1) + column - 1;
+  return static_cast<int>(gb::record_of(page, column)) - 1;
 }
 
 int subset_of(int page, int column) {
@@ -54,14 +55,18 @@ void write_file(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-// Marks record of one grade column: 5 unused bytes, then fields 1-104 (Date, Weight of grade,
-// Mark Based on, the never-edited row 4, the grades of students 1-100).
+// Marks record of one grade column: blanks (the unused bytes and the never-edited row
+// included), the column header and the grades of students 1-100.
 std::string marks_record(int page, int column) {
   const ColumnHeader header = column_header(page, column);
-  std::string record = padded("", kCellWidth) + padded(header.date, kCellWidth) +
-                       padded(header.weight, kCellWidth) + padded(header.based_on, kCellWidth) +
-                       padded("", kCellWidth);
-  for (int k = 1; k <= kStudents; ++k) record += padded(grade(page, column, k), kCellWidth);
+  std::string record(kMarksRecordLength, ' ');
+  const auto set = [&](int field, const std::string& text) {
+    record.replace(gb::field_offset(field), kCellWidth, padded(text, kCellWidth));
+  };
+  set(gb::kDateField, header.date);
+  set(gb::kWeightField, header.weight);
+  set(gb::kBasedOnField, header.based_on);
+  for (int k = 1; k <= kStudents; ++k) set(gb::grade_field(k), grade(page, column, k));
   return record;
 }
 
@@ -98,16 +103,16 @@ std::string grade(int page, int column, int k) {
 
 void write_largest_class(const std::string& folder) {
   const std::string base = folder + "/" + std::string(kLargestClassName);
-  write_file(base + ".grd", std::to_string(kLargestPages) + ",1\r\n");
+  write_file(base + std::string(gb::kHeaderExtension), std::to_string(kLargestPages) + ",1\r\n");
   std::string names;
-  for (int k = 1; k <= kStudents; ++k) names += padded(student_name(k), kNameWidth);
-  write_file(base + ".nam", names);
+  for (int k = 1; k <= kStudents; ++k) names += padded(student_name(k), gb::kNamesRecordLength);
+  write_file(base + std::string(gb::kNamesExtension), names);
   std::string marks;
-  marks.reserve(static_cast<size_t>(kLargestPages) * kColumns * (kMarkFields + 1) * kCellWidth);
+  marks.reserve(static_cast<size_t>(kLargestPages) * kColumnsPerPage * kMarksRecordLength);
   for (int page = 1; page <= kLargestPages; ++page) {
-    for (int column = 1; column <= kColumns; ++column) marks += marks_record(page, column);
+    for (int column = 1; column <= kColumnsPerPage; ++column) marks += marks_record(page, column);
   }
-  write_file(base + ".mrk", marks);
+  write_file(base + std::string(gb::kMarksExtension), marks);
 }
 
 }  // namespace bench

@@ -1,7 +1,7 @@
 // The largest class the gradebook holds, for the benchmark and its smoke test: 500 pages of
 // ten grade columns, 100 students in no particular order, nine subset names in use, weights
 // and grades as a teacher types them. The files are written byte for byte as the gradebook
-// writes a class (gradebook/classfiles/class_files.h), from a fixed seed, so every run
+// writes a class (gradebook/classfiles/class_layout.h), from a fixed seed, so every run
 // measures the same class.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "gradebook/class_fixture.h"
 
+#include "gradebook/classfiles/class_layout.h"
 #include "gradebook/test_support.h"
 
 namespace gb::testing {
@@ -9,10 +10,6 @@ namespace {
 std::string padded(std::string text, size_t width) {
   text.resize(width, ' ');
   return text;
-}
-
-int record_of(int page, int column) {
-  return 10 * (page - 1) + column;
 }
 
 }  // namespace
@@ -27,10 +24,10 @@ ClassFixture& ClassFixture::name(int k, const std::string& text) {
 
 ClassFixture& ClassFixture::column(int page, int column, const std::string& date,
                                    const std::string& weight, const std::string& based_on) {
-  const int record = record_of(page, column);
-  fields_[{record, 1}] = date;
-  fields_[{record, 2}] = weight;
-  fields_[{record, 3}] = based_on;
+  const long record = record_of(page, column);
+  fields_[{record, kDateField}] = date;
+  fields_[{record, kWeightField}] = weight;
+  fields_[{record, kBasedOnField}] = based_on;
   return *this;
 }
 
@@ -41,30 +38,33 @@ ClassFixture& ClassFixture::grade(int page, int column, int k, const std::string
 
 std::string ClassFixture::name_text(int k) const {
   auto it = names_.find(k);
-  return padded(it == names_.end() ? "" : it->second, 18);
+  return padded(it == names_.end() ? "" : it->second, kNamesRecordLength);
 }
 
 std::string ClassFixture::marks_record(int page, int column) const {
-  const int record = record_of(page, column);
-  std::string bytes(525, ' ');
-  for (int field = 1; field <= 104; ++field) {
+  const long record = record_of(page, column);
+  std::string bytes(kMarksRecordLength, ' ');
+  for (int field = 1; field <= kMarkFields; ++field) {
     auto it = fields_.find({record, field});
-    if (it != fields_.end()) bytes.replace(5 * field, 5, padded(it->second, 5));
+    if (it != fields_.end()) {
+      bytes.replace(field_offset(field), kCellWidth, padded(it->second, kCellWidth));
+    }
   }
   return bytes;
 }
 
 void ClassFixture::write(int marks_pages) const {
   if (marks_pages < 0) marks_pages = pages_;
-  write_file(name_ + ".grd", std::to_string(pages_) + "," + std::to_string(current_) + "\r\n");
+  const std::string header = std::to_string(pages_) + "," + std::to_string(current_) + "\r\n";
+  write_file(name_ + std::string(kHeaderExtension), header);
   std::string names;
-  for (int k = 1; k <= 100; ++k) names += name_text(k);
-  write_file(name_ + ".nam", names);
+  for (int k = 1; k <= kStudents; ++k) names += name_text(k);
+  write_file(name_ + std::string(kNamesExtension), names);
   std::string marks;
   for (int page = 1; page <= marks_pages; ++page) {
-    for (int c = 1; c <= 10; ++c) marks += marks_record(page, c);
+    for (int c = 1; c <= kColumnsPerPage; ++c) marks += marks_record(page, c);
   }
-  write_file(name_ + ".mrk", marks);
+  write_file(name_ + std::string(kMarksExtension), marks);
 }
 
 }  // namespace gb::testing

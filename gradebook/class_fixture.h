@@ -1,7 +1,7 @@
 // For the gradebook's tests: a class file set built in memory and written to the current
-// directory in the form the gradebook itself writes (names and fields blank-padded, bytes 0-4
-// of every marks record blanks), so tests start from a class with names and grades on any
-// number of pages.
+// directory in the form the gradebook itself writes (class_layout.h: names and fields
+// blank-padded, the unused bytes of every marks record blanks), so tests start from a class
+// with names and grades on any number of pages.
 #pragma once
 
 #include <map>
@@ -30,7 +30,7 @@ class ClassFixture {
 
   // The 18 characters of student k's name as write() writes it.
   std::string name_text(int k) const;
-  // The 525 bytes of the marks record of a grade column as write() writes it.
+  // The marks record of a grade column (kMarksRecordLength bytes) as write() writes it.
   std::string marks_record(int page, int column) const;
 
   const std::string& class_name() const { return name_; }
@@ -40,12 +40,7 @@ class ClassFixture {
   int pages_;
   int current_;
   std::map<int, std::string> names_;
-  std::map<std::pair<int, int>, std::string> fields_;  // (record, field) -> text
+  std::map<std::pair<long, int>, std::string> fields_;  // (record, field) -> text
 };
-
-// The marks field that holds student k's grade: 4 + k.
-inline int grade_field(int k) {
-  return 4 + k;
-}
 
 }  // namespace gb::testing

@@ -12,17 +12,9 @@
 #include "console/console.h"
 #include "console/file_lock.h"
 #include "console/files.h"
+#include "gradebook/classfiles/class_layout.h"
 
 namespace gb {
-
-inline constexpr int kStudents = 100;
-inline constexpr int kSections = 5;
-inline constexpr int kRowsPerSection = 20;
-inline constexpr int kColumnsPerPage = 10;
-inline constexpr int kLastPage = 500;
-inline constexpr int kNameWidth = 18;
-inline constexpr int kCellWidth = 5;
-inline constexpr int kClassNameWidth = 8;
 
 // The command characters the function keys deliver (F1-F4 and F10).
 inline const std::string kCmdHelp = "\x01";

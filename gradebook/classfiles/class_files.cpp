@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kNamesFile = 1;
 constexpr int kHeaderFile = 2;
-constexpr int kMarkFields = 104;
 
 // The marks record is declared as the unused 5 bytes followed by the 104 fields, so mark
 // field k is file field k + 1.
@@ -19,9 +18,10 @@ int file_field(int mark_field) {
   return mark_field + 1;
 }
 
-// The marks field of row r of section s (half 2).
+// The marks field of row r of section s (half 2): rows 1-24 of section 1 are fields 1-24 (the
+// column header, the never-edited row and students 1-20); the other sections hold grades only.
 int mark_field(int row, int section) {
-  return section == 1 ? row : 20 * section + row - 16;
+  return section == 1 ? row : grade_field(kRowsPerSection * (section - 1) + row);
 }
 
 int rows_in(int section) {
@@ -30,12 +30,17 @@ int rows_in(int section) {
 
 void open_class_files(Gradebook& g) {
   open_marks_file(g);
-  g.files.open_fixed(class_file(g, ".nam"), kNamesFile, kNameWidth);
+  g.files.open_fixed(class_file(g, kNamesExtension), kNamesFile, kNamesRecordLength);
   g.files.declare_fields(kNamesFile, {kNameWidth});
 }
 
 long marks_record(const Gradebook& g, int column) {
-  return 10L * (g.current_page - 1) + column;
+  return record_of(g.current_page, column);
+}
+
+// The names record of the student in row r of section s.
+long names_record(int section, int row) {
+  return kRowsPerSection * (section - 1) + row;
 }
 
 bool is_page(double value) {
@@ -45,7 +50,7 @@ bool is_page(double value) {
 // The lock that keeps a second window off the class; without locks on this disk the class
 // opens all the same.
 void lock_class(Gradebook& g) {
-  if (g.class_lock.lock(class_file(g, ".nam")) == con::FileLock::Outcome::kHeldElsewhere) {
+  if (g.class_lock.lock(class_file(g, kNamesExtension)) == con::FileLock::Outcome::kHeldElsewhere) {
     throw Resume{Place::kClassInUse};
   }
 }
@@ -57,7 +62,7 @@ void read_class_page(Gradebook& g) {
   open_class_files(g);
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      g.files.read_record(kNamesFile, 20 * (s - 1) + r);
+      g.files.read_record(kNamesFile, names_record(s, r));
       g.sheet_cells(r, 1, 1, s) = g.files.field(kNamesFile, 1);
     }
   }
@@ -80,7 +85,7 @@ void write_page_records(Gradebook& g) {
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
       g.files.set_field(kNamesFile, 1, g.sheet_cells(r, 1, 1, s));
-      g.files.write_record(kNamesFile, 20 * (s - 1) + r);
+      g.files.write_record(kNamesFile, names_record(s, r));
     }
   }
   g.files.set_field(kMarksFile, 1, "");
@@ -105,7 +110,7 @@ std::string class_file(const Gradebook& g, std::string_view ext) {
 }
 
 bool read_header(Gradebook& g) {
-  g.files.open_input(class_file(g, ".grd"), kHeaderFile);
+  g.files.open_input(class_file(g, kHeaderExtension), kHeaderFile);
   const double pages = g.files.read_number(kHeaderFile);
   const double page = g.files.read_number(kHeaderFile);
   g.files.close(kHeaderFile);
@@ -116,7 +121,7 @@ bool read_header(Gradebook& g) {
 }
 
 void write_header(Gradebook& g, int pages, int page) {
-  g.files.open_output(class_file(g, ".grd"), kHeaderFile);
+  g.files.open_output(class_file(g, kHeaderExtension), kHeaderFile);
   g.files.write_items(kHeaderFile, {pages, page});
   g.files.close(kHeaderFile);
 }
@@ -149,7 +154,7 @@ void save_page_records(Gradebook& g) {
 }
 
 void open_marks_file(Gradebook& g) {
-  g.files.open_fixed(class_file(g, ".mrk"), kMarksFile, kMarksRecordLength);
+  g.files.open_fixed(class_file(g, kMarksExtension), kMarksFile, kMarksRecordLength);
   g.files.declare_fields(kMarksFile, std::vector<int>(kMarkFields + 1, kCellWidth));
 }
 
@@ -162,7 +167,7 @@ void create_class(Gradebook& g) {
 }
 
 void erase_grades(Gradebook& g) {
-  g.files.delete_file(class_file(g, ".mrk"));
+  g.files.delete_file(class_file(g, kMarksExtension));
   g.page_count = 1;
   g.current_page = 1;
   write_header(g, 1, 1);

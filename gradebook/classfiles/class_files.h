@@ -1,13 +1,7 @@
 // The class file set on the data disk and its in-memory image: the header file (<class>.grd,
-// one item line "page_count,current_page"), the names file (<class>.nam, 100 records of 18
-// bytes) and the marks file (<class>.mrk, one 525-byte record per grade column, record
-// 10 * (page - 1) + column). The load and save here are the only code that reads or writes
-// them; creating and erasing a class are built on them.
-//
-// Marks record layout, bytes from 0: 0-4 not used (written as blanks), then 104 fields of 5
-// bytes: field k at bytes 5k to 5k + 4. Fields 1-24 are rows 1-24 of section 1 (Date, Weight
-// of grade, Mark Based on, the never-edited row 4, students 1-20); field 20 * s + r - 16 is
-// row r of section s = 2 to 5 (students 21-100).
+// one item line "page_count,current_page"), the names file (<class>.nam) and the marks file
+// (<class>.mrk), laid out as class_layout.h says. The load and save here are the only code
+// that reads or writes them; creating and erasing a class are built on them.
 #pragma once
 
 #include <string>
@@ -17,7 +11,7 @@
 
 namespace gb {
 
-// The file of the class with extension `ext` (".grd", ".nam", ".mrk"): the class name
+// The file of the class with extension `ext` (kHeaderExtension, ...): the class name
 // without its padding blanks followed by the extension.
 std::string class_file(const Gradebook& g, std::string_view ext);
 
@@ -53,16 +47,16 @@ void write_class_page(Gradebook& g);
 // storage before it replaces the old one, and nothing reads the header in between.
 void save_page_records(Gradebook& g);
 
-// The marks file's file number and record length, for the routines that read every grade
-// column from the file (the averages).
+// The marks file's file number, for the routines that read every grade column from the file
+// (the averages).
 inline constexpr int kMarksFile = 3;
-inline constexpr int kMarksRecordLength = 525;
 
 // Opens the marks file as kMarksFile with its record layout (the file is created empty when
 // missing). Raises the run-time errors of the file services.
 void open_marks_file(Gradebook& g);
 
-// Mark field k (1-104) of the marks record last read (open_marks_file first).
+// Mark field k (1-104, kDateField ... grade_field(100)) of the marks record last read
+// (open_marks_file first).
 std::string marks_field(const Gradebook& g, int k);
 
 // A new class: the header file with page_count and current_page (the names and marks files

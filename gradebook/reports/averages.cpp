@@ -66,13 +66,13 @@ void subset_pass(Gradebook& g, int j, long records) {
   const int students = students_considered(g);
   for (long r = 1; r <= records; ++r) {
     g.files.read_record(kMarksFile, r);
-    std::string based_on = marks_field(g, 3);
+    std::string based_on = marks_field(g, kBasedOnField);
     blank_zero_chars(based_on, kCellWidth);
     if (based_on != g.subset_names[j]) continue;
-    const double weight = con::text_to_number(marks_field(g, 2));
+    const double weight = con::text_to_number(marks_field(g, kWeightField));
     for (int k = 1; k <= students; ++k) {
       if (!valid_name(student_name(g, k))) continue;
-      const std::string grade = marks_field(g, k + 4);
+      const std::string grade = marks_field(g, grade_field(k));
       if (grade[0] == ' ' || grade[0] == '\0') continue;
       g.subset_weight_sum[j][k] += weight;
       g.subset_weighted_sum[j][k] += con::text_to_number(grade) * weight;
@@ -86,11 +86,11 @@ void total_pass(Gradebook& g, long records) {
   for (long r = 1; r <= records; ++r) {
     g.screen.write(".");
     g.files.read_record(kMarksFile, r);
-    const double weight = con::text_to_number(marks_field(g, 2));
+    const double weight = con::text_to_number(marks_field(g, kWeightField));
     for (int k = 1; k <= students; ++k) {
       const std::string& name = student_name(g, k);
       if (name.empty() || name[0] == '\0') continue;
-      const std::string grade = marks_field(g, k + 4);
+      const std::string grade = marks_field(g, grade_field(k));
       if (grade == kBlankCell || grade == kZeroCell) continue;
       g.total_weight_sum[k] += weight;
       g.total_weighted_sum[k] += con::text_to_number(grade) * weight;

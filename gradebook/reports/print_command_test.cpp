@@ -48,7 +48,7 @@ std::vector<std::string> printed_sheet(const ClassFixture& cls, int page, int se
     const int k = 20 * (section - 1) + r;
     std::string name = cls.name_text(k);
     for (char& c : name) c = static_cast<unsigned char>(c) < 32 ? ' ' : c;  // control bytes
-    rows.push_back("|" + name + "|" + cells(testing::grade_field(k), '|'));
+    rows.push_back("|" + name + "|" + cells(grade_field(k), '|'));
   }
   return rows;
 }
@@ -193,7 +193,7 @@ TEST_F(PrintTest, NoValidNamePrintsNothingButSavesAndRedraws) {
   });
   EXPECT_EQ(testing::run(h), testing::kScriptEnded);
   EXPECT_EQ(printed(), "");
-  EXPECT_EQ(file_bytes("ABC.mrk").substr(10 * 525 + 5 * testing::grade_field(21), 5), "55   ");
+  EXPECT_EQ(file_bytes("ABC.mrk").substr(10 * 525 + 5 * grade_field(21), 5), "55   ");
 }
 
 // Esc while a row is sent, then "Abort": the row is ended and the user's page comes back.

@@ -43,8 +43,10 @@ Place file_not_found(Gradebook& g) {
 // Whether the marks file holds every record of current_page.
 bool page_on_disk(const Gradebook& g) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(con::resolve_file_name(class_file(g, ".mrk")), ec);
-  return !ec && size >= 10ULL * kMarksRecordLength * g.current_page;
+  const auto size =
+      std::filesystem::file_size(con::resolve_file_name(class_file(g, kMarksExtension)), ec);
+  return !ec && size >= static_cast<uintmax_t>(kMarksRecordLength) *
+                            record_of(g.current_page, kColumnsPerPage);
 }
 
 // The page whose writing filled the disk is dropped from the header; a class never gets a

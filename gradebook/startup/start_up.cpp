@@ -58,7 +58,8 @@ bool exit_box(Gradebook& g) {
 // The end for a header whose values are not page numbers: nothing is read or written.
 Place bad_header(Gradebook& g) {
   return end_program_on_error(
-      g, {class_file(g, ".grd") + " holds no valid page numbers (1 to 500)", "Program Terminated"});
+      g, {class_file(g, kHeaderExtension) + " holds no valid page numbers (1 to 500)",
+          "Program Terminated"});
 }
 
 }  // namespace
