@@ -62,7 +62,14 @@ void TerminalBackend::draw() {
       term_.invalidate();
     }
     if (large_enough()) break;
-    take(device_.wait(-1));
+    // A program asked to end is not held up for a larger window: what it shows while it
+    // saves and ends is not drawn.
+    if (interrupt_ != 0) return;
+    const TermEvents events = device_.wait(-1);
+    take(events);
+    // The keys typed meanwhile wait for the program, but Ctrl-C cannot wait for a larger
+    // window. Byte 3 is never part of a longer key.
+    if (events.input.find(kCtrlC) != std::string::npos && interrupt_ == 0) interrupt_ = SIGINT;
     if (interrupt_ != 0) throw Interrupted();
   }
   const std::string bytes = render(term_, page_, cursor_, mode_);

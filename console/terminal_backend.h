@@ -21,7 +21,9 @@ class TerminalBackend : public Backend {
 
   // Sends what changed since the last present, in one write. While the terminal is smaller
   // than 80 x 25 it shows a one-line request to enlarge the window instead and waits until
-  // it is large enough; raises Interrupted when an interrupt arrives during that wait.
+  // it is large enough; raises Interrupted when an interrupt (Ctrl-C included) arrives during
+  // that wait. Once an interrupt has been asked for, a small terminal is not waited for: the
+  // frame is not drawn.
   void present(const Screen& screen) override;
 
   // Without waiting, looks at the terminal at most once per millisecond of the clock, so a

@@ -159,6 +159,19 @@ TEST_F(BackendTest, SmallTerminalGetsARequestAndTheProgramWaitsUntilItIsLarger) 
   EXPECT_EQ(backend.read_key(false), "z");
 }
 
+TEST_F(BackendTest, CtrlCWhileWaitingForALargerWindowRaisesInterruptedAtOnce) {
+  device.term_size = {24, 80};
+  device.script.push_back({0, typed("z\x03")});
+  Screen screen;
+  EXPECT_THROW(backend.present(screen), Interrupted);
+  EXPECT_EQ(backend.interrupt_signal(), SIGINT);
+  EXPECT_EQ(device.timeouts, std::vector<int>{-1}) << "one wait, ended by the Ctrl-C";
+  screen.write("saved");
+  backend.present(screen);  // the program saving before it ends is not held up
+  EXPECT_EQ(device.timeouts, std::vector<int>{-1});
+  EXPECT_EQ(device.writes.size(), 1u) << "only the request was drawn";
+}
+
 TEST_F(BackendTest, InterruptWhileWaitingForALargerWindow) {
   device.term_size = {20, 40};
   TermEvents term;

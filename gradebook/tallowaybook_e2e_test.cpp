@@ -85,25 +85,35 @@ TEST_F(TallowaybookE2eTest, CreateTypePageAndExit) {
   EXPECT_EQ(marks.substr(25, 10), "85   90   ");
 }
 
-// Ctrl-C while a name is being typed: the page is saved with the name, as the exit menu would.
+// Ctrl-C while a name is being typed: the page is saved with the name, as the exit menu would;
+// also while the window is too small and the program asks for a larger one.
 TEST_F(TallowaybookE2eTest, CtrlCOnTheSheetSavesTheClass) {
-  expect_row(8, "Screen #1");
-  session->send_keys({"Enter"});
-  expect_row(1, "SCREEN #2");
-  session->send_text("abc\r");
-  expect_row(8, "SCREEN #3");  // keys typed before a box are discarded: wait for it
-  session->send_keys({"Enter"});
-  expect_row(25, "Page 1 - 1");
-  session->send_keys({"Left"});
-  session->send_text("kim");
-  expect_row(5, "│KIM");
-  session->send_keys({"C-c"});
-  ASSERT_EQ(session->wait_exit(), 0) << session->dump();
-  EXPECT_EQ(session->row(1), "Tallowaybook Terminated");
-  EXPECT_EQ(session->format("#{alternate_on}"), "0");
-  EXPECT_EQ(read_file(dir.file("ABC.grd")), "1,1\r\n");
-  EXPECT_EQ(read_file(dir.file("ABC.nam")).substr(0, 18), "KIM               ");
-  EXPECT_EQ(read_file(dir.file("ABC.mrk")).size(), 10u * 525);
+  for (const bool small : {false, true}) {
+    SCOPED_TRACE(small ? "window too small" : "window 80 x 25");
+    TempDir data;
+    session = std::make_unique<TmuxSession>(TK_TALLOWAYBOOK, TmuxOptions{.cwd = data.path()});
+    expect_row(8, "Screen #1");
+    session->send_keys({"Enter"});
+    expect_row(1, "SCREEN #2");
+    session->send_text("abc\r");
+    expect_row(8, "SCREEN #3");  // keys typed before a box are discarded: wait for it
+    session->send_keys({"Enter"});
+    expect_row(25, "Page 1 - 1");
+    session->send_keys({"Left"});
+    session->send_text("kim");
+    expect_row(5, "│KIM");
+    if (small) {
+      session->resize(70, 20);
+      expect_row(1, "Please enlarge the window to 80 x 25 (now 70 x 20)");
+    }
+    session->send_keys({"C-c"});
+    ASSERT_EQ(session->wait_exit(), 0) << session->dump();
+    EXPECT_EQ(session->row(1), "Tallowaybook Terminated");
+    EXPECT_EQ(session->format("#{alternate_on}"), "0");
+    EXPECT_EQ(read_file(data.file("ABC.grd")), "1,1\r\n");
+    EXPECT_EQ(read_file(data.file("ABC.nam")).substr(0, 18), "KIM               ");
+    EXPECT_EQ(read_file(data.file("ABC.mrk")).size(), 10u * 525);
+  }
 }
 
 }  // namespace

@@ -89,5 +89,14 @@ TEST_F(KestroE2eTest, TitleStatisticsRangesAndQuit) {
   EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
 }
 
+// Ctrl-C while the window is too small ends kestro at once, as Ctrl-C does anywhere else.
+TEST_F(KestroSession, CtrlCWhileTheWindowIsTooSmallEndsTheProgram) {
+  session->resize(60, 20);
+  expect_row(1, "Please enlarge the window to 80 x 25 (now 60 x 20)");
+  session->send_keys({"C-c"});
+  EXPECT_EQ(session->wait_exit(), 130) << session->dump();
+  EXPECT_EQ(session->format("#{alternate_on}"), "0");
+}
+
 }  // namespace
 }  // namespace e2e
