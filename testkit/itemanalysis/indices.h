@@ -11,8 +11,9 @@ namespace kestro {
 
 // The number of tests in each of the upper and lower groups: total tests x percentage / 100,
 // rounded down (toward minus infinity) and computed exactly, never rounded up. 30 tests at
-// 27 % give 8, 100 at 27 % give 27, 2 at 33 % give 0, -10 at 33 % give -4.
-int16_t group_size_of(int16_t total_tests, int16_t group_percentage);
+// 27 % give 8, 100 at 27 % give 27, 2 at 33 % give 0, -10 at 33 % give -4. The percentage
+// is at most 100, so the size always fits.
+int group_size_of(int total_tests, int group_percentage);
 
 // The indices of one item, each rounded to single precision when stored.
 struct ItemIndices {
@@ -28,6 +29,14 @@ struct ItemIndices {
 ItemIndices item_indices(int total_tests, int group_size, int choices, int total_right,
                          int upper_right, int lower_right);
 
+// The formulas of item_indices one by one, for an item whose groups or choices may be unknown:
+// difficulty (total_tests not 0), percent wrong, corrected difficulty (choices 2 to 7) and
+// discriminability (group_size not 0).
+float difficulty_of(int total_tests, int total_right);
+float percent_wrong_of(float difficulty);
+float corrected_difficulty_of(float difficulty, float percent_wrong, int choices);
+float discriminability_of(int group_size, int upper_right, int lower_right);
+
 // The suggested satisfactory range of the corrected difficulty index: "60 - 95" for 2
 // choices, "45 - 90" for 3, "35 - 85" for 4 to 7.
 std::string_view satisfactory_range(int choices);
@@ -36,5 +45,10 @@ std::string_view satisfactory_range(int choices);
 // compared as single-precision values: "Excellent Discriminating Power" down to
 // "Negative Discriminating Power -- Reject Item".
 std::string evaluation(float discriminability);
+
+// The evaluation's first word: "Excellent", "Satisfactory", "Acceptable", "Poor", "Zero" or
+// "Negative"; and whether it says to reject the item (an index of 0 or below).
+std::string_view rating(float discriminability);
+bool rejected(float discriminability);
 
 }  // namespace kestro

@@ -201,7 +201,7 @@ void run_item_analysis(Kestro& k) {
   ItemAnalysis a;
   ask_total(k, a);
   a.group_percentage = choose_group_percentage(k);
-  a.group_size = group_size_of(a.total_tests, a.group_percentage);
+  a.group_size = static_cast<int16_t>(group_size_of(a.total_tests, a.group_percentage));
   show_information(k, a);
   k.screen.clear();
   k.screen.write("Do ALL of the items on your exam have the SAME number of choices?");
