@@ -138,6 +138,8 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
   write(dir.file("empty.txt"), "");
   write(dir.file("R2.DAT"), "85,84,75,74,65,64,55,54\r\n");
   write(dir.file("junk.DAT"), "85,84\r\n");
+  write(dir.file("sheet.csv"), "Student,Q1,Q2\r\nKEY,A,B\r\ns1,A,B\r\ns2,B,B\r\ns3,A,C\r\n");
+  write(dir.file("nokey.csv"), "s1,A,B\r\ns2,B,B\r\n");
   const std::string try_help = "Try 'kestro --help'.\n";
   struct Case {
     std::string args;
@@ -169,6 +171,22 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
        "them)\n"},
       {"stats ok.txt --ranges R2.DAT > /dev/full", 1, "",
        "kestro: the report could not be written\n"},
+      {"items sheet.csv", 0, "ITEM ANALYSIS\nStudents            3\n", ""},
+      {"items --csv --group=50 --key AB -- sheet.csv", 0,
+       "Statistic,Value\r\nStudents,3\r\nItems,2\r\nAnswer key,--key (the KEY row on line 2 "
+       "passed over)\r\nChoices,3\r\nGroup percentage,50\r\nGroup size,1\r\n",
+       ""},
+      {"items", 2, "", "kestro: items takes one FILE, the response sheet\n" + try_help},
+      {"items sheet.csv --group 0", 2, "",
+       "kestro: option '--group' wants a whole number from 1 to 50, not '0'\n" + try_help},
+      {"items sheet.csv --choices 8", 2, "",
+       "kestro: option '--choices' wants a whole number from 2 to 7, not '8'\n" + try_help},
+      {"items sheet.csv --key AX", 2, "",
+       "kestro: --key wants one answer A to G (or 1 to 7) per item, not 'X'\n" + try_help},
+      {"items sheet.csv --ranges R2.DAT", 2, "", "kestro: unknown option '--ranges'\n" + try_help},
+      {"items nokey.csv", 1, "",
+       "kestro: nokey.csv: no answer key: add a row with the id KEY, or give --key (a sheet "
+       "without a key holds 1 for right and 0 for wrong)\n"},
       // Without RANGE.DAT the ranges are 0, as on the screens: every score an A.
       {"stats ok.txt --csv", 0, "Statistic,Value\r\nScores,3\r\n",
        "kestro: no RANGE.DAT here: the grade ranges are all 0, so every score counts as A "

@@ -1,6 +1,7 @@
 #include "testkit/cli/command_line.h"
 
 #include "console/cli.h"
+#include "testkit/cli/items_verb.h"
 #include "testkit/cli/stats_verb.h"
 
 namespace kestro {
@@ -10,6 +11,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: kestro\n"
     "       kestro stats FILE [--ranges FILE] [--csv]\n"
+    "       kestro items FILE [--key KEY] [--group PERCENT] [--choices N] [--csv]\n"
     "       kestro --help | --version\n"
     "\n"
     "Without arguments kestro is the full-screen test-analysis program.\n"
@@ -18,11 +20,22 @@ constexpr const char* kUsage =
     "               scores in FILE: one score a line, or CSV with a column named Score.\n"
     "               Scores are checked and rounded as the S screens do; any number of them.\n"
     "    --ranges FILE  the grade ranges (as RANGE.DAT holds them); default ./RANGE.DAT\n"
+    "  items FILE   item analysis of the response sheet in FILE (CSV): a row per student,\n"
+    "               an id and one answer per item (A-G or 1-7, blank for none), the answer\n"
+    "               key as the row with the id KEY; or a scored sheet of 1 and 0.\n"
+    "    --key KEY      the answer key, one letter per item (ABDC...)\n"
+    "    --group PERCENT  the upper and lower groups' size, 1 to 50 (default 27)\n"
+    "    --choices N    the items' number of choices, 2 to 7 (default: the highest used)\n"
     "  --csv        the report as CSV tables, separated by an empty line\n"
     "  --help       this help;  --version  the version\n"
     "\n"
     "FILE - reads standard input. Exit status: 0 done, 1 input refused, 2 bad usage.\n"
     "See kestro(1).\n";
+
+const std::vector<con::OptionSpec> kItemsOptions{
+    {"key", 0, true},  {"group", 0, true},   {"choices", 0, true},
+    {"csv", 0, false}, {"help", 'h', false},
+};
 
 const std::vector<con::OptionSpec> kStatsOptions{
     {"ranges", 0, true},
@@ -43,13 +56,15 @@ con::ExitStatus run_verb(const std::vector<std::string>& args, std::ostream& out
   }
   if (!verb.empty() && verb[0] == '-') throw con::UsageError("unknown option '" + verb + "'");
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (verb == "stats") {
-    const con::CommandLine line = con::parse_command_line(rest, kStatsOptions);
+  if (verb == "stats" || verb == "items") {
+    const bool stats = verb == "stats";
+    const con::CommandLine line =
+        con::parse_command_line(rest, stats ? kStatsOptions : kItemsOptions);
     if (line.has("help")) {
       out << kUsage;
       return con::ExitStatus::kOk;
     }
-    return run_stats(line, out, err);
+    return stats ? run_stats(line, out, err) : run_items(line, out);
   }
   throw con::UsageError("unknown command '" + verb + "'");
 }

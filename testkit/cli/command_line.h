@@ -1,4 +1,4 @@
-// kestro's command line: the verbs that read batches from files (stats), --help and
+// kestro's command line: the verbs that read batches from files (stats, items), --help and
 // --version. Without arguments kestro is the full-screen program instead (main.cpp).
 #pragma once
 

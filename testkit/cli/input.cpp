@@ -56,6 +56,11 @@ void Refusals::add(std::string message) {
   ++count_;
 }
 
+void Refusals::add_all(const Refusals& other) {
+  for (const std::string& message : other.shown_) add(message);
+  count_ += other.count_ - static_cast<long>(other.shown_.size());
+}
+
 void Refusals::raise_if_any() const {
   if (count_ == 0) return;
   std::string text;

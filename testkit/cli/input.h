@@ -42,6 +42,8 @@ bool is_blank(const std::vector<std::string>& fields);
 class Refusals {
  public:
   void add(std::string message);
+  // Adds every refusal of `other`, the messages it kept and the count of the rest.
+  void add_all(const Refusals& other);
   // Raises con::UserError with the first ten messages, one a line, and how many more there
   // were; does nothing when there were none.
   void raise_if_any() const;

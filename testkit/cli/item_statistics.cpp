@@ -1,0 +1,102 @@
+#include "testkit/cli/item_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace kestro {
+
+namespace {
+
+// The correlation of x (1 right, 0 wrong) and y (total - x) over n students, from the item's
+// right count r, the sum s of the totals of those who got it right, and the sums of the
+// totals and their squares: the sums of x, y, x^2, y^2 and x y follow exactly in integers.
+std::optional<double> corrected_point_biserial(long n, long r, long s, long total_sum,
+                                               long total_square_sum) {
+  const long y_sum = total_sum - r;
+  const long xy_sum = s - r;
+  const long y_square_sum = total_square_sum - 2 * s + r;
+  const double covariance = double(n) * xy_sum - double(r) * y_sum;
+  const double x_spread = double(n) * r - double(r) * r;
+  const double y_spread = double(n) * y_square_sum - double(y_sum) * y_sum;
+  if (x_spread <= 0 || y_spread <= 0) return std::nullopt;
+  return covariance / (std::sqrt(x_spread) * std::sqrt(y_spread));
+}
+
+// KR-20 = k / (k - 1) x (1 - sum of p q / variance), with the population variance of the
+// totals; here both terms are taken times n^2, which keeps them in integers.
+void reliability(SheetAnalysis& a, long total_sum, long total_square_sum) {
+  const double n = static_cast<double>(a.students);
+  const double spread = n * static_cast<double>(total_square_sum) -
+                        static_cast<double>(total_sum) * static_cast<double>(total_sum);
+  a.mean = static_cast<double>(total_sum) / n;
+  a.standard_deviation = std::sqrt(std::max(0.0, spread)) / n;
+  if (a.items < 2 || spread <= 0) return;
+  double pq = 0;
+  for (const ItemCounts& item : a.item_counts) pq += double(item.right) * (a.students - item.right);
+  const double k = a.items;
+  const double kr20 = k / (k - 1) * (1 - pq / spread);
+  a.kr20 = kr20;
+  // 1 - KR-20 cannot be below 0 but for rounding.
+  a.sem = a.standard_deviation * std::sqrt(std::max(0.0, 1 - kr20));
+}
+
+}  // namespace
+
+std::vector<Group> assign_groups(const std::vector<long>& totals, long group_size) {
+  std::vector<long> order(totals.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](long a, long b) { return totals[a] > totals[b]; });
+  std::vector<Group> groups(totals.size(), Group::kMiddle);
+  const long n = static_cast<long>(totals.size());
+  for (long i = 0; i < group_size; ++i) {
+    groups[order[i]] = Group::kUpper;
+    groups[order[n - 1 - i]] = Group::kLower;
+  }
+  return groups;
+}
+
+bool is_right(const ResponseSheet& sheet, long student, int item) {
+  const uint8_t answer = sheet.answers[student * sheet.items + item];
+  return sheet.scored ? answer == 1 : answer == sheet.key[item];
+}
+
+SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size) {
+  SheetAnalysis a;
+  a.students = sheet.students;
+  a.items = sheet.items;
+  a.group_size = group_size;
+  a.totals.assign(a.students, 0);
+  long total_sum = 0;
+  long total_square_sum = 0;
+  for (long s = 0; s < a.students; ++s) {
+    for (int i = 0; i < a.items; ++i) a.totals[s] += is_right(sheet, s, i);
+    total_sum += a.totals[s];
+    total_square_sum += a.totals[s] * a.totals[s];
+  }
+  a.groups = assign_groups(a.totals, group_size);
+  a.item_counts.assign(a.items, ItemCounts{});
+  std::vector<long> right_totals(a.items, 0);  // per item, the totals of those right
+  for (long s = 0; s < a.students; ++s) {
+    const auto group = static_cast<size_t>(a.groups[s]);
+    for (int i = 0; i < a.items; ++i) {
+      ItemCounts& item = a.item_counts[i];
+      ++item.chosen[sheet.answers[s * a.items + i]][group];
+      if (!is_right(sheet, s, i)) continue;
+      ++item.right;
+      right_totals[i] += a.totals[s];
+      if (a.groups[s] == Group::kUpper) ++item.upper_right;
+      if (a.groups[s] == Group::kLower) ++item.lower_right;
+    }
+  }
+  for (int i = 0; i < a.items; ++i) {
+    ItemCounts& item = a.item_counts[i];
+    item.point_biserial = corrected_point_biserial(a.students, item.right, right_totals[i],
+                                                   total_sum, total_square_sum);
+  }
+  reliability(a, total_sum, total_square_sum);
+  return a;
+}
+
+}  // namespace kestro

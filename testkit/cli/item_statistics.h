@@ -1,0 +1,56 @@
+// The analysis of a whole response sheet: each student's total, the upper, middle and lower
+// groups, each item's counts (right answers overall and by group, the options chosen by
+// group) and the measures the screens do not have: the corrected point-biserial correlation
+// of each item, and the test's mean, standard deviation, KR-20 and standard error of
+// measurement. A measure without a value (a variance of 0, a single item) is left empty.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "testkit/cli/response_sheet.h"
+
+namespace kestro {
+
+enum class Group : uint8_t { kUpper, kMiddle, kLower };
+inline constexpr int kGroups = 3;
+
+struct ItemCounts {
+  long right = 0;
+  long upper_right = 0;
+  long lower_right = 0;
+  // How many in each group chose each option; index 0 is no answer.
+  std::array<std::array<long, kGroups>, kMaxOptions + 1> chosen{};
+  // The correlation of the item (1 right, 0 wrong) with the total of the other items, over
+  // all students; none when either has a variance of 0.
+  std::optional<double> point_biserial;
+};
+
+struct SheetAnalysis {
+  long students = 0;
+  int items = 0;
+  long group_size = 0;
+  std::vector<long> totals;   // per student: items right
+  std::vector<Group> groups;  // per student
+  std::vector<ItemCounts> item_counts;
+  double mean = 0;                // of the totals
+  double standard_deviation = 0;  // of the totals, over all students (population)
+  std::optional<double> kr20;     // none with one item or a variance of 0
+  std::optional<double> sem;      // standard_deviation x sqrt(1 - kr20)
+};
+
+// Puts students into groups by total: in order of total, highest first, students with equal
+// totals in the order of the sheet; the first group_size of that order are the upper group,
+// the last group_size the lower group, the rest the middle group. 2 x group_size must not
+// exceed the number of students.
+std::vector<Group> assign_groups(const std::vector<long>& totals, long group_size);
+
+// Whether a student's answer to an item is right: the key's option, or 1 on a scored sheet.
+bool is_right(const ResponseSheet& sheet, long student, int item);
+
+// Analyses the sheet with groups of group_size (0 allowed: the groups are then empty).
+SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size);
+
+}  // namespace kestro

@@ -1,0 +1,242 @@
+#include "testkit/cli/response_sheet.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "console/cli.h"
+#include "console/csv.h"
+#include "testkit/cli/input.h"
+#include "testkit/cli/report.h"
+
+namespace kestro {
+
+namespace {
+
+// An answer cell as read: no answer, an option 1 to 7 (letter or digit), the digit 0 (wrong
+// on a scored sheet, no answer anywhere else), or something that is no answer at all.
+constexpr uint8_t kNoAnswer = 0;
+constexpr uint8_t kDigitZero = 8;
+constexpr uint8_t kNotAnAnswer = 9;
+
+uint8_t answer_code(std::string_view field, bool& letter) {
+  const std::string_view text = trim_blanks(field);
+  letter = false;
+  if (text.empty()) return kNoAnswer;
+  if (text.size() != 1) return kNotAnAnswer;
+  const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (c >= 'A' && c <= 'G') {
+    letter = true;
+    return static_cast<uint8_t>(c - 'A' + 1);
+  }
+  if (c >= '1' && c <= '7') return static_cast<uint8_t>(c - '0');
+  return c == '0' ? kDigitZero : kNotAnAnswer;
+}
+
+bool is_key_id(std::string_view field) {
+  const std::string_view id = trim_blanks(field);
+  return id.size() == 3 && std::toupper(static_cast<unsigned char>(id[0])) == 'K' &&
+         std::toupper(static_cast<unsigned char>(id[1])) == 'E' &&
+         std::toupper(static_cast<unsigned char>(id[2])) == 'Y';
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(trim_blanks(text)) + "\"";
+}
+
+// Whether the first record names the columns rather than holding a student or the key: an
+// answer field that is no answer (Q1, Item 1), or answers that are the item numbers 1, 2, 3 ...
+// in order (a sheet of up to 7 items numbered in its first row).
+bool names_columns(const std::vector<std::string>& fields) {
+  if (is_key_id(fields[0])) return false;
+  bool letter = false;
+  bool numbered = fields.size() > 2;
+  for (size_t i = 1; i < fields.size(); ++i) {
+    if (answer_code(fields[i], letter) == kNotAnAnswer) return true;
+    numbered = numbered && trim_blanks(fields[i]) == std::to_string(i);
+  }
+  return numbered;
+}
+
+std::string count_of(size_t n, std::string_view what) {
+  return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+constexpr std::string_view kAnswers = "is not an answer (A to G or 1 to 7, blank for none)";
+
+class SheetReader {
+ public:
+  SheetReader(std::string_view name, const SheetOptions& options)
+      : name_(name), options_(options) {}
+
+  ResponseSheet read(std::istream& in);
+
+ private:
+  void take_first(const con::CsvReader& reader);
+  void take_row(const con::CsvReader& reader);
+  void take_key_row(const con::CsvReader& reader);
+  void take_student(const con::CsvReader& reader);
+  void take_key_option();
+  void settle_kind();
+  std::string at(const con::CsvReader& reader, size_t field, std::string_view what) const {
+    return located(name_, reader.line(), reader.positions()[field].column, what);
+  }
+
+  std::string_view name_;
+  const SheetOptions& options_;
+  ResponseSheet sheet_;
+  std::vector<std::string> fields_;
+  Refusals refusals_;
+  Refusals zeros_;  // answers of 0: refused unless the sheet turns out to be scored
+  long key_line_ = 0;
+  int highest_option_ = 0;
+  bool options_seen_ = false;  // a letter, or a digit 2 to 7: so not a scored sheet
+};
+
+ResponseSheet SheetReader::read(std::istream& in) {
+  con::CsvReader reader(in,
+                        con::CsvLimits{.max_record_bytes = size_t{1} << 20, .max_fields = 10000});
+  bool first = true;
+  while (next_record(reader, name_, fields_)) {
+    if (first) {
+      first = false;
+      take_first(reader);
+    } else if (!is_blank(fields_)) {
+      take_row(reader);
+    }
+  }
+  if (sheet_.items == 0) throw con::UserError(std::string(name_) + ": no students");
+  settle_kind();
+  refusals_.raise_if_any();
+  if (sheet_.students == 0) throw con::UserError(std::string(name_) + ": no students");
+  return sheet_;
+}
+
+// The first record sets the number of items; it names the columns unless it is the key or
+// every answer in it is one.
+void SheetReader::take_first(const con::CsvReader& reader) {
+  if (fields_.size() < 2) {
+    throw con::UserError(located(name_, reader.line(), 1,
+                                 "a row of the sheet is an id and then one answer per item"));
+  }
+  sheet_.items = static_cast<int>(fields_.size()) - 1;
+  take_key_option();
+  if (!names_columns(fields_)) take_row(reader);
+}
+
+void SheetReader::take_key_option() {
+  if (!options_.key) return;
+  const std::string& key = *options_.key;
+  if (static_cast<int>(key.size()) != sheet_.items) {
+    throw con::UserError("--key has " + count_of(key.size(), "answer") + ", but " +
+                         std::string(name_) + " has " + count_of(sheet_.items, "item"));
+  }
+  for (char c : key) {
+    bool letter = false;
+    const uint8_t option = answer_code(std::string_view(&c, 1), letter);
+    if (option == kNoAnswer || option > kMaxOptions) {
+      throw con::UsageError("--key wants one answer A to G (or 1 to 7) per item, not '" +
+                            std::string(1, c) + "'");
+    }
+    if (options_.choices > 0 && option > options_.choices) {
+      throw con::UserError("--key has the answer " + std::string(1, option_letter(option)) +
+                           ", beyond the " + std::to_string(options_.choices) + " choices");
+    }
+    highest_option_ = std::max<int>(highest_option_, option);
+    sheet_.key.push_back(option);
+  }
+  sheet_.key_source = "--key";
+}
+
+void SheetReader::take_row(const con::CsvReader& reader) {
+  if (static_cast<int>(fields_.size()) != sheet_.items + 1) {
+    refusals_.add(located(name_, reader.line(), 1,
+                          count_of(fields_.size() - 1, "answer") + ", but the sheet has " +
+                              count_of(sheet_.items, "item")));
+  } else if (is_key_id(fields_[0])) {
+    take_key_row(reader);
+  } else {
+    take_student(reader);
+  }
+}
+
+void SheetReader::take_key_row(const con::CsvReader& reader) {
+  if (key_line_ != 0) {
+    refusals_.add(at(
+        reader, 0, "a second answer key (the first is on line " + std::to_string(key_line_) + ")"));
+    return;
+  }
+  key_line_ = reader.line();
+  if (options_.key) {
+    sheet_.key_source = "--key (the KEY row on line " + std::to_string(key_line_) + " passed over)";
+    return;
+  }
+  sheet_.key_source = "the KEY row on line " + std::to_string(key_line_);
+  for (int item = 1; item <= sheet_.items; ++item) {
+    bool letter = false;
+    const uint8_t option = answer_code(fields_[item], letter);
+    if (option == kNoAnswer || option > kMaxOptions) {
+      refusals_.add(at(reader, item, "the key has no answer for item " + std::to_string(item)));
+    } else if (options_.choices > 0 && option > options_.choices) {
+      refusals_.add(at(reader, item,
+                       "key " + std::string(1, option_letter(option)) + " is beyond the " +
+                           std::to_string(options_.choices) + " choices"));
+    }
+    highest_option_ = std::max<int>(highest_option_, option > kMaxOptions ? 0 : option);
+    sheet_.key.push_back(option);
+  }
+}
+
+void SheetReader::take_student(const con::CsvReader& reader) {
+  if ((sheet_.students + 1) * sheet_.items > options_.max_answers) {
+    throw con::UserError(std::string(name_) + ": more than " +
+                         std::to_string(options_.max_answers) + " answers (students x items)");
+  }
+  ++sheet_.students;
+  for (int item = 1; item <= sheet_.items; ++item) {
+    bool letter = false;
+    const uint8_t code = answer_code(fields_[item], letter);
+    if (code == kNotAnAnswer) {
+      refusals_.add(at(reader, item, quoted(fields_[item]) + " " + std::string(kAnswers)));
+    } else if (code == kDigitZero) {
+      zeros_.add(at(reader, item, "\"0\" " + std::string(kAnswers)));
+    } else if (code != kNoAnswer) {
+      options_seen_ = options_seen_ || letter || code > 1;
+      highest_option_ = std::max<int>(highest_option_, code);
+      if (options_.choices > 0 && code > options_.choices) {
+        refusals_.add(at(reader, item,
+                         "answer " + std::string(1, option_letter(code)) + " is beyond the " +
+                             std::to_string(options_.choices) + " choices"));
+      }
+    }
+    sheet_.answers.push_back(code);
+  }
+}
+
+// With a key, every 0 was a refused answer; without one the sheet must be a scored one, of
+// 1 and 0 only.
+void SheetReader::settle_kind() {
+  if (!sheet_.key.empty()) {
+    refusals_.add_all(zeros_);
+    sheet_.choices = options_.choices > 0 ? options_.choices : std::max(2, highest_option_);
+    return;
+  }
+  if (options_seen_) {
+    refusals_.raise_if_any();
+    throw con::UserError(std::string(name_) +
+                         ": no answer key: add a row with the id KEY, or give --key (a sheet "
+                         "without a key holds 1 for right and 0 for wrong)");
+  }
+  sheet_.scored = true;
+  sheet_.choices = options_.choices;
+  sheet_.key_source = "a scored sheet (1 right, 0 wrong)";
+  for (uint8_t& answer : sheet_.answers) answer = answer == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+ResponseSheet read_response_sheet(std::istream& in, std::string_view name,
+                                  const SheetOptions& options) {
+  return SheetReader(name, options).read(in);
+}
+
+}  // namespace kestro

@@ -1,0 +1,56 @@
+// The response sheet of `kestro items`: one row per student, an id and then one answer per
+// item (A to G or 1 to 7, either case; blank for none), with the answer key as the row whose
+// id is KEY or given on the command line; or, without a key, a scored sheet of 1 (right) and
+// 0 or blank (wrong). A first row whose answers are not all answers, or are the item numbers
+// 1, 2, 3 ... in order, names the columns.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestro {
+
+// Options are numbered from 1 (A or 1) to kMaxOptions (G or 7); 0 is no answer.
+inline constexpr int kMaxOptions = 7;
+// The most answers (students x items) a sheet may hold, so that no file makes kestro hold
+// more than this many bytes of answers.
+inline constexpr long kMaxAnswers = 50'000'000;
+
+struct ResponseSheet {
+  int items = 0;
+  long students = 0;
+  bool scored = false;           // a sheet of 1 and 0 without a key
+  std::vector<uint8_t> key;      // per item its right option (empty for a scored sheet)
+  std::vector<uint8_t> answers;  // students x items, row by row: the option chosen, or 0;
+                                 // in a scored sheet 1 right and 0 wrong
+  int choices = 0;               // the items' number of choices; 0 when not known
+  std::string key_source;        // where the key came from, for the report
+};
+
+// What the command line says of the sheet.
+struct SheetOptions {
+  std::optional<std::string> key;  // --key: the answers in item order, such as "BADC"
+  int choices = 0;                 // --choices: 2 to 7, or 0 for the highest option used
+  long max_answers = kMaxAnswers;  // students x items at most
+};
+
+// Reads the sheet from `in` (called `name` in messages). The number of choices is --choices,
+// or else the highest option on the sheet, key included (at least 2); a scored sheet has none
+// without --choices. Raises con::UserError for input that is not CSV, no key on a sheet that
+// is not scored, no students, a sheet over max_answers (raised as soon as it is), or listing the
+// refused lines
+// ("name:line:column: why"): an answer that is not one, an option beyond --choices, a row
+// with too many or too few answers, a second KEY row, a key without an answer for an item.
+ResponseSheet read_response_sheet(std::istream& in, std::string_view name,
+                                  const SheetOptions& options);
+
+// The letter of option 1 to 7: 'A' to 'G'.
+inline char option_letter(int option) {
+  return static_cast<char>('A' + option - 1);
+}
+
+}  // namespace kestro
