@@ -327,6 +327,27 @@ TEST(Probe, WithoutATerminalItSaysSoAndFails) {
   EXPECT_EQ(out, "");
 }
 
+// Inside GNU screen as Debian ships it: no alternate screen, and no 24-bit colour although a
+// COLORTERM=truecolor inherited from the terminal outside announces it. The colours show, and
+// after the end only the probe's last words are left.
+TEST(Probe, InsideGnuScreen) {
+  TempDir dir;  // also screen's socket folder, private as screen wants it
+  std::ofstream(dir.file("screenrc")) << "startup_message off\nautodetach off\n";
+  TmuxSession session("SCREENDIR=" + dir.path() + " COLORTERM=truecolor screen -c " +
+                      dir.file("screenrc") + " sh -c '" + kProbe +
+                      "; echo status=$?; exec sleep 2147483647'");
+  ASSERT_TRUE(session.wait_for_text(15, "Press keys:")) << session.dump();
+  const std::vector<StyledCell> cells = session.styled_row(10);
+  EXPECT_EQ(cells.at(3).fore, 4) << "PC blue";
+  EXPECT_EQ(cells.at(12).fore, 1) << "PC red";
+  session.send_keys({"Q"});
+  ASSERT_TRUE(session.wait_for_text(2, "status=0")) << session.dump();
+  std::vector<std::string> expected(25);
+  expected[0] = "Probe ended";
+  expected[1] = "status=0";
+  EXPECT_EQ(session.screen(), expected);
+}
+
 // A terminal that cannot place the cursor, or a type nobody knows: the probe says so and ends
 // before it takes the screen.
 TEST(Probe, RefusesATerminalThatCannotTakeAFullScreen) {
