@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/faults/faults.h"
@@ -70,19 +69,23 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   window.session().send_text("smith\r");
   ASSERT_TRUE(window.expect_row(5, "│SMITH             │"));
 
-  // A first printing to a plain file tells how many bytes one printing sends.
-  window.session().send_keys({"F3"});
-  ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
-  window.session().send_keys({"Enter"});
-  ASSERT_TRUE(window.session().wait_for([&](const std::vector<std::string>&) {
-    return count_lines(read_file(dir.file("PRINTER.TXT"))) == 66;
-  })) << window.session().dump();
-  const std::string printout = read_file(dir.file("PRINTER.TXT"));
+  // A first printing, read as fast as it comes, tells how many bytes one printing sends. The
+  // printer file is closed after the sheet is drawn again, so keys typed after its end are
+  // not among the keys typed ahead that the drawing throws away.
+  ASSERT_EQ(mkfifo(dir.file("PRINTER.TXT").c_str(), 0644), 0);
+  std::string printout;
+  {
+    const FifoReader first(dir.file("PRINTER.TXT"));
+    ASSERT_GE(first.fd(), 0);
+    window.session().send_keys({"F3"});
+    ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
+    window.session().send_keys({"Enter"});
+    printout = first.read_to_end();
+  }
+  ASSERT_EQ(count_lines(printout), 66);
   ASSERT_TRUE(printout.ends_with("\r\n\r\n\r\n"));
 
   // A pipe of one page, filled so that all but the last ten empty lines fit.
-  std::filesystem::remove(dir.file("PRINTER.TXT"));
-  ASSERT_EQ(mkfifo(dir.file("PRINTER.TXT").c_str(), 0644), 0);
   FifoReader printer(dir.file("PRINTER.TXT"));
   ASSERT_GE(printer.fd(), 0);
   const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
