@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "console/key_pause.h"
 #include "console/numbers.h"
-#include "gradebook/sheet/dialog.h"
 
 namespace gb {
 
@@ -75,7 +75,7 @@ void read_class_page(Gradebook& g) {
     }
   }
   g.files.close_all();
-  discard_type_ahead(g);
+  con::discard_type_ahead(g.console, g.key);
   g.class_open = true;
 }
 
@@ -98,7 +98,7 @@ void write_page_records(Gradebook& g) {
     g.files.write_record(kMarksFile, marks_record(g, c));
   }
   g.files.close_all();
-  discard_type_ahead(g);
+  con::discard_type_ahead(g.console, g.key);
 }
 
 }  // namespace

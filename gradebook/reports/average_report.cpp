@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/key_pause.h"
 #include "console/numbers.h"
 #include "gradebook/classfiles/students.h"
 #include "gradebook/reports/averages.h"
@@ -117,7 +118,7 @@ void average_report(Gradebook& g) {
     }
     for (int s = 1; s == 1 || s <= g.last_section; ++s) {
       draw_report_page(g, s);
-      if (g.report_mode == ReportMode::kScreen) key_pause(g, true, g.key, true, 25, 1);
+      if (g.report_mode == ReportMode::kScreen) con::key_pause(g.console, true, g.key, true, 25, 1);
       if (g.report_mode == ReportMode::kPrinter) print_report_page(g, s);
     }
     g.screen.clear();

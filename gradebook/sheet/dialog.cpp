@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/key_pause.h"
 #include "console/numbers.h"
 
 namespace gb {
@@ -125,7 +126,7 @@ void show_dialog(Gradebook& g) {
   draw_box(g, box);
   if (g.second_page_available) g.screen.choose_pages(1, 1);
   std::string own_key;
-  key_pause(g, false, own_key, false, 0, 0);
+  con::discard_type_ahead(g.console, own_key);
   choose(g, box);
   give_screen_back(g, box);
   g.dialog_title.clear();
@@ -139,23 +140,6 @@ int ask(Gradebook& g, std::string_view title, std::initializer_list<std::string>
   for (const std::string& line : lines) g.dialog_lines[i++] = line;
   show_dialog(g);
   return g.dialog_choice;
-}
-
-void key_pause(Gradebook& g, bool wait, std::string& key, bool prompt, int row, int column) {
-  // The screen is shown (once a frame) only after the last read: a key typed in answer to what
-  // it shows is never among the keys thrown away.
-  for (int i = 0; i < 15; ++i) key = g.console.read_key(i == 14);
-  if (prompt) {
-    g.screen.locate(row, column);
-    g.screen.write("Press any key to continue");
-  }
-  if (wait) {
-    while (key.empty()) key = g.console.wait_key();
-  }
-}
-
-void discard_type_ahead(Gradebook& g) {
-  key_pause(g, false, g.key, false, 0, 0);
 }
 
 }  // namespace gb

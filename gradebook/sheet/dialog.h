@@ -1,6 +1,5 @@
-// Dialog boxes and the key pause: the double-line box every numbered screen of the gradebook
-// asks its question in (built on the second text page when there is one, otherwise over
-// saved characters), and the routine that discards type-ahead and waits for a key.
+// Dialog boxes: the double-line box every numbered screen of the gradebook asks its question
+// in, built on the second text page when there is one, otherwise over saved characters.
 #pragma once
 
 #include <initializer_list>
@@ -22,13 +21,5 @@ void show_dialog(Gradebook& g);
 
 // Fills dialog_title and lines 1 to k, shows the box and returns dialog_choice.
 int ask(Gradebook& g, std::string_view title, std::initializer_list<std::string> lines);
-
-// Reads the keyboard 15 times without waiting (discarding type-ahead) into `key`; with
-// `prompt` writes "Press any key to continue" at (row, column); with `wait` then waits until
-// `key` is not empty.
-void key_pause(Gradebook& g, bool wait, std::string& key, bool prompt, int row, int column);
-
-// key_pause without waiting or prompt on the general key variable: discards keys typed ahead.
-void discard_type_ahead(Gradebook& g);
 
 }  // namespace gb

@@ -173,16 +173,5 @@ TEST_F(SinglePageDialogTest, WithoutASecondPageTheCharactersComeBackInReversedBo
   EXPECT_EQ(h.screen.back(), 0);
 }
 
-TEST_F(DialogTest, KeyPauseDiscardsTypeAheadThenPromptsAndWaits) {
-  for (int i = 0; i < 3; ++i) h.keys.type_ahead("x");
-  h.keys.then(
-      [&] { EXPECT_EQ(row_text(h, 25), std::string(39, ' ') + "Press any key to continue"); });
-  h.keys.type("q");
-  std::string key;
-  key_pause(g, true, key, true, 25, 40);
-  EXPECT_EQ(key, "q");
-  EXPECT_EQ(h.keys.waits(), 1);
-}
-
 }  // namespace
 }  // namespace gb

@@ -1,7 +1,7 @@
 #include "gradebook/sheet/grid.h"
 
+#include "console/key_pause.h"
 #include "console/numbers.h"
-#include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/navigation.h"
 
 namespace gb {
@@ -95,7 +95,7 @@ void redraw_sheet(Gradebook& g) {
   g.cursor_half = 2;
   draw_grid(g, 2);
   write_labels(g);
-  discard_type_ahead(g);
+  con::discard_type_ahead(g.console, g.key);
   cursor_reset(g);
 }
 

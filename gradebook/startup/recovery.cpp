@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "console/key_pause.h"
 #include "console/numbers.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/reports/printing.h"
@@ -35,7 +36,7 @@ Place file_not_found(Gradebook& g) {
   g.screen.write("FILE NOT FOUND");
   g.files.close_all();
   g.console.beep();
-  key_pause(g, true, g.key, true, 25, 40);
+  con::key_pause(g.console, true, g.key, true, 25, 40);
   leave_class(g);
   return Place::kClassSelection;
 }

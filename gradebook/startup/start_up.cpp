@@ -1,5 +1,6 @@
 #include "gradebook/startup/start_up.h"
 
+#include "console/key_pause.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/field_editor.h"
@@ -110,7 +111,7 @@ void select_class(Gradebook& g) {
   int column = 36;
   edit_field(g, column, 6, kClassNameWidth, g.class_name, g.key, kFileNameField);
   g.files.close_all();
-  discard_type_ahead(g);
+  con::discard_type_ahead(g.console, g.key);
   g.class_selecting = false;
 }
 
@@ -121,7 +122,7 @@ Place open_class(Gradebook& g) {
     if (exit_box(g)) return Place::kEnd;
     g.screen.locate(25, 1);
     g.screen.write("Type in class name");
-    key_pause(g, true, g.key, true, 25, 40);
+    con::key_pause(g.console, true, g.key, true, 25, 40);
   }
   // A disk that is not ready while the header is read: after the box the header is read
   // again, so the class opens at its own page and keeps its page count.
