@@ -79,10 +79,9 @@ struct Hooks {
   void (*erase_grades)(Gradebook&) = nullptr;
   // SCREEN #8: a place to go when the sheet is left, nothing to return to the cell.
   std::optional<Place> (*exit_menu)(Gradebook&) = nullptr;
-  // F2, F3, F4: each returns to the key loop, which goes on at the cell under the cursor.
+  // F2, F3: each returns to the key loop, which goes on at the cell under the cursor.
   void (*calculate_command)(Gradebook&) = nullptr;
   void (*print_command)(Gradebook&) = nullptr;
-  void (*sort_and_compress_command)(Gradebook&) = nullptr;
 };
 
 struct Gradebook {

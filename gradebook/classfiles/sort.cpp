@@ -7,8 +7,6 @@
 #include "console/numbers.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/classfiles/students.h"
-#include "gradebook/sheet/dialog.h"
-#include "gradebook/sheet/grid.h"
 
 namespace gb {
 
@@ -76,10 +74,7 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
 
 }  // namespace
 
-void sort_and_compress_command(Gradebook& g) {
-  enum SortChoice { kSortAndCompress = 1, kAbortSort };
-  const int choice = ask(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "});
-  if (choice != kSortAndCompress) return;
+void sort_and_compress(Gradebook& g) {
   save_class_page(g);
   const NameList names = write_work_file(g);
   g.screen.clear();
@@ -90,7 +85,6 @@ void sort_and_compress_command(Gradebook& g) {
   }
   g.current_page = g.page_count;
   load_class_page(g);
-  redraw_sheet(g);
 }
 
 void compress_rows(Gradebook& g) {

@@ -1,5 +1,5 @@
-// The sort-and-compress command (F4): moves the students with valid names up without gaps
-// and sorts them by name, their grades moving with them on every page. The names as they
+// Sort and compress: moves the students with valid names up without gaps and sorts them by
+// name, their grades moving with them on every page. The names as they
 // stood before are kept in the scratch file temp.wrk (100 lines, one quoted 18-character name
 // each) and read back for every page, so that every page is rearranged alike.
 #pragma once
@@ -8,10 +8,11 @@
 
 namespace gb {
 
-// F4 on the grade sheet: SCREEN #9; "Abort " changes nothing. Otherwise saves the page,
-// writes temp.wrk, compresses and sorts every page (loading, reading temp.wrk back, saving),
-// then loads and draws the last page. Errors go to the recovery handler.
-void sort_and_compress_command(Gradebook& g);
+// The whole sort, once the user has confirmed it (F4 on the grade sheet): saves the page,
+// writes temp.wrk, compresses and sorts every page (loading, reading temp.wrk back, saving)
+// with its progress on the screen, then loads the last page. Errors go to the recovery
+// handler.
+void sort_and_compress(Gradebook& g);
 
 // Moves every student with a valid name, with the grade cells of the page in memory, to the
 // next free position from section 1, row 1 on; the places left are emptied. Sets

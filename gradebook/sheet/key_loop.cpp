@@ -1,5 +1,6 @@
 #include "gradebook/sheet/key_loop.h"
 
+#include "gradebook/classfiles/sort.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/field_editor.h"
 #include "gradebook/sheet/grid.h"
@@ -64,7 +65,7 @@ std::optional<Place> act_on_key(Gradebook& g, const std::string& key) {
     g.hooks.print_command(g);
     bounds_check(g);
   } else if (key == kCmdSort) {
-    g.hooks.sort_and_compress_command(g);
+    sort_box(g);
     bounds_check(g);
   } else if (key == kCmdErase) {
     erase_box(g);
@@ -110,6 +111,14 @@ void help_box(Gradebook& g) {
        "                    F3       Print Tallowaybook   ",
        "                    F4       Sort and Compress    ",
        "                    F10      Erase Grades         ", " ", "Press ENTER to Continue"});
+}
+
+void sort_box(Gradebook& g) {
+  enum SortChoice { kSortAndCompress = 1, kAbortSort };
+  const int choice = ask(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "});
+  if (choice != kSortAndCompress) return;
+  sort_and_compress(g);
+  redraw_sheet(g);
 }
 
 void erase_box(Gradebook& g) {

@@ -21,6 +21,10 @@ FieldKind cell_kind(const Gradebook& g);
 // F1: the help box; the sheet is not redrawn.
 void help_box(Gradebook& g);
 
+// F4: SCREEN #9; "SORT and COMPRESS  Class " sorts and compresses the class and draws its
+// last page, "Abort " changes nothing.
+void sort_box(Gradebook& g);
+
 // F10: SCREEN #10; "Delete Grades " deletes every grade (names kept) and redraws page 1.
 void erase_box(Gradebook& g);
 

@@ -1,7 +1,6 @@
 #include "gradebook/startup/program.h"
 
 #include "gradebook/classfiles/class_files.h"
-#include "gradebook/classfiles/sort.h"
 #include "gradebook/reports/commands.h"
 #include "gradebook/sheet/grid.h"
 #include "gradebook/sheet/key_loop.h"
@@ -91,7 +90,6 @@ void install_hooks(Gradebook& g) {
   g.hooks.exit_menu = exit_menu;
   g.hooks.calculate_command = calculate_command;
   g.hooks.print_command = print_command;
-  g.hooks.sort_and_compress_command = sort_and_compress_command;
 }
 
 Place run_from(Gradebook& g, Place place) {
