@@ -1,5 +1,7 @@
 #include "gradebook/state.h"
 
+#include <string>
+
 namespace gb {
 
 int SheetCells::index(int row, int column, int half, int section) {
@@ -24,5 +26,13 @@ void SheetCells::clear() {
 
 Gradebook::Gradebook(con::Console& console, con::Files& files)
     : console(console), screen(console.screen()), files(files) {}
+
+Place recover_from(Gradebook& g, const con::RuntimeError& error) {
+  if (g.hooks.recover == nullptr) {
+    throw std::logic_error("tallowaybook: run-time error " + std::to_string(error.number()) + " (" +
+                           error.what() + ") with no error recovery installed");
+  }
+  return g.hooks.recover(g, error.number());
+}
 
 }  // namespace gb

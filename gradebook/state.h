@@ -1,6 +1,6 @@
 // The gradebook's program-wide state: every variable the routines share, the in-memory class
-// image `sheet_cells`, the places the error recovery continues at, and the small dispatch
-// table through which the grade sheet reaches the subsystems built on top of it.
+// image `sheet_cells`, the places the error recovery continues at, and the hook through which
+// every layer reaches the recovery handler at the top.
 #pragma once
 
 #include <array>
@@ -69,19 +69,12 @@ struct Resume {
 
 struct Gradebook;
 
-// Routines of higher subsystems that lower ones call; the program's top level fills it in.
+// The one routine of the program's top that the layers below it call: the error-recovery
+// handler, which answers run-time error `number` on the screen and tells where to go on.
+// install_hooks (startup/program.h) fills it in; without it, recover_from raises
+// std::logic_error.
 struct Hooks {
-  // The error-recovery handler: answers error `number` on the screen and tells where to go on.
   Place (*recover)(Gradebook&, int number) = nullptr;
-  void (*load_class_page)(Gradebook&) = nullptr;
-  void (*save_class_page)(Gradebook&) = nullptr;
-  // Deletes the grades (the erase box's "Delete Grades ").
-  void (*erase_grades)(Gradebook&) = nullptr;
-  // SCREEN #8: a place to go when the sheet is left, nothing to return to the cell.
-  std::optional<Place> (*exit_menu)(Gradebook&) = nullptr;
-  // F2, F3: each returns to the key loop, which goes on at the cell under the cursor.
-  void (*calculate_command)(Gradebook&) = nullptr;
-  void (*print_command)(Gradebook&) = nullptr;
 };
 
 struct Gradebook {
@@ -163,6 +156,10 @@ struct Gradebook {
   int exit_status = 0;
 };
 
+// Hands run-time error `error` to the recovery handler and returns its answer. Raises
+// std::logic_error, naming the error, when no handler has been installed.
+Place recover_from(Gradebook& g, const con::RuntimeError& error);
+
 // Runs `step`. A run-time error goes to the recovery handler; when it answers `again` the step
 // runs again from its start, when it answers kNextStatement the call returns, and any other
 // place is raised as Resume.
@@ -173,7 +170,7 @@ void run_guarded(Gradebook& g, Step&& step, Place again) {
       step();
       return;
     } catch (const con::RuntimeError& e) {
-      const Place place = g.hooks.recover(g, e.number());
+      const Place place = recover_from(g, e);
       if (place == Place::kNextStatement) return;
       if (place != again) throw Resume{place};
     }

@@ -214,5 +214,24 @@ TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   EXPECT_EQ(back.sheet_cells(4, 3, 2, 1), "     ");
 }
 
+// A Gradebook used without the program's top (install_hooks) fails clearly on its first
+// run-time error, naming the error, instead of calling a handler that is not there.
+TEST(ClassFilesAlone, ARunTimeErrorWithoutTheRecoveryIsALogicError) {
+  testing::DataDir dir;
+  con::HeadlessConsole h;
+  con::Files files;
+  Gradebook g{h.console, files};
+  g.class_name = "ABC     ";
+  std::filesystem::create_directory("ABC.nam");
+  try {
+    load_class_page(g);
+    ADD_FAILURE() << "the load did not fail";
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "tallowaybook: run-time error 75 (Path/File access error) with no error recovery "
+              "installed");
+  }
+}
+
 }  // namespace
 }  // namespace gb

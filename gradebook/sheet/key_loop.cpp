@@ -1,5 +1,6 @@
 #include "gradebook/sheet/key_loop.h"
 
+#include "gradebook/classfiles/class_files.h"
 #include "gradebook/classfiles/sort.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/field_editor.h"
@@ -38,8 +39,8 @@ void change_section(Gradebook& g, int by) {
   redraw_sheet(g);
 }
 
-// Acts on the key that ended the edit; a place when the sheet is left.
-std::optional<Place> act_on_key(Gradebook& g, const std::string& key) {
+// Acts on the key that ended the edit; the command when it runs above the sheet.
+std::optional<SheetCommand> act_on_key(Gradebook& g, const std::string& key) {
   if (key == con::kKeyRight || key == con::kKeyTab) {
     move_across(g, +1);
   } else if (key == con::kKeyLeft) {
@@ -53,17 +54,14 @@ std::optional<Place> act_on_key(Gradebook& g, const std::string& key) {
   } else if (key == con::kKeyPgUp) {
     change_section(g, -1);
   } else if (key == con::kKeyEsc) {
-    if (std::optional<Place> place = g.hooks.exit_menu(g)) return place;
-    bounds_check(g);
+    return SheetCommand::kExitMenu;
   } else if (key == kCmdHelp) {
     help_box(g);
     bounds_check(g);
   } else if (key == kCmdCalculate) {
-    g.hooks.calculate_command(g);
-    bounds_check(g);
+    return SheetCommand::kCalculate;
   } else if (key == kCmdPrint) {
-    g.hooks.print_command(g);
-    bounds_check(g);
+    return SheetCommand::kPrint;
   } else if (key == kCmdSort) {
     sort_box(g);
     bounds_check(g);
@@ -82,7 +80,7 @@ FieldKind cell_kind(const Gradebook& g) {
   return kTextField;
 }
 
-Place edit_sheet(Gradebook& g) {
+SheetCommand edit_sheet(Gradebook& g) {
   for (;;) {
     // Whatever the last key saved (a page change, a command) reaches the disk before the
     // sheet waits again: once a command, not once a record.
@@ -91,7 +89,7 @@ Place edit_sheet(Gradebook& g) {
     int column = g.screen_col;
     std::string& cell = g.sheet_cells(g.cursor_row, g.cursor_col, g.cursor_half, g.current_section);
     edit_field(g, column, g.screen_row, g.grid_width[g.cursor_half], cell, g.key, cell_kind(g));
-    if (std::optional<Place> place = act_on_key(g, g.key)) return *place;
+    if (std::optional<SheetCommand> command = act_on_key(g, g.key)) return *command;
   }
 }
 
@@ -130,7 +128,7 @@ void erase_box(Gradebook& g) {
     bounds_check(g);
     return;
   }
-  g.hooks.erase_grades(g);
+  erase_grades(g);
   redraw_sheet(g);
 }
 

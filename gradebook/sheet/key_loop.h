@@ -1,6 +1,7 @@
 // The grade sheet's key loop: the cell under the cursor is edited, and the key that ends the
-// edit moves the cursor, changes section or page, or runs a command (help, calculate, print,
-// sort and compress, erase grades, the exit menu).
+// edit moves the cursor, changes section or page, or runs a command of the sheet (help, sort
+// and compress, erase grades); the commands built above the sheet (calculate, print, the exit
+// menu) are handed to the caller.
 #pragma once
 
 #include "gradebook/sheet/field_editor.h"
@@ -8,12 +9,15 @@
 
 namespace gb {
 
+// A command of the grade sheet that runs above it: F2, F3 and Esc.
+enum class SheetCommand { kCalculate, kPrint, kExitMenu };
+
 // Runs the key loop from the cell under the cursor (redraw_sheet must have laid the sheet
 // out). Each pass first flushes to storage whatever the last key saved (Files::sync_all; its
 // errors go to the recovery like those of the save) and places the underline cursor on the
-// cell. Returns only when the exit menu leaves the sheet, with the place the program goes on
-// at.
-Place edit_sheet(Gradebook& g);
+// cell. Returns the first command that runs above the sheet; the caller runs it, checks the
+// cursor's bounds and calls edit_sheet again to go on editing.
+SheetCommand edit_sheet(Gradebook& g);
 
 // The field kind of the cell under the cursor.
 FieldKind cell_kind(const Gradebook& g);

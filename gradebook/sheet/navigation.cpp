@@ -1,5 +1,6 @@
 #include "gradebook/sheet/navigation.h"
 
+#include "gradebook/classfiles/class_files.h"
 #include "gradebook/sheet/grid.h"
 
 namespace gb {
@@ -8,9 +9,9 @@ namespace {
 
 // Saves the page, moves `by` pages and loads and draws the new one.
 void change_page(Gradebook& g, int by) {
-  g.hooks.save_class_page(g);
+  save_class_page(g);
   g.current_page += by;
-  g.hooks.load_class_page(g);
+  load_class_page(g);
   redraw_sheet(g);
 }
 

@@ -4,6 +4,7 @@
 #include "gradebook/reports/commands.h"
 #include "gradebook/sheet/grid.h"
 #include "gradebook/sheet/key_loop.h"
+#include "gradebook/sheet/navigation.h"
 #include "gradebook/startup/exit_menu.h"
 #include "gradebook/startup/recovery.h"
 #include "gradebook/startup/start_up.h"
@@ -15,7 +16,7 @@ namespace {
 // Back on the grade sheet after a repeated load or save: drawn again, editing resumes.
 Place resume_sheet(Gradebook& g) {
   redraw_sheet(g);
-  return edit_sheet(g);
+  return run_sheet(g);
 }
 
 Place run_place(Gradebook& g, Place place) {
@@ -39,10 +40,10 @@ Place run_place(Gradebook& g, Place place) {
     case Place::kAverageReport:
       // report_mode is still kPrinter: the report starts again from its printer screen.
       average_report(g);
-      return edit_sheet(g);
+      return run_sheet(g);
     case Place::kPrintCommand:
       restart_print_command(g);
-      return edit_sheet(g);
+      return run_sheet(g);
     case Place::kPrintingOver:
       return resume_sheet(g);
     case Place::kEnd:
@@ -84,12 +85,23 @@ void end_command(Gradebook& g, Place next) {
 
 void install_hooks(Gradebook& g) {
   g.hooks.recover = recover;
-  g.hooks.load_class_page = load_class_page;
-  g.hooks.save_class_page = save_class_page;
-  g.hooks.erase_grades = erase_grades;
-  g.hooks.exit_menu = exit_menu;
-  g.hooks.calculate_command = calculate_command;
-  g.hooks.print_command = print_command;
+}
+
+Place run_sheet(Gradebook& g) {
+  for (;;) {
+    switch (edit_sheet(g)) {
+      case SheetCommand::kCalculate:
+        calculate_command(g);
+        break;
+      case SheetCommand::kPrint:
+        print_command(g);
+        break;
+      case SheetCommand::kExitMenu:
+        if (std::optional<Place> place = exit_menu(g)) return *place;
+        break;
+    }
+    bounds_check(g);
+  }
 }
 
 Place run_from(Gradebook& g, Place place) {

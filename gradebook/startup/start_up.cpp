@@ -5,8 +5,8 @@
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/field_editor.h"
 #include "gradebook/sheet/grid.h"
-#include "gradebook/sheet/key_loop.h"
 #include "gradebook/startup/exit_menu.h"
+#include "gradebook/startup/program.h"
 
 namespace gb {
 
@@ -153,7 +153,7 @@ Place enter_sheet(Gradebook& g) {
   g.cursor_col = 0;  // the sheet starts on row 1 of grade column 1, whatever class came before
   load_class_page(g);
   redraw_sheet(g);
-  return edit_sheet(g);
+  return run_sheet(g);
 }
 
 void end_program(Gradebook& g) {
