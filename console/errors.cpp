@@ -1,56 +1,21 @@
 #include "console/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace con {
 
+static_assert(std::is_sorted(kErrorTexts.begin(), kErrorTexts.end(),
+                             [](const ErrorText& a, const ErrorText& b) {
+                               return a.number < b.number;
+                             }),
+              "kErrorTexts is kept in order of number");
+
 std::string error_message(int number) {
-  switch (number) {
-    case kIllegalCall:
-      return "Illegal function call";
-    case kOverflow:
-      return "Overflow";
-    case kDivisionByZero:
-      return "Division by zero";
-    case kTypeMismatch:
-      return "Type mismatch";
-    case kDeviceTimeout:
-      return "Device timeout";
-    case kFieldOverflow:
-      return "Field overflow";
-    case kDeviceFault:
-      return "Device fault";
-    case kOutOfPaper:
-      return "Out of paper";
-    case kBadFileNumber:
-      return "Bad file name or number";
-    case kFileNotFound:
-      return "File not found";
-    case kDeviceIO:
-      return "Device I/O error";
-    case kDiskFull:
-      return "Disk full";
-    case kInputPastEnd:
-      return "Input past end of file";
-    case kBadRecordNumber:
-      return "Bad record number";
-    case kBadFileName:
-      return "Bad file name";
-    case kTooManyFiles:
-      return "Too many files";
-    case kDeviceUnavailable:
-      return "Device unavailable";
-    case kPermissionDenied:
-      return "Permission denied";
-    case kDiskNotReady:
-      return "Disk not ready";
-    case kPathFileAccess:
-      return "Path/File access error";
-    case kPathNotFound:
-      return "Path not found";
-    default:
-      return "Unprintable error";
-  }
+  const auto it = std::lower_bound(kErrorTexts.begin(), kErrorTexts.end(), number,
+                                   [](const ErrorText& entry, int n) { return entry.number < n; });
+  if (it == kErrorTexts.end() || it->number != number) return "Unprintable error";
+  return std::string(it->text);
 }
 
 RuntimeError::RuntimeError(int number)
@@ -63,10 +28,10 @@ struct ErrnoEntry {
   int number;
 };
 
-// errno values of file operations and the run-time errors they raise. EACCES and EPERM
-// depend on the operation (see FileOp); anything not listed is a device I/O error.
+// errno values of file operations and the run-time errors they raise. ENOENT, EACCES and
+// EPERM depend on the operation and the path (error_from_errno); anything not listed is a
+// device I/O error.
 constexpr ErrnoEntry kErrnoTable[] = {
-    {ENOENT, kFileNotFound},       // no such file (a missing directory: the caller says 76)
     {ENOTDIR, kPathNotFound},      // a directory part is a file
     {ELOOP, kPathNotFound},        // symbolic links that never end
     {ENOSPC, kDiskFull},           // no space or no free directory entry
@@ -89,16 +54,32 @@ constexpr ErrnoEntry kErrnoTable[] = {
     {EBADF, kBadFileNumber},     // not an open file
 };
 
+bool is_full_disk(int err) {
+  return err == ENOSPC || err == EDQUOT;
+}
+
 }  // namespace
 
-int error_from_errno(int err, FileOp op) {
+int error_from_errno(int err, FileOp op, PathState path) {
+  if (err == ENOENT) {
+    return op == FileOp::kList || !path.directory_exists ? kPathNotFound : kFileNotFound;
+  }
   if (err == EACCES || err == EPERM) {
-    return op == FileOp::kCreate ? kPermissionDenied : kPathFileAccess;
+    const bool creates = op == FileOp::kCreate || (op == FileOp::kWrite && !path.file_exists);
+    return creates ? kPermissionDenied : kPathFileAccess;
   }
   for (const ErrnoEntry& e : kErrnoTable) {
     if (e.err == err) return e.number;
   }
   return kDeviceIO;
+}
+
+int flush_error(int err) {
+  return is_full_disk(err) ? kDiskFull : kDeviceIO;
+}
+
+int printer_write_error(int err) {
+  return is_full_disk(err) ? kOutOfPaper : kDeviceFault;
 }
 
 }  // namespace con

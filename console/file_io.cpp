@@ -78,15 +78,13 @@ std::string directory_of(const std::string& path) {
 }
 
 void raise_errno(int err, FileOp op, const std::string& path) {
+  PathState state;
   if (err == ENOENT) {
     struct stat st;
-    throw RuntimeError(::stat(directory_of(path).c_str(), &st) == 0 ? kFileNotFound
-                                                                    : kPathNotFound);
+    state.directory_exists = ::stat(directory_of(path).c_str(), &st) == 0;
   }
-  if ((err == EACCES || err == EPERM) && op == FileOp::kWrite && !exists(path)) {
-    op = FileOp::kCreate;
-  }
-  throw RuntimeError(error_from_errno(err, op));
+  if (err == EACCES || err == EPERM) state.file_exists = exists(path);
+  throw RuntimeError(error_from_errno(err, op, state));
 }
 
 FileDescriptor open_file(const std::string& path, int flags, FileOp op) {
@@ -142,7 +140,7 @@ std::vector<std::string> directory_names(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) {
     const int err = errno;
-    throw RuntimeError(err == ENOENT ? kPathNotFound : error_from_errno(err, FileOp::kRead));
+    throw RuntimeError(error_from_errno(err, FileOp::kList));
   }
   std::vector<std::string> names;
   errno = 0;
@@ -152,7 +150,7 @@ std::vector<std::string> directory_names(const std::string& dir) {
   }
   const int err = errno;
   ::closedir(d);
-  if (err != 0) throw RuntimeError(error_from_errno(err, FileOp::kRead));
+  if (err != 0) throw RuntimeError(error_from_errno(err, FileOp::kList));
   return names;
 }
 

@@ -35,9 +35,8 @@ class FileDescriptor {
 // The directory part of a path: "." for a bare name, "/" for a name in the root directory.
 std::string directory_of(const std::string& path);
 
-// Raises the run-time error for errno `err` from `op` on `path`: a missing file is 53, or 76
-// when its directory is missing; a refused write to a file that does not exist is a refused
-// creation (70).
+// Raises the run-time error for errno `err` from `op` on `path` (error_from_errno), after
+// looking at the path where the number depends on it.
 [[noreturn]] void raise_errno(int err, FileOp op, const std::string& path);
 
 // Opens `path` with `flags` (O_CLOEXEC added; mode 0666 before the umask when creating).

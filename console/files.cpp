@@ -377,7 +377,7 @@ void Files::sync_all() {
   unsynced_files_.clear();
   unsynced_dirs_.clear();
   if (first_error != 0) {
-    throw RuntimeError(first_error == ENOSPC || first_error == EDQUOT ? kDiskFull : kDeviceIO);
+    throw RuntimeError(flush_error(first_error));
   }
 }
 

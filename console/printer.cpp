@@ -25,7 +25,7 @@ void Printer::emit(std::string_view bytes) {
   if (fault_ != 0) throw RuntimeError(fault_);
   if (fd_ < 0) {
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw RuntimeError(kDeviceUnavailable);
+    if (fd_ < 0) throw RuntimeError(kDeviceUnavailable);  // whatever the reason
   }
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -33,7 +33,7 @@ void Printer::emit(std::string_view bytes) {
     if (n <= 0) {
       const int err = n < 0 ? errno : ENOSPC;
       close();  // the next job opens the file again
-      throw RuntimeError(err == ENOSPC || err == EDQUOT ? kOutOfPaper : kDeviceFault);
+      throw RuntimeError(printer_write_error(err));
     }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
