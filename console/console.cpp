@@ -6,8 +6,13 @@ namespace {
 constexpr int64_t kFrameMs = 16;  // a read without waiting shows the screen at most this often
 }
 
-Console::Console(Screen& screen, Backend& backend, Clock& clock, Printer& printer)
-    : screen_(screen), backend_(backend), clock_(clock), printer_(printer) {}
+Console::Console(Screen& screen, Backend& backend, Clock& clock, Printer& printer,
+                 FileSystem& file_system)
+    : screen_(screen),
+      backend_(backend),
+      clock_(clock),
+      printer_(printer),
+      file_system_(file_system) {}
 
 std::string Console::translate(std::string key) {
   if (key.size() == 2 && key[0] == '\0') {

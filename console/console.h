@@ -1,6 +1,7 @@
 // The console both programs talk through: the screen model, the keyboard with its
-// function-key table, the bell, the display kind, the clock and the printer, over a backend
-// that is a real terminal or a test script (headless.h).
+// function-key table, the bell, the display kind, the clock, the printer and the file system
+// the data files are kept on, over a backend that is a real terminal or a test script
+// (headless.h).
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "console/backend.h"
 #include "console/clock.h"
 #include "console/errors.h"
+#include "console/file_system.h"
 #include "console/keys.h"
 #include "console/printer.h"
 #include "console/screen.h"
@@ -19,11 +21,14 @@ namespace con {
 
 class Console {
  public:
-  Console(Screen& screen, Backend& backend, Clock& clock, Printer& printer);
+  Console(Screen& screen, Backend& backend, Clock& clock, Printer& printer,
+          FileSystem& file_system = system_file_system());
 
   Screen& screen() { return screen_; }
   Printer& printer() { return printer_; }
   Clock& clock() { return clock_; }
+  // Where the programs keep their data files (con::Files over it).
+  FileSystem& file_system() { return file_system_; }
   DisplayKind display_kind() const { return backend_.display_kind(); }
 
   // Reads a key without waiting: "" when none is pending. A function key whose table entry is
@@ -56,6 +61,7 @@ class Console {
   Backend& backend_;
   Clock& clock_;
   Printer& printer_;
+  FileSystem& file_system_;
   std::array<std::string, 11> function_keys_{};  // entries 1-10
   std::deque<char> pending_;                     // rest of a function-key string
   long bells_sounded_ = 0;

@@ -1,9 +1,7 @@
 #include "console/file_io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,34 +10,30 @@ namespace con {
 
 namespace {
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 // Writes `bytes` to a new temporary file beside `path` with the given permissions, flushes
 // it to storage and renames it over `path`. Returns 0, or the errno of the failing step
 // (the temporary file is then removed) or EIO for a failed write.
-int replace_by_rename(const std::string& path, std::string_view bytes, const struct stat& old) {
+int replace_by_rename(FileSystem& fs, const std::string& path, std::string_view bytes,
+                      const struct stat& old) {
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string temp = dir + "." + base + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = fs.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
-  FileDescriptor out(fd);
+  FileDescriptor out(fs, fd);
   int err = 0;
   try {
-    if (::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
-    if (err == 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) err = errno;
-    if (err == 0) write_at(fd, 0, bytes);
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (fs.fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+    if (err == 0 && ::geteuid() == 0 && fs.fchown(fd, old.st_uid, old.st_gid) != 0) err = errno;
+    if (err == 0) write_at(fs, fd, 0, bytes);
+    if (err == 0 && fs.fsync(fd) != 0) err = errno;
     if (err == 0) out.close_checked();
   } catch (const RuntimeError&) {
     err = EIO;  // the caller only needs to know that it failed
   }
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(temp.c_str());
+  if (err == 0 && fs.rename(temp, path) != 0) err = errno;
+  if (err != 0) fs.unlink(temp);
   return err;
 }
 
@@ -47,14 +41,15 @@ int replace_by_rename(const std::string& path, std::string_view bytes, const str
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) fs_->close(fd_);
+    fs_ = other.fs_;
     fd_ = other.release();
   }
   return *this;
 }
 
 FileDescriptor::~FileDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) fs_->close(fd_);
 }
 
 int FileDescriptor::release() {
@@ -66,7 +61,7 @@ int FileDescriptor::release() {
 void FileDescriptor::close_checked() {
   const int fd = release();
   // After a failed close the descriptor is gone all the same (Linux); it is not retried.
-  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
+  if (fd >= 0 && fs_->close(fd) != 0 && errno != EINTR) {
     throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
   }
 }
@@ -77,47 +72,52 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void raise_errno(int err, FileOp op, const std::string& path) {
+bool exists(FileSystem& fs, const std::string& path) {
+  struct stat st;
+  return fs.lstat(path, &st) == 0;
+}
+
+void raise_errno(FileSystem& fs, int err, FileOp op, const std::string& path) {
   PathState state;
   if (err == ENOENT) {
     struct stat st;
-    state.directory_exists = ::stat(directory_of(path).c_str(), &st) == 0;
+    state.directory_exists = fs.stat(directory_of(path), &st) == 0;
   }
-  if (err == EACCES || err == EPERM) state.file_exists = exists(path);
+  if (err == EACCES || err == EPERM) state.file_exists = exists(fs, path);
   throw RuntimeError(error_from_errno(err, op, state));
 }
 
-FileDescriptor open_file(const std::string& path, int flags, FileOp op) {
+FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op) {
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = fs.open(path, flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) raise_errno(errno, op, path);
-  FileDescriptor file(fd);
+  if (fd < 0) raise_errno(fs, errno, op, path);
+  FileDescriptor file(fs, fd);
   struct stat st;
-  if (::fstat(fd, &st) != 0) raise_errno(errno, op, path);
+  if (fs.fstat(fd, &st) != 0) raise_errno(fs, errno, op, path);
   if (S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
   return file;
 }
 
-std::string read_some(int fd, size_t max, const std::string& path) {
+std::string read_some(FileSystem& fs, int fd, size_t max, const std::string& path) {
   std::string out(max, '\0');
   ssize_t n;
   do {
-    n = ::read(fd, out.data(), max);
+    n = fs.read(fd, out.data(), max);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) raise_errno(errno, FileOp::kRead, path);
+  if (n < 0) raise_errno(fs, errno, FileOp::kRead, path);
   out.resize(static_cast<size_t>(n));
   return out;
 }
 
-std::string read_at(int fd, off_t offset, size_t count, const std::string& path) {
+std::string read_at(FileSystem& fs, int fd, off_t offset, size_t count, const std::string& path) {
   std::string out(count, '\0');
   size_t done = 0;
   while (done < count) {
-    const ssize_t n = ::pread(fd, out.data() + done, count - done, offset + done);
+    const ssize_t n = fs.pread(fd, out.data() + done, count - done, offset + done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) raise_errno(errno, FileOp::kRead, path);
+    if (n < 0) raise_errno(fs, errno, FileOp::kRead, path);
     if (n == 0) break;  // the end of the file
     done += static_cast<size_t>(n);
   }
@@ -125,10 +125,10 @@ std::string read_at(int fd, off_t offset, size_t count, const std::string& path)
   return out;
 }
 
-void write_at(int fd, off_t offset, std::string_view bytes) {
+void write_at(FileSystem& fs, int fd, off_t offset, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + done);
+    const ssize_t n = fs.pwrite(fd, bytes.data() + done, bytes.size() - done, offset + done);
     if (n < 0 && errno == EINTR) continue;
     // A write that stores nothing without an error can only mean the disk is full.
     if (n <= 0) throw RuntimeError(error_from_errno(n < 0 ? errno : ENOSPC, FileOp::kWrite));
@@ -136,39 +136,30 @@ void write_at(int fd, off_t offset, std::string_view bytes) {
   }
 }
 
-std::vector<std::string> directory_names(const std::string& dir) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) {
-    const int err = errno;
-    throw RuntimeError(error_from_errno(err, FileOp::kList));
-  }
+std::vector<std::string> directory_names(FileSystem& fs, const std::string& dir) {
   std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+  if (fs.list_directory(dir, names) != 0) {
+    throw RuntimeError(error_from_errno(errno, FileOp::kList));
   }
-  const int err = errno;
-  ::closedir(d);
-  if (err != 0) throw RuntimeError(error_from_errno(err, FileOp::kList));
   return names;
 }
 
-double free_space(const std::string& dir) {
-  struct statvfs vfs;
-  if (::statvfs(dir.c_str(), &vfs) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kRead));
-  return static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize);
+double free_space(FileSystem& fs, const std::string& dir) {
+  double bytes = 0;
+  if (fs.free_space(dir, bytes) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kRead));
+  return bytes;
 }
 
-void replace_contents(const std::string& path, FileDescriptor fd, std::string_view bytes) {
+void replace_contents(FileSystem& fs, const std::string& path, FileDescriptor fd,
+                      std::string_view bytes) {
   struct stat link, st;
-  const bool plain = ::lstat(path.c_str(), &link) == 0 && S_ISREG(link.st_mode) &&
-                     ::fstat(fd.get(), &st) == 0 && st.st_ino == link.st_ino &&
+  const bool plain = fs.lstat(path, &link) == 0 && S_ISREG(link.st_mode) &&
+                     fs.fstat(fd.get(), &st) == 0 && st.st_ino == link.st_ino &&
                      st.st_dev == link.st_dev && st.st_nlink == 1;
-  if (plain && replace_by_rename(path, bytes, st) == 0) return;
+  if (plain && replace_by_rename(fs, path, bytes, st) == 0) return;
   // In place: the file is emptied and written again through the descriptor opened for it.
-  if (::ftruncate(fd.get(), 0) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
-  write_at(fd.get(), 0, bytes);
+  if (fs.ftruncate(fd.get(), 0) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+  write_at(fs, fd.get(), 0, bytes);
   fd.close_checked();
 }
 

@@ -22,6 +22,8 @@ namespace con {
 // served from a block read ahead, since the averages read a large marks file record by
 // record several times over.
 struct Files::OpenFile {
+  explicit OpenFile(FileSystem& file_system) : fs(file_system) {}
+  FileSystem& fs;
   enum Mode { kInput, kOutput, kFixed } mode = kInput;
   std::string path;
   FileDescriptor fd;
@@ -73,6 +75,12 @@ void check_file_number(int file_number) {
   if (file_number < 1 || file_number > kMaxFileNumber) throw RuntimeError(kBadFileNumber);
 }
 
+// Whether `path` names something, through symbolic links.
+bool found(FileSystem& fs, const std::string& path) {
+  struct stat st;
+  return fs.stat(path, &st) == 0;
+}
+
 // The numbers written in an item line have no leading blank.
 std::string item_number(std::string text) {
   return text[0] == ' ' ? text.substr(1) : text;
@@ -83,7 +91,7 @@ std::string item_number(std::string text) {
 int Files::OpenFile::peek() {
   if (pos == chunk.size()) {
     if (eof) return -1;
-    chunk = read_some(fd.get(), kChunk, path);
+    chunk = read_some(fs, fd.get(), kChunk, path);
     pos = 0;
     if (chunk.empty()) {
       eof = true;
@@ -112,16 +120,16 @@ std::string item_line(const std::vector<Item>& items) {
   return line;
 }
 
-std::string resolve_file_name(std::string_view name) {
+std::string resolve_file_name(FileSystem& fs, std::string_view name) {
   const std::string given(name);
   struct stat st;
-  if (given.empty() || ::lstat(given.c_str(), &st) == 0 || errno != ENOENT) return given;
+  if (given.empty() || fs.lstat(given, &st) == 0 || errno != ENOENT) return given;
   const size_t slash = given.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : given.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
   std::vector<std::string> matches;
   try {
-    for (const std::string& entry : directory_names(dir)) {
+    for (const std::string& entry : directory_names(fs, dir)) {
       if (::strcasecmp(entry.c_str(), base.c_str()) == 0) matches.push_back(entry);
     }
   } catch (const RuntimeError&) {
@@ -133,7 +141,11 @@ std::string resolve_file_name(std::string_view name) {
   return slash == std::string::npos ? found : given.substr(0, slash + 1) + found;
 }
 
-Files::Files() = default;
+std::string resolve_file_name(std::string_view name) {
+  return resolve_file_name(system_file_system(), name);
+}
+
+Files::Files(FileSystem& fs) : fs_(fs) {}
 
 Files::~Files() {
   // Output that was never closed is dropped: the file keeps its old contents.
@@ -156,15 +168,15 @@ std::unique_ptr<Files::OpenFile> Files::prepare(int file_number, std::string_vie
   check_file_number(file_number);
   if (open_.count(file_number) != 0) throw RuntimeError(kBadFileNumber);
   check_name(name);
-  auto file = std::make_unique<OpenFile>();
-  file->path = resolve_file_name(name);
+  auto file = std::make_unique<OpenFile>(fs_);
+  file->path = resolve_file_name(fs_, name);
   return file;
 }
 
 void Files::open_input(std::string_view name, int file_number) {
   std::unique_ptr<OpenFile> file = prepare(file_number, name);
   file->mode = OpenFile::kInput;
-  file->fd = open_file(file->path, O_RDONLY, FileOp::kRead);
+  file->fd = open_file(fs_, file->path, O_RDONLY, FileOp::kRead);
   open_[file_number] = std::move(file);
 }
 
@@ -173,7 +185,7 @@ void Files::open_output(std::string_view name, int file_number) {
   file->mode = OpenFile::kOutput;
   // Opened (and created when missing) now, so that a directory, a read-only file or a
   // write-protected disk is refused here; the contents are replaced at close.
-  file->fd = open_file(file->path, O_WRONLY | O_CREAT, FileOp::kWrite);
+  file->fd = open_file(fs_, file->path, O_WRONLY | O_CREAT, FileOp::kWrite);
   open_[file_number] = std::move(file);
 }
 
@@ -183,13 +195,13 @@ void Files::open_fixed(std::string_view name, int file_number, int record_length
   file->mode = OpenFile::kFixed;
   file->record_length = record_length;
   file->buffer.assign(record_length, '\0');
-  file->written = ::access(file->path.c_str(), F_OK) != 0;  // about to be created
+  file->written = !found(fs_, file->path);  // about to be created
   try {
-    file->fd = open_file(file->path, O_RDWR | O_CREAT, FileOp::kWrite);
+    file->fd = open_file(fs_, file->path, O_RDWR | O_CREAT, FileOp::kWrite);
   } catch (const RuntimeError& e) {
     // On a write-protected disk an existing file can still be read; writing it fails.
-    if (e.number() != kPermissionDenied || ::access(file->path.c_str(), F_OK) != 0) throw;
-    file->fd = open_file(file->path, O_RDONLY, FileOp::kRead);
+    if (e.number() != kPermissionDenied || !found(fs_, file->path)) throw;
+    file->fd = open_file(fs_, file->path, O_RDONLY, FileOp::kRead);
     file->write_error = kPermissionDenied;
   }
   open_[file_number] = std::move(file);
@@ -285,7 +297,7 @@ void Files::read_record(int file_number, long k) {
   const off_t at = (k - 1) * file.record_length;
   const size_t length = static_cast<size_t>(file.record_length);
   if (at < file.ahead_at || at + length > file.ahead_at + file.ahead.size()) {
-    file.ahead = read_at(file.fd.get(), at, std::max(length, kReadAhead), file.path);
+    file.ahead = read_at(fs_, file.fd.get(), at, std::max(length, kReadAhead), file.path);
     file.ahead_at = at;
   }
   // Bytes beyond the end of the file (where the block read came up short) read as 0.
@@ -300,7 +312,7 @@ void Files::write_record(int file_number, long k) {
   if (k < 1) throw RuntimeError(kBadRecordNumber);
   if (file.write_error != 0) throw RuntimeError(file.write_error);
   file.ahead.clear();  // the block read ahead may hold the record's old bytes
-  write_at(file.fd.get(), (k - 1) * file.record_length, file.buffer);
+  write_at(fs_, file.fd.get(), (k - 1) * file.record_length, file.buffer);
   file.written = true;
 }
 
@@ -308,7 +320,8 @@ long Files::length(int file_number) {
   OpenFile& file = get(file_number);
   if (file.mode == OpenFile::kOutput) return static_cast<long>(file.pending.size());
   struct stat st;
-  if (::fstat(file.fd.get(), &st) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kRead));
+  if (fs_.fstat(file.fd.get(), &st) != 0)
+    throw RuntimeError(error_from_errno(errno, FileOp::kRead));
   return static_cast<long>(st.st_size);
 }
 
@@ -322,7 +335,7 @@ void Files::close(int file_number) {
   if (file->mode == OpenFile::kOutput) file->written = true;
   note_written(*file);
   if (file->mode == OpenFile::kOutput) {
-    replace_contents(file->path, std::move(file->fd), file->pending);
+    replace_contents(fs_, file->path, std::move(file->fd), file->pending);
   } else {
     file->fd.close_checked();
   }
@@ -343,10 +356,10 @@ void Files::close_all() {
 
 void Files::delete_file(std::string_view name) {
   check_name(name);
-  const std::string path = resolve_file_name(name);
+  const std::string path = resolve_file_name(fs_, name);
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
-  if (::unlink(path.c_str()) != 0) raise_errno(errno, FileOp::kCreate, path);
+  if (fs_.lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  if (fs_.unlink(path) != 0) raise_errno(fs_, errno, FileOp::kCreate, path);
   unsynced_dirs_.insert(directory_of(path));
 }
 
@@ -360,7 +373,7 @@ void Files::sync_all() {
   int first_error = 0;
   const auto flush = [&](int fd) {
     // EINVAL: a file or directory that cannot be flushed, such as a pipe; nothing to keep.
-    if (::fsync(fd) != 0 && errno != EINVAL && first_error == 0) first_error = errno;
+    if (fs_.fsync(fd) != 0 && errno != EINVAL && first_error == 0) first_error = errno;
   };
   for (const auto& [number, file] : open_) {
     if (file->mode == OpenFile::kFixed && file->written) flush(file->fd.get());
@@ -368,10 +381,10 @@ void Files::sync_all() {
   for (const std::set<std::string>* paths : {&unsynced_files_, &unsynced_dirs_}) {
     for (const std::string& path : *paths) {
       // A file deleted after it was written has nothing left to flush.
-      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      const int fd = fs_.open(path, O_RDONLY | O_CLOEXEC, 0);
       if (fd < 0) continue;
       flush(fd);
-      ::close(fd);
+      fs_.close(fd);
     }
   }
   unsynced_files_.clear();
@@ -389,16 +402,16 @@ void Files::list_files(Screen& screen, std::string_view pattern) {
   if (slash != std::string::npos) pat = pat.substr(slash + 1);
 
   std::vector<std::string> names;
-  for (const std::string& entry : directory_names(dir)) {
+  for (const std::string& entry : directory_names(fs_, dir)) {
     if (entry[0] == '.' || ::fnmatch(pat.c_str(), entry.c_str(), FNM_CASEFOLD) != 0) continue;
     struct stat st;
-    if (::stat((dir + "/" + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (fs_.stat(dir + "/" + entry, &st) == 0 && S_ISREG(st.st_mode)) {
       names.push_back(upper(entry));
     }
   }
   if (names.empty()) throw RuntimeError(kFileNotFound);
   std::sort(names.begin(), names.end());
-  const double free_bytes = free_space(dir);
+  const double free_bytes = free_space(fs_, dir);
 
   for (size_t i = 0; i < names.size(); ++i) {
     if (i > 0) {

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/file_system.h"
 #include "console/screen.h"
 
 namespace con {
@@ -26,11 +27,14 @@ std::string item_line(const std::vector<Item>& items);
 
 // The name of the file in the current directory that matches `name` without regard to
 // letter case, or `name` itself when none does.
+std::string resolve_file_name(FileSystem& fs, std::string_view name);
+// The same on the system's file system.
 std::string resolve_file_name(std::string_view name);
 
 class Files {
  public:
-  Files();
+  // Data files on `fs`: the system's file system, or a stand-in for tests.
+  explicit Files(FileSystem& fs = system_file_system());
   // Closes every file; text output that was never closed is dropped (the file keeps its old
   // contents).
   ~Files();
@@ -109,6 +113,7 @@ class Files {
   OpenFile& get_fixed(int file_number);
   std::string read_item(int file_number);
   void note_written(const OpenFile& file);
+  FileSystem& fs_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   // Written, created or deleted since the last sync_all: files and their directories.
   std::set<std::string> unsynced_files_;

@@ -312,8 +312,9 @@ TEST_F(FilesTest, TooManyOpenFiles) {
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    // The sanitizer checks a RuntimeError once before descriptors run out (it needs some).
-    error_of([] { throw RuntimeError(kFileNotFound); });
+    // The sanitizers check a RuntimeError and a file-system call once before descriptors
+    // run out (they need some).
+    error_of([] { Files().open_input("NONE.DAT", 1); });
     const rlimit limit{32, 32};  // then every free descriptor below the limit is taken
     ::setrlimit(RLIMIT_NOFILE, &limit);
     while (::open("/dev/null", O_RDONLY) >= 0) {

@@ -58,8 +58,8 @@ std::string ScriptBackend::read_key(bool wait) {
   throw ScriptEnded();
 }
 
-HeadlessConsole::HeadlessConsole(bool second_page)
-    : screen(second_page), console(screen, keys, clock, printer) {}
+HeadlessConsole::HeadlessConsole(bool second_page, FileSystem& fs)
+    : screen(second_page), printer(fs), console(screen, keys, clock, printer, fs) {}
 
 std::string HeadlessConsole::row_codes(int r) const {
   std::string out;

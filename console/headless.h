@@ -61,9 +61,10 @@ class ScriptBackend : public Backend {
   int waits_ = 0;
 };
 
-// Everything a headless test needs, wired together.
+// Everything a headless test needs, wired together. The printer and the programs' data files
+// are on `fs` (file_system_testing.h has one that fails on purpose).
 struct HeadlessConsole {
-  explicit HeadlessConsole(bool second_page = true);
+  explicit HeadlessConsole(bool second_page = true, FileSystem& fs = system_file_system());
 
   Screen screen;
   ScriptBackend keys;

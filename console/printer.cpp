@@ -10,25 +10,25 @@
 
 namespace con {
 
-Printer::Printer(std::string path) : path_(std::move(path)) {}
+Printer::Printer(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
 
 Printer::~Printer() {
   close();
 }
 
 void Printer::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) fs_.close(fd_);
   fd_ = -1;
 }
 
 void Printer::emit(std::string_view bytes) {
   if (fault_ != 0) throw RuntimeError(fault_);
   if (fd_ < 0) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    fd_ = fs_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) throw RuntimeError(kDeviceUnavailable);  // whatever the reason
   }
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = fs_.write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const int err = n < 0 ? errno : ENOSPC;

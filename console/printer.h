@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/file_system.h"
+
 namespace con {
 
 class Printer {
  public:
-  explicit Printer(std::string path = "PRINTER.TXT");
+  // The printer file `path` on `fs` (the system's file system, or a stand-in for tests).
+  explicit Printer(FileSystem& fs = system_file_system(), std::string path = "PRINTER.TXT");
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
@@ -38,6 +41,7 @@ class Printer {
  private:
   void emit(std::string_view bytes);
 
+  FileSystem& fs_;
   std::string path_;
   int fd_ = -1;
   int width_ = 80;

@@ -119,7 +119,7 @@ Place run_from(Gradebook& g, Place place) {
 }
 
 int tallowaybook(con::Console& console) {
-  con::Files files;
+  con::Files files(console.file_system());
   Gradebook g(console, files);
   install_hooks(g);
   start_up(g);

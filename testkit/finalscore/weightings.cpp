@@ -78,7 +78,7 @@ void read_weightings(Kestro& k) {
   k.screen.clear();
   k.screen.write_line("Reading Data File EVAL.DAT...");
   EvaluationWeights& w = k.weightings;
-  con::Files files;
+  con::Files files(k.console.file_system());
   if (skip_errors([&] { files.open_input(kFileName, kFileNumber); })) {
     read_int(files, w.passing_score);
     read_single(files, w.homework_weight);
@@ -93,7 +93,7 @@ void read_weightings(Kestro& k) {
 void write_weightings(Kestro& k) {
   k.screen.clear();
   k.screen.write_line("Writing Data File EVAL.DAT to Disk...");
-  con::Files files;
+  con::Files files(k.console.file_system());
   if (!skip_errors([&] { files.open_output(kFileName, kFileNumber); })) return;
   if (!skip_errors([&] { files.write_items(kFileNumber, weighting_items(k.weightings)); })) return;
   skip_errors([&] { files.close(kFileNumber); });

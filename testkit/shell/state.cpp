@@ -7,6 +7,7 @@ namespace kestro {
 Kestro::Kestro(con::Console& console_in)
     : console(console_in),
       screen(console_in.screen()),
+      files(console_in.file_system()),
       finish_hint("Enter Letter <F> When <F>inished."),
       a_high(100),
       whole_template("###"),
