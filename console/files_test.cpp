@@ -14,6 +14,8 @@
 
 #include "console/error_of.h"
 #include "console/errors.h"
+#include "console/file_system_testing.h"
+#include "console/must_run_testing.h"
 #include "console/temp_dir.h"
 
 namespace con {
@@ -30,6 +32,8 @@ struct ErrorCase {
 
 class FilesTest : public ::testing::Test {
  protected:
+  explicit FilesTest(FileSystem& fs = system_file_system()) : files(fs) {}
+
   void expect_errors(const std::vector<ErrorCase>& cases) {
     for (const auto& c : cases) {
       EXPECT_EQ(error_of(c.op), c.error) << c.what;
@@ -227,6 +231,8 @@ TEST_F(FilesTest, OutputReplacesTheFileOnlyAtClose) {
 // A file written and then deleted before the flush (the erase deletes the marks file after
 // the save) leaves only its folder to flush; an open file is flushed and stays open.
 TEST_F(FilesTest, SyncAllAfterADeleteAndWithAFileStillOpen) {
+  FaultFileSystem fs;
+  Files files(fs);
   files.open_fixed("ABC.mrk", 1, 4);
   files.declare_fields(1, {4});
   files.set_field(1, 1, "85");
@@ -237,11 +243,17 @@ TEST_F(FilesTest, SyncAllAfterADeleteAndWithAFileStillOpen) {
   files.declare_fields(2, {4});
   files.set_field(2, 1, "KIM");
   files.write_record(2, 2);
-  EXPECT_EQ(error_of([&] { files.sync_all(); }), 0);
+  files.sync_all();
+  EXPECT_EQ(fs.flushes(), (std::vector<std::string>{"ABC.nam", "."}));
+  fs.clear_flushes();
   files.write_record(2, 1);
   files.close(2);
   EXPECT_EQ(file_bytes("ABC.nam"), "KIM KIM ");
-  EXPECT_EQ(error_of([&] { files.sync_all(); }), 0);
+  files.sync_all();
+  EXPECT_EQ(fs.flushes(), (std::vector<std::string>{"ABC.nam", "."}));
+  fs.clear_flushes();
+  files.sync_all();
+  EXPECT_EQ(fs.flushes(), std::vector<std::string>{}) << "nothing written since";
 }
 
 TEST_F(FilesTest, ErrorsOfNamesAndNumbers) {
@@ -399,16 +411,58 @@ TEST_F(FilesTest, ListingBreaksLines) {
   EXPECT_TRUE(std::isdigit(screen.read_cell(3, 2)));  // then the free-space line
 }
 
-// Full disk and write-protected disk, on a small tmpfs (as root).
-class DiskFaults : public FilesTest {
+// Full disk and write-protected disk: a small tmpfs (as root), and the fault file system of
+// the unit tests, which must behave alike.
+enum class Disk { kTmpfs, kFaultFileSystem };
+
+// Made before the Files of FilesTest, which uses it, and gone after them.
+struct FaultDisk {
+  FaultFileSystem fault_;
+};
+
+class DiskFaults : private FaultDisk, public FilesTest, public ::testing::WithParamInterface<Disk> {
  protected:
+  static constexpr long kDiskBytes = 64 * 1024;
+
+  DiskFaults() : FilesTest(on_tmpfs() ? system_file_system() : fault_) {}
+
   void SetUp() override {
-    std::string why;
-    if (!dir.mount_tmpfs(64 * 1024, why)) GTEST_SKIP() << why;
+    if (on_tmpfs()) {
+      std::string why;
+      TK_SKIP_UNLESS(dir.mount_tmpfs(kDiskBytes, why), why);
+    } else {
+      fault_.set_free_bytes(kDiskBytes);
+    }
+  }
+
+  static bool on_tmpfs() { return GetParam() == Disk::kTmpfs; }
+
+  // Uses up the free space to the last byte.
+  void fill() {
+    if (on_tmpfs()) {
+      dir.fill();
+    } else {
+      fault_.set_free_bytes(0);
+    }
+  }
+  bool set_read_only(bool read_only) {
+    if (!on_tmpfs()) fault_.set_read_only(read_only);
+    return !on_tmpfs() || dir.set_read_only(read_only);
+  }
+  long free_bytes() {
+    if (!on_tmpfs()) return fault_.free_bytes();
+    struct statvfs vfs;
+    EXPECT_EQ(::statvfs(".", &vfs), 0);
+    return long(vfs.f_bavail * vfs.f_frsize);
   }
 };
 
-TEST_F(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
+INSTANTIATE_TEST_SUITE_P(, DiskFaults, ::testing::Values(Disk::kTmpfs, Disk::kFaultFileSystem),
+                         [](const auto& info) {
+                           return info.param == Disk::kTmpfs ? "Tmpfs" : "FaultFileSystem";
+                         });
+
+TEST_P(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
   files.open_fixed("BIG.MRK", 3, 525);
   files.declare_fields(3, {525});
   long written = 0;
@@ -427,9 +481,9 @@ TEST_F(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
   files.close(3);
 }
 
-TEST_F(DiskFaults, TextOutputOnAFullDisk) {
+TEST_P(DiskFaults, TextOutputOnAFullDisk) {
   put_file("HDR.GRD", "3,3\r\n");
-  dir.fill();  // to the last byte
+  fill();
   // A small file is still rewritten: in place, there being no room for a second copy.
   files.open_output("HDR.GRD", 1);
   files.write_items(1, {2, 2});
@@ -443,23 +497,20 @@ TEST_F(DiskFaults, TextOutputOnAFullDisk) {
   EXPECT_FALSE(fs::exists(".HDR.GRD.tmp"));
 }
 
-TEST_F(DiskFaults, ListingShowsTheFreeSpace) {
+TEST_P(DiskFaults, ListingShowsTheFreeSpace) {
   put_file("A.GRD", std::string(10000, 'x'));
-  struct statvfs vfs;
-  ASSERT_EQ(::statvfs(".", &vfs), 0);
-  const long free_bytes = long(vfs.f_bavail * vfs.f_frsize);
+  const long free = free_bytes();
   Screen screen;
   files.list_files(screen, "*.GRD");
   std::string row2;
   for (int c = 1; c <= 30; ++c) row2.push_back(static_cast<char>(screen.read_cell(2, c)));
-  EXPECT_EQ(row2.substr(0, row2.find("free") + 4),
-            " " + std::to_string(free_bytes) + " Bytes free");
+  EXPECT_EQ(row2.substr(0, row2.find("free") + 4), " " + std::to_string(free) + " Bytes free");
 }
 
-TEST_F(DiskFaults, WriteProtectedDisk) {
+TEST_P(DiskFaults, WriteProtectedDisk) {
   put_file("A.GRD", "1,1\r\n");
   put_file("A.MRK", std::string(525, 'm'));
-  ASSERT_TRUE(dir.set_read_only(true));
+  ASSERT_TRUE(set_read_only(true));
   expect_errors({
       {"rewrite", [&] { files.open_output("A.GRD", 1); }, kPermissionDenied},
       {"create", [&] { files.open_output("NEW.GRD", 1); }, kPermissionDenied},
@@ -474,7 +525,7 @@ TEST_F(DiskFaults, WriteProtectedDisk) {
   EXPECT_EQ(files.field(3, 1), std::string(525, 'm'));
   EXPECT_EQ(error_of([&] { files.write_record(3, 1); }), kPermissionDenied);
   files.close(3);
-  ASSERT_TRUE(dir.set_read_only(false));
+  ASSERT_TRUE(set_read_only(false));
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ void Printer::close() {
 }
 
 void Printer::emit(std::string_view bytes) {
-  if (fault_ != 0) throw RuntimeError(fault_);
   if (fd_ < 0) {
     fd_ = fs_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) throw RuntimeError(kDeviceUnavailable);  // whatever the reason

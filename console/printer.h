@@ -35,9 +35,6 @@ class Printer {
   // Closes the file (it is opened again by the next write).
   void close();
 
-  // Tests: make every following write raise `error_number` (0 to stop failing).
-  void inject_fault(int error_number) { fault_ = error_number; }
-
  private:
   void emit(std::string_view bytes);
 
@@ -46,7 +43,6 @@ class Printer {
   int fd_ = -1;
   int width_ = 80;
   int column_ = 1;
-  int fault_ = 0;
 };
 
 }  // namespace con

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
 #include "console/error_of.h"
 #include "console/errors.h"
+#include "console/file_system_testing.h"
+#include "console/must_run_testing.h"
 #include "console/temp_dir.h"
 
 namespace con {
@@ -66,16 +69,23 @@ TEST(Printer, SkipTakesTheWidthModulo) {
 TEST(Printer, Faults) {
   TempDir dir;
   std::filesystem::create_directory("PRINTER.TXT");
-  Printer printer;
+  FaultFileSystem fs;
+  Printer printer(fs);
   EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceUnavailable);
   EXPECT_EQ(printer.column(), 1) << "nothing was printed";
   std::filesystem::remove("PRINTER.TXT");
 
-  printer.inject_fault(kOutOfPaper);
-  EXPECT_EQ(error_of([&] { printer.line_end(); }), kOutOfPaper);
-  printer.inject_fault(kDeviceFault);
-  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceFault);
-  printer.inject_fault(0);
+  const struct {
+    int err;
+    int error;
+  } cases[] = {{ENOSPC, kOutOfPaper}, {EDQUOT, kOutOfPaper}, {EIO, kDeviceFault}};
+  for (const auto& c : cases) {
+    fs.fail(FaultFileSystem::Call::kWrite, c.err, "PRINTER.TXT", 0, 1);
+    EXPECT_EQ(error_of([&] { printer.line_end(); }), c.error) << "errno " << c.err;
+  }
+  fs.set_read_only(true);
+  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceUnavailable);
+  fs.heal();
   printer.write("ok");
   printer.close();
   EXPECT_EQ(file_bytes("PRINTER.TXT"), "ok");
@@ -84,7 +94,7 @@ TEST(Printer, Faults) {
 TEST(Printer, FullAndWriteProtectedDisk) {
   TempDir dir;
   std::string why;
-  if (!dir.mount_tmpfs(16 * 1024, why)) GTEST_SKIP() << why;
+  TK_SKIP_UNLESS(dir.mount_tmpfs(16 * 1024, why), why);
   Printer printer;
   const std::string line(80, 'p');
   int error = 0;

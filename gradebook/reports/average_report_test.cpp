@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "console/file_system_testing.h"
 #include "gradebook/class_fixture.h"
 #include "gradebook/reports/paper.h"
 #include "gradebook/test_support.h"
@@ -83,7 +85,8 @@ const char* const kScreen6 = "═ SCREEN #6 ═";                           // r
 
 struct ReportTest : ::testing::Test {
   testing::DataDir dir;
-  con::HeadlessConsole h;
+  con::FaultFileSystem fs;  // the printer fails on its writes when told to
+  con::HeadlessConsole h{true, fs};
   ClassFixture cls{"ABC", 2};
 
   // Opens the class and presses F2; the subset names, then the box left blank unless nine
@@ -257,12 +260,12 @@ TEST_F(ReportTest, PrinterFailingAfterANewSheetStartsAgainFromScreen6) {
     EXPECT_EQ(row_span(h, 10, 16, 66), "╔═══ Place a new sheet of paper in the printer ═══╗");
     first_sheet = printed();
     bells = h.keys.bells();
-    h.printer.inject_fault(con::kOutOfPaper);
+    fs.fail(con::FaultFileSystem::Call::kWrite, ENOSPC, "PRINTER.TXT");
   });
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 10, 26, 55), kPrinterNotReady);
     EXPECT_EQ(h.keys.bells(), bells + 1);
-    h.printer.inject_fault(0);
+    fs.heal();
   });
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 8, 35, 47), kScreen6);
@@ -335,7 +338,8 @@ TEST(StoppedPrinting, PrinterFailingOnTheLastLineEnd) {
   for (const bool report : {true, false}) {
     SCOPED_TRACE(report ? "average report" : "whole gradebook");
     testing::DataDir dir;
-    con::HeadlessConsole h;
+    con::FaultFileSystem fs;
+    con::HeadlessConsole h(true, fs);
     ClassFixture cls("ABC", 2, 2);
     add_students(cls, 1, 3);
     cls.write();
@@ -349,13 +353,13 @@ TEST(StoppedPrinting, PrinterFailingOnTheLastLineEnd) {
     esc_in_second_row(h);
     h.keys.press(kKeyEnter).then([&] {
       EXPECT_EQ(row_span(h, 12, 28, 52), "║   Continue Printing   ║");
-      h.printer.inject_fault(con::kOutOfPaper);
+      fs.fail(con::FaultFileSystem::Call::kWrite, ENOSPC, "PRINTER.TXT");
     });
     long bells = 0;
     h.keys.press(kKeyDown).press(kKeyEnter).then([&] {
       EXPECT_EQ(row_span(h, 10, 26, 55), kPrinterNotReady);
       bells = h.keys.bells();
-      h.printer.inject_fault(0);
+      fs.heal();
     });
     std::string before;
     h.keys.press(kKeyEnter).then([&] {

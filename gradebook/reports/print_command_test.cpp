@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "console/file_system_testing.h"
 #include "gradebook/class_fixture.h"
 #include "gradebook/reports/paper.h"
 #include "gradebook/test_support.h"
@@ -227,17 +229,18 @@ TEST(PrintRecovery, PrinterNotReadyStartsAgainFromScreen7) {
   for (const bool abort : {false, true}) {
     SCOPED_TRACE(abort ? "Abort " : "Print Continuously  ");
     testing::DataDir dir;
-    con::HeadlessConsole h;
+    con::FaultFileSystem fs;
+    con::HeadlessConsole h(true, fs);
     ClassFixture cls("ABC", 2, 1);
     cls.name(1, "SMITH").grade(2, 1, 1, "90");
     cls.write();
     const std::string names = file_bytes("ABC.nam"), marks = file_bytes("ABC.mrk");
     testing::open_class_keys(h.keys, "abc");
     h.keys.press(kKeyPgDn).press(kKeyF3).press(kKeyDown).press(kKeyEnter);
-    h.keys.then([&] { h.printer.inject_fault(con::kDeviceTimeout); });
+    h.keys.then([&] { fs.fail(con::FaultFileSystem::Call::kWrite, EIO, "PRINTER.TXT"); });
     h.keys.press(kKeyEnter).then([&] {
       EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ PRINTER IS NOT READY ═══╗");
-      h.printer.inject_fault(0);
+      fs.heal();
     });
     h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 7, 33, 47), kScreen7); });
     if (abort) h.keys.press(con::kKeyUp);

@@ -1,0 +1,110 @@
+// For tests: a file system that fails on purpose. It is the system's own file system, in the
+// directory the test works in, with a full or write-protected disk, or a failing call, made
+// to order; it logs every flush to storage and can crash, dropping whatever was not flushed,
+// so that disk-full and durability cases run as plain unit tests, without root.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/file_system.h"
+
+namespace con {
+
+class FaultFileSystem : public FileSystem {
+ public:
+  FaultFileSystem() = default;
+  ~FaultFileSystem() override;
+  FaultFileSystem(const FaultFileSystem&) = delete;
+  FaultFileSystem& operator=(const FaultFileSystem&) = delete;
+
+  // The calls a failure can be set on (read covers pread, write covers pwrite).
+  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kTruncate, kRename, kUnlink, kList };
+
+  // Makes calls of kind `call` on a path that contains `path_part` ("" for any path) fail with
+  // `err`: after `pass` of them have gone through, `times` of them fail (-1: every one). A
+  // rename matches by either of its paths; calls on an open file by the path it was opened
+  // with.
+  void fail(Call call, int err, const std::string& path_part = "", int pass = 0, int times = -1);
+  // A disk with room for `bytes` more bytes: a write that needs more stores what fits and the
+  // next one fails with ENOSPC. Deleting, truncating or replacing a file gives its room back.
+  // Negative: as much room as the real disk has.
+  void set_free_bytes(long bytes);
+  long free_bytes() const { return free_; }
+  // A write-protected disk: opening for writing, creating, writing, truncating, renaming,
+  // deleting and changing permissions fail with EROFS.
+  void set_read_only(bool read_only) { read_only_ = read_only; }
+  // Ends every failure set with fail(), set_free_bytes() and set_read_only().
+  void heal();
+
+  // Every successful flush to storage since the start or the last clear_flushes(), in order,
+  // by the path the file or directory was opened with.
+  const std::vector<std::string>& flushes() const { return flushes_; }
+  void clear_flushes() { flushes_.clear(); }
+
+  // A power cut: in every directory this file system has opened or changed a file in, each
+  // file goes back to the bytes it held when it was last flushed (nothing, if never), and the
+  // directory's names go back to those it held when it was last flushed (or first seen). Call
+  // it with no file open; what is left afterwards is the new starting point.
+  void crash();
+
+  int open(const std::string& path, int flags, mode_t mode) override;
+  int close(int fd) override;
+  ssize_t read(int fd, void* buf, size_t count) override;
+  ssize_t pread(int fd, void* buf, size_t count, off_t offset) override;
+  ssize_t write(int fd, const void* buf, size_t count) override;
+  ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) override;
+  int fsync(int fd) override;
+  int ftruncate(int fd, off_t length) override;
+  int fstat(int fd, struct stat* st) override;
+  int fchmod(int fd, mode_t mode) override;
+  int fchown(int fd, uid_t owner, gid_t group) override;
+  int stat(const std::string& path, struct stat* st) override;
+  int lstat(const std::string& path, struct stat* st) override;
+  int rename(const std::string& from, const std::string& to) override;
+  int unlink(const std::string& path) override;
+  int list_directory(const std::string& dir, std::vector<std::string>& names) override;
+  int free_space(const std::string& dir, double& bytes) override;
+
+ private:
+  struct Fault {
+    Call call;
+    int err;
+    std::string path_part;
+    int pass;
+    int times;
+  };
+  // What a directory held when it was last flushed: its regular files' names and inodes.
+  using Names = std::map<std::string, ino_t>;
+
+  struct OpenFile {
+    std::string path;
+    int flags;
+  };
+
+  bool should_fail(Call call, const std::string& path, const std::string& other = "");
+  bool refuse_change(Call call, const std::string& path, const std::string& other = "");
+  ssize_t write_within_room(int fd, const void* buf, size_t count, long long start,
+                            const std::function<ssize_t(const void*, size_t)>& write);
+  void watch_directory_of(const std::string& path);
+  void drop(const std::string& path);
+  std::string path_of(int fd) const;
+
+  FileSystem& system_ = system_file_system();
+  std::vector<Fault> faults_;
+  long free_ = -1;
+  bool read_only_ = false;
+  std::map<int, OpenFile> open_;
+  std::vector<std::string> flushes_;
+  std::map<std::string, Names> flushed_names_;  // by directory, as an absolute path
+  std::map<ino_t, std::string> flushed_bytes_;  // by inode
+  // Files deleted or replaced, held open so that their inodes are not reused while the
+  // names flushed may still refer to them.
+  std::vector<int> kept_;
+};
+
+}  // namespace con
