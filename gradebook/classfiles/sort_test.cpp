@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/must_run_testing.h"
 #include "gradebook/class_fixture.h"
 #include "gradebook/classfiles/students.h"
 #include "gradebook/test_support.h"
@@ -263,7 +264,7 @@ TEST_F(SortCommandTest, HeaderWrittenOnceWithTheLastPage) {
 // page's grades beside the right names.
 TEST(SortOnAFullDisk, LeavesEveryPageAsItWas) {
   testing::TmpfsDataDir disk(256);
-  if (!disk.mounted()) GTEST_SKIP() << disk.skip_reason();
+  TK_SKIP_UNLESS(disk.mounted(), disk.skip_reason());
   con::HeadlessConsole h;
   ClassFixture cls("ABC", 3, 1);
   cls.name(1, "SMITH").name(2, "JONES");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "console/must_run_testing.h"
 #include "gradebook/test_support.h"
 
 namespace gb {
@@ -166,9 +167,7 @@ TEST(Recovery, DiskNotReadyWhileAClassIsOpenedRepeatsTheOpening) {
 struct DiskTest : ::testing::Test {
   testing::TmpfsDataDir disk{64};
   con::HeadlessConsole h;
-  void SetUp() override {
-    if (!disk.mounted()) GTEST_SKIP() << disk.skip_reason();
-  }
+  void SetUp() override { TK_SKIP_UNLESS(disk.mounted(), disk.skip_reason()); }
 };
 
 TEST_F(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "console/must_run_testing.h"
 #include "tests/faults/faults.h"
 
 namespace faults {
@@ -16,7 +17,7 @@ const std::string kWriteProtectedTop = "╔═══ Disk write protected ══
 struct DiskTest : ::testing::Test {
   void SetUp() override {
     std::string why;
-    if (!disk.mount_tmpfs(kDiskBytes, why)) GTEST_SKIP() << why;
+    TK_SKIP_UNLESS(disk.mount_tmpfs(kDiskBytes, why), why);
     window = std::make_unique<GradebookWindow>(disk.path());
   }
 

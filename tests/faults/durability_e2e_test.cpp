@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "console/must_run_testing.h"
 #include "tests/faults/faults.h"
 
 namespace faults {
@@ -29,7 +30,7 @@ int count(const std::vector<std::string>& paths, const std::string& path) {
 
 struct DurabilityTest : ::testing::Test {
   void SetUp() override {
-    if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "needs strace";
+    TK_SKIP_UNLESS(::access("/usr/bin/strace", X_OK) == 0, "needs strace");
     // Under ptrace the leak checker of a sanitizer build cannot run; leaks are the unit
     // tests' business here.
     window = std::make_unique<GradebookWindow>(

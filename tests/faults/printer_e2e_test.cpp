@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "console/must_run_testing.h"
 #include "tests/faults/faults.h"
 
 namespace faults {
@@ -33,7 +34,7 @@ const PrinterFault kFaults[] = {
 struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
   void SetUp() override {
     std::string why;
-    if (GetParam().needs_tmpfs && !dir.mount_tmpfs(1 << 20, why)) GTEST_SKIP() << why;
+    if (GetParam().needs_tmpfs) TK_SKIP_UNLESS(dir.mount_tmpfs(1 << 20, why), why);
     window = std::make_unique<GradebookWindow>(dir.path());
     // A class with one student and a grade of weight 1, saved (page 2 and back), before the
     // fault.
