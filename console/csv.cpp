@@ -1,5 +1,6 @@
 #include "console/csv.h"
 
+#include <array>
 #include <cstdio>
 
 namespace con {
@@ -7,6 +8,13 @@ namespace con {
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+
+// The bytes a field may hold that need no check: printable ASCII but the comma and the quote.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != ',' && c != '"';
+  return plain;
+}();
 constexpr int kEnd = -1;
 
 std::string where_text(CsvPosition where) {
@@ -119,11 +127,31 @@ void CsvReader::read_quoted(std::string& field) {
 
 void CsvReader::read_unquoted(std::string& field) {
   for (;;) {
+    take_plain_run(field);
     const int byte = peek();
     if (byte == ',' || byte == '\n' || byte == '\r' || byte == kEnd) return;
     if (byte == '"') fail("a quote inside a field that does not begin with one");
     append(field, byte);
   }
+}
+
+// Takes at once the bytes of the buffer that need no checks one by one: printable ASCII
+// other than the comma and the quote, which is most of every field.
+void CsvReader::take_plain_run(std::string& field) {
+  if (utf8_left_ > 0) return;
+  const char* const data = buffer_.data();
+  const char* p = data + pos_;
+  const char* const end = data + end_;
+  while (p < end && kPlain[static_cast<unsigned char>(*p)]) ++p;
+  const auto run = static_cast<size_t>(p - (data + pos_));
+  if (run == 0) return;
+  record_bytes_ += run;
+  if (record_bytes_ > limits_.max_record_bytes) {
+    fail("a record longer than " + std::to_string(limits_.max_record_bytes) + " bytes");
+  }
+  field.append(data + pos_, run);
+  pos_ += run;
+  here_.column += static_cast<long>(run);
 }
 
 // Takes what ends a field: true when a comma (another field follows), false at the end of

@@ -66,6 +66,7 @@ class CsvReader {
   [[noreturn]] void fail(const std::string& message) const;
   void read_quoted(std::string& field);
   void read_unquoted(std::string& field);
+  void take_plain_run(std::string& field);
   bool end_of_field();
 
   std::istream& in_;

@@ -38,12 +38,6 @@ bool next_record(con::CsvReader& reader, std::string_view name, std::vector<std:
   }
 }
 
-std::string_view trim_blanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool is_blank(const std::vector<std::string>& fields) {
   for (const std::string& field : fields) {
     if (!trim_blanks(field).empty()) return false;

@@ -32,8 +32,13 @@ class InputFile {
 // con::UserError "name:line:column: what is wrong".
 bool next_record(con::CsvReader& reader, std::string_view name, std::vector<std::string>& fields);
 
-// The text without the blanks around it (as the screens' entry takes an answer).
-std::string_view trim_blanks(std::string_view text);
+// The text without the blanks around it (as the screens' entry takes an answer). Inline: it
+// runs for every field of a sheet.
+inline std::string_view trim_blanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 // Whether every field of the record is blank (an empty line, or a row of empty cells).
 bool is_blank(const std::vector<std::string>& fields);

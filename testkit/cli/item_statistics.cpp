@@ -68,10 +68,14 @@ SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size) {
   a.items = sheet.items;
   a.group_size = group_size;
   a.totals.assign(a.students, 0);
+  std::vector<uint8_t> right(sheet.answers.size());  // per answer, whether it is right
   long total_sum = 0;
   long total_square_sum = 0;
   for (long s = 0; s < a.students; ++s) {
-    for (int i = 0; i < a.items; ++i) a.totals[s] += is_right(sheet, s, i);
+    for (int i = 0; i < a.items; ++i) {
+      right[s * a.items + i] = is_right(sheet, s, i);
+      a.totals[s] += right[s * a.items + i];
+    }
     total_sum += a.totals[s];
     total_square_sum += a.totals[s] * a.totals[s];
   }
@@ -83,7 +87,7 @@ SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size) {
     for (int i = 0; i < a.items; ++i) {
       ItemCounts& item = a.item_counts[i];
       ++item.chosen[sheet.answers[s * a.items + i]][group];
-      if (!is_right(sheet, s, i)) continue;
+      if (!right[s * a.items + i]) continue;
       ++item.right;
       right_totals[i] += a.totals[s];
       if (a.groups[s] == Group::kUpper) ++item.upper_right;

@@ -23,7 +23,8 @@ uint8_t answer_code(std::string_view field, bool& letter) {
   letter = false;
   if (text.empty()) return kNoAnswer;
   if (text.size() != 1) return kNotAnAnswer;
-  const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  const char c =
+      text[0] >= 'a' && text[0] <= 'g' ? static_cast<char>(text[0] - 'a' + 'A') : text[0];
   if (c >= 'A' && c <= 'G') {
     letter = true;
     return static_cast<uint8_t>(c - 'A' + 1);
