@@ -1,7 +1,8 @@
 // tk_bench: the speed figures of both programs, measured on the built binaries in a
 // pseudo-terminal over the largest class, printed as a table.
 //   tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH --scratch DIR [--runs N]
-//            [--only calculate|sort|print|start-up|bytes|idle]
+//            [--only calculate|sort|print|start-up|bytes|idle|verbs]
+//   tk_bench --scan FILE   (the limit the verbs are measured against)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/verbs.h"
 
 namespace {
 
@@ -64,11 +66,13 @@ void print_table(const std::vector<bench::Figure>& figures) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--scan") == 0) return bench::scan_file(argv[2]);
   bench::Setup setup;
   if (!parse(argc, argv, setup)) {
-    std::fprintf(stderr,
-                 "usage: tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH "
-                 "--scratch DIR [--runs N] [--only calculate|sort|print|start-up|bytes|idle]\n");
+    std::fprintf(
+        stderr,
+        "usage: tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH "
+        "--scratch DIR [--runs N] [--only calculate|sort|print|start-up|bytes|idle|verbs]\n");
     return 2;
   }
   std::vector<bench::Figure> figures;
@@ -86,6 +90,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("idle")) {
       for (bench::Figure& f : bench::idle_cpu_figures(setup)) figures.push_back(f);
+    }
+    if (wanted("verbs")) {
+      for (bench::Figure& f : bench::verb_figures(setup)) figures.push_back(f);
     }
   } catch (const std::exception& e) {
     print_table(figures);

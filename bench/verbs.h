@@ -1,0 +1,21 @@
+// The speed of kestro's verbs on large files: `kestro items` on 10,000 students x 200 items
+// and `kestro stats` on 100,000 scores, each run as a process of its own with its report sent
+// to /dev/null, beside the machine's limit for the same work: a process that reads the same
+// file once and cuts it into fields with a minimal loop (tk_bench --scan FILE), checking
+// nothing and computing nothing.
+#pragma once
+
+#include <vector>
+
+#include "bench/figures.h"
+
+namespace bench {
+
+// Writes the two files into the scratch folder and times both verbs and the scans.
+std::vector<Figure> verb_figures(const Setup& setup);
+
+// The scan: reads `path` in 64 KB blocks and counts its fields (commas and line ends); prints
+// the count. Returns 0, or 1 when the file cannot be read.
+int scan_file(const char* path);
+
+}  // namespace bench
