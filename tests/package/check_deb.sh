@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# check_deb.sh BUILD SOURCE: builds the Debian package with cpack from the build folder BUILD
+# into a scratch folder and checks it with dpkg-deb: its fields, that it holds exactly the two
+# programs, their manual pages and RANGE.DAT, and that what it holds is what was built.
+set -euo pipefail
+build="$1" source="$2"
+for tool in cpack dpkg-deb gzip; do
+  command -v "$tool" >/dev/null || { echo "check_deb.sh: needs $tool" >&2; exit 1; }
+done
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check_deb.sh: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made ${#debs[@]} packages"
+deb="${debs[0]}"
+arch="$(dpkg --print-architecture)"
+[ "$(basename "$deb")" = "tallowaybook-kestro_3.3_$arch.deb" ] || fail "named $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = tallowaybook-kestro ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 3.3 ] || fail "Version: $(field Version)"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[[ "$(field Depends)" == *"libc6"*"libstdc++6"* ]] || fail "Depends: $(field Depends)"
+
+# Every file of the package (not its folders), as an absolute path.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/files"
+printf '%s\n' /usr/bin/kestro /usr/bin/tallowaybook /usr/share/kestro/RANGE.DAT \
+  /usr/share/man/man1/kestro.1.gz /usr/share/man/man1/tallowaybook.1.gz >"$work/expected"
+diff -u "$work/expected" "$work/files" || fail "the package holds other files than the five"
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+cmp "$source/testkit/RANGE.DAT" "$root/usr/share/kestro/RANGE.DAT" || fail "RANGE.DAT differs"
+for page in kestro:testkit tallowaybook:gradebook; do
+  folder="${page#*:}" page="${page%:*}"
+  gzip -dc "$root/usr/share/man/man1/$page.1.gz" | cmp - "$source/$folder/$page.1" ||
+    fail "$page.1 differs"
+  cmp "$build/$page" "$root/usr/bin/$page" || fail "/usr/bin/$page is not the program built"
+  [ -x "$root/usr/bin/$page" ] || fail "/usr/bin/$page is not executable"
+done
+[ "$("$root/usr/bin/kestro" --version)" = "kestro 3.3" ] || fail "kestro --version"
+echo "check_deb.sh: $(basename "$deb") holds the five files as built"
