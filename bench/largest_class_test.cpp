@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gradebook/program_test_support.h"
 #include "gradebook/test_support.h"
 
 namespace bench {

@@ -1,25 +1,25 @@
 #include "gradebook/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
 #include "console/cp437.h"
-#include "gradebook/startup/program.h"
 
 namespace gb::testing {
 
-int run(con::HeadlessConsole& h) {
-  try {
-    return tallowaybook(h.console);
-  } catch (const con::ScriptEnded&) {
-    return kScriptEnded;
-  }
-}
-
 bool file_exists(const std::string& name) {
   return std::filesystem::exists(name);
+}
+
+void expect_bytes(const std::string& actual, const std::string& expected) {
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  EXPECT_TRUE(actual == expected) << "sizes " << actual.size() << " and " << expected.size()
+                                  << ", first difference at byte " << at;
 }
 
 std::string row_text(const con::HeadlessConsole& h, int r) {

@@ -1,5 +1,6 @@
-// Helpers for the gradebook's tests: a fresh data folder as the current directory, the whole
-// program run headless on a key script, file bytes, screen rows and the usual key sequences.
+// Helpers for the gradebook's tests: a fresh data folder as the current directory, file bytes,
+// screen rows and the usual key sequences. They need no layer of the program; the whole
+// program run headless is in program_test_support.h.
 #pragma once
 
 #include <string>
@@ -14,12 +15,6 @@ namespace gb::testing {
 // everything in it afterwards.
 using DataDir = con::TempDir;
 
-// What run() returns when the key script ran out before the program ended.
-inline constexpr int kScriptEnded = -1;
-
-// Runs tallowaybook on the headless console: its exit status, or kScriptEnded.
-int run(con::HeadlessConsole& h);
-
 // The bytes of a file in the current directory ("" when it is missing), whether it exists,
 // and writing one.
 using con::file_bytes;
@@ -27,6 +22,10 @@ bool file_exists(const std::string& name);
 inline void write_file(const std::string& name, std::string_view bytes) {
   con::put_file(name, bytes);
 }
+
+// Compares the bytes of a file with the expected ones, reporting the sizes and the first
+// difference rather than the whole contents (a non-fatal failure).
+void expect_bytes(const std::string& actual, const std::string& expected);
 
 // Row r of the page shown as UTF-8, trailing blanks removed.
 std::string row_text(const con::HeadlessConsole& h, int r);

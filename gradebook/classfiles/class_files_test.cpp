@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "gradebook/program_test_support.h"
 #include "gradebook/test_support.h"
 
 namespace gb {
@@ -15,6 +16,7 @@ using con::kKeyEnter;
 using con::kKeyEsc;
 using con::kKeyLeft;
 using con::kKeyTab;
+using testing::expect_bytes;
 using testing::file_bytes;
 using testing::row_span;
 
@@ -43,14 +45,6 @@ struct Names {
   }
   std::string bytes;
 };
-
-// Compares file bytes, reporting the first difference rather than the whole contents.
-void expect_bytes(const std::string& actual, const std::string& expected) {
-  size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  EXPECT_TRUE(actual == expected) << "sizes " << actual.size() << " and " << expected.size()
-                                  << ", first difference at byte " << at;
-}
 
 struct ClassFilesTest : ::testing::Test {
   testing::DataDir dir;
@@ -165,72 +159,6 @@ TEST_F(ClassFilesTest, RecordMappingAndFileNamesInAnyCase) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                           std::filesystem::directory_iterator()),
             3);
-}
-
-// The layout written byte for byte, at offsets counted by hand: a save of page 2 of class GOLD
-// with three names, a column header and three grades in grade column 3, and the load that
-// reads them back. Records 1-10 (page 1) were never written and read as zero bytes.
-TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
-  testing::DataDir dir;
-  con::HeadlessConsole h;
-  con::Files files;
-  Gradebook g{h.console, files};
-  g.class_name = "GOLD    ";
-  g.page_count = 2;
-  g.current_page = 2;
-  g.sheet_cells(1, 1, 1, 1) = "SMITH";
-  g.sheet_cells(1, 1, 1, 2) = "KIM";
-  g.sheet_cells(20, 1, 1, 5) = "ZED";
-  g.sheet_cells(1, 3, 2, 1) = "9/12";
-  g.sheet_cells(2, 3, 2, 1) = "2";
-  g.sheet_cells(3, 3, 2, 1) = "QUIZ";
-  g.sheet_cells(5, 3, 2, 1) = "85";   // student 1
-  g.sheet_cells(1, 3, 2, 2) = "90";   // student 21
-  g.sheet_cells(20, 3, 2, 5) = "77";  // student 100
-  write_class_page(g);
-
-  EXPECT_EQ(file_bytes("GOLD.grd"), "2,2\r\n");
-  std::string names(1800, ' ');
-  names.replace(0, 5, "SMITH").replace(360, 3, "KIM").replace(1782, 3, "ZED");
-  expect_bytes(file_bytes("GOLD.nam"), names);
-  std::string marks = std::string(5250, '\0') + std::string(5250, ' ');
-  const size_t record13 = 12 * 525;
-  marks.replace(record13 + 5, 4, "9/12").replace(record13 + 10, 1, "2");
-  marks.replace(record13 + 15, 4, "QUIZ").replace(record13 + 25, 2, "85");
-  marks.replace(record13 + 125, 2, "90").replace(record13 + 520, 2, "77");
-  expect_bytes(file_bytes("GOLD.mrk"), marks);
-
-  Gradebook back{h.console, files};
-  back.class_name = "GOLD    ";
-  ASSERT_TRUE(read_header(back));
-  load_class_page(back);
-  EXPECT_EQ(back.current_page, 2);
-  EXPECT_EQ(back.sheet_cells(1, 1, 1, 2), "KIM" + std::string(15, ' '));
-  EXPECT_EQ(back.sheet_cells(20, 1, 1, 5), "ZED" + std::string(15, ' '));
-  EXPECT_EQ(back.sheet_cells(3, 3, 2, 1), "QUIZ ");
-  EXPECT_EQ(back.sheet_cells(5, 3, 2, 1), "85   ");
-  EXPECT_EQ(back.sheet_cells(1, 3, 2, 2), "90   ");
-  EXPECT_EQ(back.sheet_cells(20, 3, 2, 5), "77   ");
-  EXPECT_EQ(back.sheet_cells(4, 3, 2, 1), "     ");
-}
-
-// A Gradebook used without the program's top (install_hooks) fails clearly on its first
-// run-time error, naming the error, instead of calling a handler that is not there.
-TEST(ClassFilesAlone, ARunTimeErrorWithoutTheRecoveryIsALogicError) {
-  testing::DataDir dir;
-  con::HeadlessConsole h;
-  con::Files files;
-  Gradebook g{h.console, files};
-  g.class_name = "ABC     ";
-  std::filesystem::create_directory("ABC.nam");
-  try {
-    load_class_page(g);
-    ADD_FAILURE() << "the load did not fail";
-  } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "tallowaybook: run-time error 75 (Path/File access error) with no error recovery "
-              "installed");
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "console/must_run_testing.h"
 #include "gradebook/class_fixture.h"
 #include "gradebook/classfiles/students.h"
+#include "gradebook/program_test_support.h"
 #include "gradebook/test_support.h"
 
 namespace gb {

@@ -10,6 +10,7 @@
 
 #include "console/file_system_testing.h"
 #include "gradebook/class_fixture.h"
+#include "gradebook/program_test_support.h"
 #include "gradebook/reports/paper.h"
 #include "gradebook/test_support.h"
 

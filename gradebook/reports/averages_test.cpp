@@ -8,7 +8,6 @@
 #include "gradebook/class_fixture.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/reports/average_report.h"
-#include "gradebook/startup/program.h"
 #include "gradebook/test_support.h"
 
 namespace gb {
@@ -28,7 +27,6 @@ struct Calculation {
   Calculation(const ClassFixture& cls, const std::vector<std::string>& subsets,
               int marks_pages = -1) {
     cls.write(marks_pages);
-    install_hooks(g);
     g.class_name = "ABC     ";
     load_class_page(g);
     clear_averages(g);

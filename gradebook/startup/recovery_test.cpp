@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "console/must_run_testing.h"
+#include "gradebook/program_test_support.h"
 #include "gradebook/test_support.h"
 
 namespace gb {

@@ -1,0 +1,15 @@
+#include "gradebook/program_test_support.h"
+
+#include "gradebook/startup/program.h"
+
+namespace gb::testing {
+
+int run(con::HeadlessConsole& h) {
+  try {
+    return tallowaybook(h.console);
+  } catch (const con::ScriptEnded&) {
+    return kScriptEnded;
+  }
+}
+
+}  // namespace gb::testing
