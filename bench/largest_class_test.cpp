@@ -10,11 +10,11 @@
 namespace bench {
 namespace {
 
-using gb::testing::file_bytes;
+using con::file_bytes;
 using gb::testing::row_text;
 
 TEST(LargestClass, OpensAndIsWrittenBackUnchanged) {
-  gb::testing::DataDir dir;
+  con::TempDir dir;
   write_largest_class(dir.path());
   const std::string names = file_bytes("BIGCLASS.nam");
   const std::string marks = file_bytes("BIGCLASS.mrk");

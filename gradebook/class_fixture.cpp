@@ -56,15 +56,15 @@ std::string ClassFixture::marks_record(int page, int column) const {
 void ClassFixture::write(int marks_pages) const {
   if (marks_pages < 0) marks_pages = pages_;
   const std::string header = std::to_string(pages_) + "," + std::to_string(current_) + "\r\n";
-  write_file(name_ + std::string(kHeaderExtension), header);
+  con::put_file(name_ + std::string(kHeaderExtension), header);
   std::string names;
   for (int k = 1; k <= kStudents; ++k) names += name_text(k);
-  write_file(name_ + std::string(kNamesExtension), names);
+  con::put_file(name_ + std::string(kNamesExtension), names);
   std::string marks;
   for (int page = 1; page <= marks_pages; ++page) {
     for (int c = 1; c <= kColumnsPerPage; ++c) marks += marks_record(page, c);
   }
-  write_file(name_ + std::string(kMarksExtension), marks);
+  con::put_file(name_ + std::string(kMarksExtension), marks);
 }
 
 }  // namespace gb::testing

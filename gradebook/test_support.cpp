@@ -2,18 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <stdexcept>
-
 #include "console/cp437.h"
 
 namespace gb::testing {
-
-bool file_exists(const std::string& name) {
-  return std::filesystem::exists(name);
-}
 
 void expect_bytes(const std::string& actual, const std::string& expected) {
   size_t at = 0;
@@ -43,12 +34,6 @@ void exit_keys(con::ScriptBackend& keys) {
 
 std::string row_span(const con::HeadlessConsole& h, int r, int from, int to) {
   return con::cp437_to_utf8(h.row_codes(r).substr(from - 1, to - from + 1));
-}
-
-void TmpfsDataDir::set_read_only(bool read_only) {
-  if (!dir_.set_read_only(read_only)) {
-    throw std::runtime_error(std::string("remount failed: ") + std::strerror(errno));
-  }
 }
 
 }  // namespace gb::testing

@@ -11,13 +11,13 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using con::kKeyDown;
 using con::kKeyEnter;
 using con::kKeyEsc;
 using con::kKeyLeft;
 using con::kKeyTab;
 using testing::expect_bytes;
-using testing::file_bytes;
 using testing::row_span;
 
 // The expected bytes of a marks file: `records` records whose bytes 0-4 are blanks and whose
@@ -47,7 +47,7 @@ struct Names {
 };
 
 struct ClassFilesTest : ::testing::Test {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   int run() { return testing::run(h); }
 };
@@ -130,9 +130,9 @@ TEST_F(ClassFilesTest, RecordMappingAndFileNamesInAnyCase) {
   Marks marks(20);
   marks.set(13, 25, "77").set(13, 104, "100").set(11, 1, "10/3");
   const Names names = Names().set(1, "ABCDEFGHIJKLMNOPQR").set(21, "KIM");
-  testing::write_file("ABC.GRD", "2,2\r\n");
-  testing::write_file("ABC.NAM", names.bytes);
-  testing::write_file("ABC.MRK", marks.bytes);
+  con::put_file("ABC.GRD", "2,2\r\n");
+  con::put_file("ABC.NAM", names.bytes);
+  con::put_file("ABC.MRK", marks.bytes);
   testing::open_class_keys(h.keys, "abc");
   h.keys.then([&] {
     EXPECT_EQ(row_span(h, 1, 21, 25), "10/3 ");

@@ -12,14 +12,14 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using testing::expect_bytes;
-using testing::file_bytes;
 
 // The layout written byte for byte, at offsets counted by hand: a save of page 2 of class GOLD
 // with three names, a column header and three grades in grade column 3, and the load that
 // reads them back. Records 1-10 (page 1) were never written and read as zero bytes.
 TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   con::Files files;
   Gradebook g{h.console, files};
@@ -65,7 +65,7 @@ TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
 // A Gradebook used without the program's top (install_hooks) fails clearly on its first
 // run-time error, naming the error, instead of calling a handler that is not there.
 TEST(ClassFilesAlone, ARunTimeErrorWithoutTheRecoveryIsALogicError) {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   con::Files files;
   Gradebook g{h.console, files};

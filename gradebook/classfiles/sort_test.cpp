@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "console/must_run_testing.h"
@@ -14,10 +15,10 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using con::kKeyEnter;
 using con::kKeyF4;
 using testing::ClassFixture;
-using testing::file_bytes;
 using testing::row_span;
 
 std::string padded(std::string text, size_t width = 18) {
@@ -123,7 +124,7 @@ TEST(SortRows, RowsNoStudentMovesIntoKeepTheirGrades) {
 }
 
 struct SortCommandTest : ::testing::Test {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
 };
 
@@ -235,7 +236,7 @@ TEST_F(SortCommandTest, AbortChangesNothing) {
     EXPECT_EQ(row_span(h, 6, 1, 20), "│SMITH             │");
   });
   EXPECT_EQ(testing::run(h), testing::kScriptEnded);
-  EXPECT_FALSE(testing::file_exists("temp.wrk"));
+  EXPECT_FALSE(std::filesystem::exists("temp.wrk"));
   EXPECT_EQ(file_bytes("ABC.nam").substr(18, 18), padded("SMITH"));
 }
 
@@ -264,8 +265,9 @@ TEST_F(SortCommandTest, HeaderWrittenOnceWithTheLastPage) {
 // The disk-full box, and the class is as it was: no page dropped from the header, every
 // page's grades beside the right names.
 TEST(SortOnAFullDisk, LeavesEveryPageAsItWas) {
-  testing::TmpfsDataDir disk(256);
-  TK_SKIP_UNLESS(disk.mounted(), disk.skip_reason());
+  con::TempDir disk;
+  std::string why;
+  TK_SKIP_UNLESS(disk.mount_tmpfs(256 * 1024, why), why);
   con::HeadlessConsole h;
   ClassFixture cls("ABC", 3, 1);
   cls.name(1, "SMITH").name(2, "JONES");

@@ -17,12 +17,12 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using con::kKeyDown;
 using con::kKeyEnter;
 using con::kKeyEsc;
 using con::kKeyF2;
 using testing::ClassFixture;
-using testing::file_bytes;
 using testing::Paper;
 using testing::row_span;
 using testing::row_text;
@@ -85,7 +85,7 @@ const char* const kPrinterNotReady = "╔═══ PRINTER IS NOT READY ══�
 const char* const kScreen6 = "═ SCREEN #6 ═";                           // row 8, columns 35-47
 
 struct ReportTest : ::testing::Test {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::FaultFileSystem fs;  // the printer fails on its writes when told to
   con::HeadlessConsole h{true, fs};
   ClassFixture cls{"ABC", 2};
@@ -302,7 +302,7 @@ TEST(ReportPrinting, EscDuringARow) {
   const std::vector<std::string> page = report_page(1, 3, true);
   for (const bool abort : {false, true}) {
     SCOPED_TRACE(abort ? "Abort" : "Continue Printing");
-    testing::DataDir dir;
+    con::TempDir dir;
     con::HeadlessConsole h;
     ClassFixture cls;
     add_students(cls, 1, 3);
@@ -338,7 +338,7 @@ TEST(ReportPrinting, EscDuringARow) {
 TEST(StoppedPrinting, PrinterFailingOnTheLastLineEnd) {
   for (const bool report : {true, false}) {
     SCOPED_TRACE(report ? "average report" : "whole gradebook");
-    testing::DataDir dir;
+    con::TempDir dir;
     con::FaultFileSystem fs;
     con::HeadlessConsole h(true, fs);
     ClassFixture cls("ABC", 2, 2);

@@ -38,7 +38,7 @@ struct Calculation {
     find_last_section(g);
     calculate_averages(g);
   }
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   con::Files files;
   Gradebook g{h.console, files};

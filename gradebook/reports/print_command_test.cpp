@@ -19,12 +19,12 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using con::kKeyDown;
 using con::kKeyEnter;
 using con::kKeyF3;
 using con::kKeyPgDn;
 using testing::ClassFixture;
-using testing::file_bytes;
 using testing::Paper;
 using testing::row_span;
 using testing::row_text;
@@ -76,7 +76,7 @@ Paper whole_book(const ClassFixture& cls, int pages, int last_section) {
 }
 
 struct PrintTest : ::testing::Test {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   ClassFixture cls{"ABC", 2, 2};
 
@@ -185,7 +185,7 @@ TEST_F(PrintTest, AbortOnScreen7ChangesNothing) {
   });
   EXPECT_EQ(testing::run(h), testing::kScriptEnded);
   EXPECT_EQ(file_bytes("ABC.mrk"), marks);
-  EXPECT_FALSE(testing::file_exists("PRINTER.TXT"));
+  EXPECT_FALSE(std::filesystem::exists("PRINTER.TXT"));
 }
 
 TEST_F(PrintTest, NoValidNamePrintsNothingButSavesAndRedraws) {
@@ -229,7 +229,7 @@ TEST_F(PrintTest, EscDuringARowThenAbort) {
 TEST(PrintRecovery, PrinterNotReadyStartsAgainFromScreen7) {
   for (const bool abort : {false, true}) {
     SCOPED_TRACE(abort ? "Abort " : "Print Continuously  ");
-    testing::DataDir dir;
+    con::TempDir dir;
     con::FaultFileSystem fs;
     con::HeadlessConsole h(true, fs);
     ClassFixture cls("ABC", 2, 1);

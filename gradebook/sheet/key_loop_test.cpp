@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "gradebook/program_test_support.h"
@@ -10,6 +11,7 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using con::kKeyDown;
 using con::kKeyEnter;
 using con::kKeyEsc;
@@ -18,7 +20,6 @@ using con::kKeyPgDn;
 using con::kKeyPgUp;
 using con::kKeyTab;
 using con::kKeyUp;
-using testing::file_bytes;
 using testing::row_span;
 using testing::row_text;
 
@@ -32,7 +33,7 @@ const std::string kCells = repeat("     │", 10);
 const std::string kStatus = "  Over  F1-Help F2-Calculate F3-Print Tallowaybook  F4-Sort  ESC-Exit";
 
 struct SheetTest : ::testing::Test {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   int run() { return testing::run(h); }
   // Screen position of the cursor and the "Page p - s" of the status line.
@@ -76,7 +77,7 @@ TEST_F(SheetTest, LaterSectionsShowTheColumnHeadersWithoutGridLines) {
 }
 
 TEST_F(SheetTest, TwoDigitPageMovesTheModeWord) {
-  testing::write_file("ABC.grd", "12,12\r\n");
+  con::put_file("ABC.grd", "12,12\r\n");
   testing::open_class_keys(h.keys, "abc");
   h.keys.then([&] { EXPECT_EQ(row_text(h, 25), "Page 12 - 1" + kStatus); });
   EXPECT_EQ(run(), testing::kScriptEnded);
@@ -160,7 +161,7 @@ TEST(Navigation, Outcomes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::DataDir dir;
+    con::TempDir dir;
     con::HeadlessConsole h;
     testing::create_class_keys(h.keys, "abc");
     for (const std::string& key : c.keys) h.keys.press(key);
@@ -175,7 +176,7 @@ TEST(Navigation, Outcomes) {
 }
 
 TEST_F(SheetTest, PageFiveHundredIsTheLast) {
-  testing::write_file("ABC.grd", "500,500\r\n");
+  con::put_file("ABC.grd", "500,500\r\n");
   testing::open_class_keys(h.keys, "abc");
   for (int i = 0; i < 10; ++i) h.keys.press(kKeyTab);
   h.keys.then([&] {
@@ -228,7 +229,7 @@ TEST_F(SheetTest, EraseAbortChangesNothing) {
   h.keys.press(kKeyEsc).then([&] {
     EXPECT_EQ(row_span(h, 1, 21, 25), "5    ");
     expect_at(1, 21, "Page 1 - 1");
-    EXPECT_TRUE(testing::file_exists("ABC.mrk"));
+    EXPECT_TRUE(std::filesystem::exists("ABC.mrk"));
   });
   EXPECT_EQ(run(), testing::kScriptEnded);
 }

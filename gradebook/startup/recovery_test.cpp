@@ -14,13 +14,12 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using con::kKeyDel;
 using con::kKeyDown;
 using con::kKeyEnter;
 using con::kKeyLeft;
 using con::kKeyTab;
-using testing::file_bytes;
-using testing::file_exists;
 using testing::row_span;
 using testing::row_text;
 
@@ -29,37 +28,37 @@ void to_next_page(con::ScriptBackend& keys) {
 }
 
 TEST(Recovery, HeaderWithOneValueEndsWithInputPastEnd) {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
-  testing::write_file("ABC.grd", "1\r\n");
+  con::put_file("ABC.grd", "1\r\n");
   testing::open_class_keys(h.keys, "abc");
   EXPECT_EQ(testing::run(h), 1);
   EXPECT_EQ(h.screen.text_since_clear(), "Input Past End     Program Terminanted\n");
-  EXPECT_FALSE(file_exists("ABC.nam"));
-  EXPECT_FALSE(file_exists("ABC.mrk"));
+  EXPECT_FALSE(std::filesystem::exists("ABC.nam"));
+  EXPECT_FALSE(std::filesystem::exists("ABC.mrk"));
 }
 
 TEST(Recovery, HeaderWithoutValidPagesEndsAndTouchesNoFile) {
   for (const char* header : {"0,0\r\n", "1,501\r\n", "501,1\r\n", "abc,def\r\n", "2,-3\r\n",
                              "40000,1\r\n", "1e300,1\r\n"}) {
     SCOPED_TRACE(header);
-    testing::DataDir dir;
+    con::TempDir dir;
     con::HeadlessConsole h;
-    testing::write_file("ABC.grd", header);
+    con::put_file("ABC.grd", header);
     testing::open_class_keys(h.keys, "abc");
     EXPECT_EQ(testing::run(h), 1);
     EXPECT_EQ(h.screen.text_since_clear(),
               "ABC.grd holds no valid page numbers (1 to 500)\nProgram Terminated\n");
     EXPECT_EQ(file_bytes("ABC.grd"), header);
-    EXPECT_FALSE(file_exists("ABC.nam"));
-    EXPECT_FALSE(file_exists("ABC.mrk"));
+    EXPECT_FALSE(std::filesystem::exists("ABC.nam"));
+    EXPECT_FALSE(std::filesystem::exists("ABC.mrk"));
   }
 }
 
 TEST(Recovery, ANameThatIsAFolderIsAnImproperFileName) {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
-  testing::write_file("ABC.grd", "1,1\r\n");
+  con::put_file("ABC.grd", "1,1\r\n");
   std::filesystem::create_directory("ABC.nam");
   testing::open_class_keys(h.keys, "abc");
   EXPECT_EQ(testing::run(h), 1);
@@ -67,7 +66,7 @@ TEST(Recovery, ANameThatIsAFolderIsAnImproperFileName) {
 }
 
 TEST(Recovery, MissingDataFolderKeepsOfferingAndEndsCleanly) {
-  testing::DataDir dir;
+  con::TempDir dir;
   ASSERT_EQ(::rmdir(dir.path().c_str()), 0);
   con::HeadlessConsole h;
   h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 8, 1, 21), "No Files on Data Disk"); });
@@ -87,7 +86,7 @@ TEST(Recovery, MissingDataFolderKeepsOfferingAndEndsCleanly) {
 }
 
 TEST(Recovery, InterruptOnTheSheetSavesThePageWithTheFieldBeingEdited) {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   testing::create_class_keys(h.keys, "abc");
   h.keys.press(kKeyLeft).type("smi").interrupt();
@@ -101,7 +100,7 @@ TEST(Recovery, InterruptOnTheSheetSavesThePageWithTheFieldBeingEdited) {
 }
 
 TEST(Recovery, InterruptBeforeAClassIsOpenJustEnds) {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   h.keys.press(kKeyEnter).type("ab").interrupt();
   EXPECT_EQ(testing::run(h), 0);
@@ -113,7 +112,7 @@ TEST(Recovery, InterruptBeforeAClassIsOpenJustEnds) {
 // to create the class, "Abort " leads to SCREEN #2. A name typed there and an interrupt then
 // must not write the sheet of the class left behind into the files of the new name.
 TEST(Recovery, InterruptOnClassSelectionWritesNoClass) {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   testing::create_class_keys(h.keys, "abc");
   h.keys.type("85").then([&] { std::filesystem::remove("ABC.mrk"); });
@@ -125,9 +124,9 @@ TEST(Recovery, InterruptOnClassSelectionWritesNoClass) {
   h.keys.press(kKeyDel).press(kKeyDel).press(kKeyDel).type("xyz").interrupt();
   EXPECT_EQ(testing::run(h), 0);
   EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
-  EXPECT_FALSE(file_exists("XYZ.grd"));
-  EXPECT_FALSE(file_exists("XYZ.nam"));
-  EXPECT_FALSE(file_exists("XYZ.mrk"));
+  EXPECT_FALSE(std::filesystem::exists("XYZ.grd"));
+  EXPECT_FALSE(std::filesystem::exists("XYZ.nam"));
+  EXPECT_FALSE(std::filesystem::exists("XYZ.mrk"));
 }
 
 // Puts a Unix socket at `name`: opening it fails as a disk that is not ready (71).
@@ -146,15 +145,15 @@ void make_socket(const std::string& name) {
 TEST(Recovery, DiskNotReadyWhileAClassIsOpenedRepeatsTheOpening) {
   for (const char* failing : {"ABC.grd", "ABC.nam"}) {
     SCOPED_TRACE(failing);
-    testing::DataDir dir;
+    con::TempDir dir;
     con::HeadlessConsole h;
-    if (std::string(failing) != "ABC.grd") testing::write_file("ABC.grd", "3,3\r\n");
+    if (std::string(failing) != "ABC.grd") con::put_file("ABC.grd", "3,3\r\n");
     make_socket(failing);
     testing::open_class_keys(h.keys, "abc");
     h.keys.then([&] {
       EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk drive not ready ═══╗");
       std::filesystem::remove(failing);  // the disk is ready again
-      testing::write_file("ABC.grd", "3,3\r\n");
+      con::put_file("ABC.grd", "3,3\r\n");
     });
     h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 3 - 1"); });
     testing::exit_keys(h.keys);
@@ -166,18 +165,21 @@ TEST(Recovery, DiskNotReadyWhileAClassIsOpenedRepeatsTheOpening) {
 }
 
 struct DiskTest : ::testing::Test {
-  testing::TmpfsDataDir disk{64};
+  con::TempDir disk;
   con::HeadlessConsole h;
-  void SetUp() override { TK_SKIP_UNLESS(disk.mounted(), disk.skip_reason()); }
+  void SetUp() override {
+    std::string why;
+    TK_SKIP_UNLESS(disk.mount_tmpfs(64 * 1024, why), why);
+  }
 };
 
 TEST_F(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {
   testing::create_class_keys(h.keys, "abc");
-  h.keys.type("85").then([&] { disk.set_read_only(true); });
+  h.keys.type("85").then([&] { EXPECT_TRUE(disk.set_read_only(true)); });
   to_next_page(h.keys);
   h.keys.then([&] {
     EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗");
-    disk.set_read_only(false);
+    EXPECT_TRUE(disk.set_read_only(false));
   });
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 25, 1, 10), "Page 2 - 1");
@@ -188,13 +190,13 @@ TEST_F(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {
 }
 
 TEST_F(DiskTest, WriteProtectedDiskWhileCreatingAClassRepeatsTheLoad) {
-  h.keys.then([&] { disk.set_read_only(true); });
+  h.keys.then([&] { EXPECT_TRUE(disk.set_read_only(true)); });
   testing::create_class_keys(h.keys, "abc");
   h.keys.then([&] { EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗"); });
   // Still protected: the load fails again and the box comes back.
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗");
-    disk.set_read_only(false);
+    EXPECT_TRUE(disk.set_read_only(false));
   });
   h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 1 - 1"); });
   testing::exit_keys(h.keys);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "gradebook/program_test_support.h"
@@ -10,16 +11,15 @@
 namespace gb {
 namespace {
 
+using con::file_bytes;
 using con::kKeyDown;
 using con::kKeyEnter;
 using con::kKeyEsc;
-using testing::file_bytes;
-using testing::file_exists;
 using testing::row_span;
 using testing::row_text;
 
 struct StartUpTest : ::testing::Test {
-  testing::DataDir dir;
+  con::TempDir dir;
   con::HeadlessConsole h;
   int run() { return testing::run(h); }
 };
@@ -69,9 +69,9 @@ TEST_F(StartUpTest, OpeningScreenThenClassSelectionWithNoFiles) {
 }
 
 TEST_F(StartUpTest, ListingShowsTheClassHeaderFilesAndTheFreeSpace) {
-  testing::write_file("ZOO.grd", "1,1\r\n");
-  testing::write_file("ABC.GRD", "1,1\r\n");
-  testing::write_file("ABC.nam", "");
+  con::put_file("ZOO.grd", "1,1\r\n");
+  con::put_file("ABC.GRD", "1,1\r\n");
+  con::put_file("ABC.nam", "");
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 8, 1, 7), "ABC.GRD");
     EXPECT_NE(row_span(h, 8, 8, 21).find("ZOO"), std::string::npos) << row_text(h, 8);
@@ -96,7 +96,7 @@ TEST(StartUpColours, BoxColoursAndTheColoursLeftAfterTheBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "second page " << c.second_page << ", fore " << c.box_fore);
-    testing::DataDir dir;
+    con::TempDir dir;
     con::HeadlessConsole h(c.second_page);
     h.keys.set_display_kind(c.kind);
     h.keys.then([&] {
@@ -140,7 +140,7 @@ TEST_F(StartUpTest, TypedNameNamesTheFilesAndAbortOffersItAgain) {
   h.keys.press(kKeyDown).press(kKeyEnter).then([&] {
     EXPECT_EQ(row_text(h, 1), kScreen2[0]);
     EXPECT_EQ(row_span(h, 6, 36, 43), "ABC     ");
-    EXPECT_FALSE(file_exists("ABC.grd"));
+    EXPECT_FALSE(std::filesystem::exists("ABC.grd"));
   });
   h.keys.press(kKeyEnter).press(kKeyEnter).then([&] {
     EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
