@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/file_lock.h"
 #include "console/files.h"
@@ -102,8 +103,8 @@ struct Gradebook {
 
   // Display and dialog boxes.
   bool second_page_available = true;
-  int box_fore = 0;
-  int box_back = 7;
+  int box_fore = con::kBlack;
+  int box_back = con::kLightGrey;
   std::string dialog_title;
   std::array<std::string, 21> dialog_lines{};  // 1-20
   int dialog_choice = 0;

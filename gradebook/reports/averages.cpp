@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/box_chars.h"
 #include "console/numbers.h"
 #include "console/on_unwind.h"
 #include "gradebook/classfiles/class_files.h"
@@ -45,7 +46,7 @@ bool enter_subset_names(Gradebook& g) {
   int i = 1;
   for (;;) {
     g.screen.locate(10 + i, 36);
-    g.screen.write(con::print_int(i) + " \xB3     \xB3");
+    g.screen.write(con::print_int(i) + " " + con::kLineVertical + "     " + con::kLineVertical);
     g.screen.line_end();
     int column = 41;
     std::string text;

@@ -1,5 +1,6 @@
 #include "gradebook/reports/printing.h"
 
+#include "console/box_chars.h"
 #include "console/errors.h"
 #include "console/keys.h"
 #include "gradebook/classfiles/class_files.h"
@@ -24,18 +25,12 @@ bool is_printer_error(int number) {
 }
 
 char printed_char(uint8_t ch) {
-  switch (ch) {
-    case 218:  // top left corner
-    case 191:  // top right corner
-    case 196:  // horizontal line
-      return '_';
-    case 179:  // vertical line
-      return '|';
-    default:
-      // Character 0 is a cell never written; the other control codes come only from damaged
-      // class files and would break the printed lines.
-      return ch < 32 ? ' ' : static_cast<char>(ch);
-  }
+  const char c = static_cast<char>(ch);
+  if (c == con::kLineTopLeft || c == con::kLineTopRight || c == con::kLineHorizontal) return '_';
+  if (c == con::kLineVertical) return '|';
+  // Character 0 is a cell never written; the other control codes come only from damaged class
+  // files and would break the printed lines.
+  return ch < 32 ? ' ' : c;
 }
 
 void print_screen_rows(Gradebook& g) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/box_chars.h"
 #include "console/key_pause.h"
 #include "console/numbers.h"
 
@@ -66,13 +67,15 @@ void draw_box(Gradebook& g, const BoxGeometry& box) {
   g.screen.set_colours(g.box_fore, g.box_back);
   const std::string inner(box.width, ' ');
   g.screen.locate(box.top, box.left, 0);
-  g.screen.write("\xC9" + std::string(box.width, '\xCD') + "\xBB");
+  g.screen.write(con::kDoubleTopLeft + std::string(box.width, con::kDoubleHorizontal) +
+                 con::kDoubleTopRight);
   for (int r = box.top + 1; r < box.bottom; ++r) {
     g.screen.locate(r, box.left, 0);
-    g.screen.write("\xBA" + inner + "\xBA");
+    g.screen.write(con::kDoubleVertical + inner + con::kDoubleVertical);
   }
   g.screen.locate(box.bottom, box.left, 0);
-  g.screen.write("\xC8" + std::string(box.width, '\xCD') + "\xBC");
+  g.screen.write(con::kDoubleBottomLeft + std::string(box.width, con::kDoubleHorizontal) +
+                 con::kDoubleBottomRight);
   write_centred(g, box.top, g.dialog_title);
   for (int i = 1; i < box.end; ++i) write_centred(g, box.top + 1 + i, g.dialog_lines[i]);
 }

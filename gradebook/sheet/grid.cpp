@@ -1,5 +1,6 @@
 #include "gradebook/sheet/grid.h"
 
+#include "console/box_chars.h"
 #include "console/key_pause.h"
 #include "console/numbers.h"
 #include "gradebook/sheet/navigation.h"
@@ -8,20 +9,17 @@ namespace gb {
 
 namespace {
 
-constexpr char kVertical = '\xB3';
-constexpr char kHorizontal = '\xC4';
-
 // A frame line: `left`, the horizontal line across the half, `right`.
 std::string frame_line(const Gradebook& g, int h, char left, char right) {
   const int across = (g.grid_width[h] + 1) * g.grid_across[h] - 1;
-  return left + std::string(across, kHorizontal) + right;
+  return left + std::string(across, con::kLineHorizontal) + right;
 }
 
 void draw_half(Gradebook& g, int h) {
   con::Screen& s = g.screen;
   if (g.grid_top[h] > 0) {
     s.locate(g.grid_top[h], g.grid_left[h], 0);
-    s.write(frame_line(g, h, '\xDA', '\xBF'));
+    s.write(frame_line(g, h, con::kLineTopLeft, con::kLineTopRight));
   }
   for (int r = 1; r <= g.grid_rows[h]; ++r) {
     const int row = cell_screen_row(g, h, r);
@@ -30,14 +28,14 @@ void draw_half(Gradebook& g, int h) {
       s.write_glyphs(g.sheet_cells(r, c, h, g.current_section));
       if (c > 1 || g.grid_left[h] > 0) {
         s.locate(row, g.grid_left[h] + (g.grid_width[h] + 1) * (c - 1), 0);
-        s.write(std::string(1, kVertical));
+        s.write(std::string(1, con::kLineVertical));
       }
     }
     s.locate(row, g.grid_left[h] + g.grid_across[h] * (g.grid_width[h] + 1), 0);
-    s.write(std::string(1, kVertical));
+    s.write(std::string(1, con::kLineVertical));
   }
   s.locate(g.grid_top[h] + g.grid_rows[h] + 1, g.grid_left[h], 0);
-  s.write(frame_line(g, h, '\xC0', '\xD9'));
+  s.write(frame_line(g, h, con::kLineBottomLeft, con::kLineBottomRight));
 }
 
 void write_labels(Gradebook& g) {

@@ -1,5 +1,6 @@
 #include "gradebook/sheet/key_loop.h"
 
+#include "console/box_chars.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/classfiles/sort.h"
 #include "gradebook/sheet/dialog.h"
@@ -95,7 +96,8 @@ SheetCommand edit_sheet(Gradebook& g) {
 
 void help_box(Gradebook& g) {
   ask(g, " Help Menu ",
-      {" Cursor Movement  \x19\x1B KEY     Up, Down, Left, Right",
+      {std::string(" Cursor Movement  ") + con::kArrowDown + con::kArrowLeft +
+           " KEY     Up, Down, Left, Right",
        "                    TAB      Right one field, Page",
        "                    ENTER    Down One Line        ",
        "                    PG DN    Down One Page        ",

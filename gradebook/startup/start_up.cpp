@@ -1,5 +1,7 @@
 #include "gradebook/startup/start_up.h"
 
+#include "console/box_chars.h"
+#include "console/colours.h"
 #include "console/key_pause.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/sheet/dialog.h"
@@ -24,18 +26,20 @@ void start_up_step(Gradebook& g, Step&& step) {
 
 // The name box of SCREEN #2, rows 2 to 8 from column 22.
 void draw_name_box(Gradebook& g) {
-  const std::string bar(29, '\xCD');
-  const std::string rule(8, '\xC4');
-  const std::string side = "  \xB3";
+  using namespace con;
+  const std::string bar(29, kDoubleHorizontal);
+  const std::string rule(8, kLineHorizontal);
+  const std::string side = std::string("  ") + kLineVertical;
+  const std::string gap(10, ' ');
+  const std::string after(9, ' ');
   const std::string lines[] = {
-      "  \xD5" + bar + "\xB8  ",
-      side + "     Enter name of Class     \xB3",
-      side + "           to Load           \xB3",
-      side + std::string(10, ' ') + "\xDA" + rule + "\xBF" + std::string(9, ' ') + "\xB3",
-      side + std::string(10, ' ') + "\xB3" + std::string(8, ' ') + "\xB3" + std::string(9, ' ') +
-          "\xB3",
-      side + std::string(10, ' ') + "\xC0" + rule + "\xD9" + std::string(9, ' ') + "\xB3",
-      "  \xD4" + bar + "\xBE  ",
+      "  " + (kBarTopLeft + bar + kBarTopRight) + "  ",
+      side + "     Enter name of Class     " + kLineVertical,
+      side + "           to Load           " + kLineVertical,
+      side + gap + kLineTopLeft + rule + kLineTopRight + after + kLineVertical,
+      side + gap + kLineVertical + std::string(8, ' ') + kLineVertical + after + kLineVertical,
+      side + gap + kLineBottomLeft + rule + kLineBottomRight + after + kLineVertical,
+      "  " + (kBarBottomLeft + bar + kBarBottomRight) + "  ",
   };
   int row = 2;
   for (const std::string& line : lines) {
@@ -72,13 +76,13 @@ void start_up(Gradebook& g) {
   g.second_page_available = true;
   start_up_step(g, [&] { g.screen.set_text_mode(); });
   start_up_step(g, [&] {
-    g.box_fore = 0;
-    g.box_back = 7;
-    g.screen.set_colours(0, 7);
+    g.box_fore = con::kBlack;
+    g.box_back = con::kLightGrey;
+    g.screen.set_colours(con::kBlack, con::kLightGrey);
   });
   start_up_step(g, [&] { g.screen.copy_page(0, 1); });
   start_up_step(g, [&] {
-    if (g.console.display_kind() == con::DisplayKind::kColour) g.box_fore = 1;
+    if (g.console.display_kind() == con::DisplayKind::kColour) g.box_fore = con::kBlue;
   });
   start_up_step(g, [&] {
     for (int n = 1; n <= 4; ++n) g.console.set_function_key(n, std::string(1, char(n)));
