@@ -43,7 +43,7 @@ class SheetCells {
 // Where the program goes on after a run-time error (or after leaving the grade sheet).
 enum class Place {
   kNextStatement,   // the statement after the one that failed (the "*.GRD" listing only)
-  kOpeningScreen,   // start-up step 10: Screen #1, then class selection
+  kOpeningScreen,   // the opening screen (Screen #1), then class selection
   kClassSelection,  // SCREEN #2
   kNotFound,        // SCREEN #3, the offer to create the class
   kClassInUse,      // the class is open in another window: a box, then class selection

@@ -10,9 +10,10 @@
 
 namespace gb {
 
-// Start-up steps 1 to 9: counters to 1, text mode, box colours (1 on 7 on a colour display,
-// else 0 on 7), whether the screen has a second text page, F1-F4 and F10 set to deliver the
-// characters 1-4 and 200.
+// What the program sets up before the opening screen: counters to 1, text mode, box colours
+// (blue on light grey on a colour display, else black on light grey), whether the screen has a
+// second text page, F1-F4 and F10 set to deliver the characters 1-4 and 200. A step that fails
+// means the display has no second text page.
 void start_up(Gradebook& g);
 
 // Screen #1, the opening box.
