@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gradebook/program_test_support.h"
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
+#include "gradebook/program_testing.h"
 
 namespace bench {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "gradebook/program_test_support.h"
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
+#include "gradebook/program_testing.h"
 
 namespace gb {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gradebook/classfiles/class_files.h"
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
 
 namespace gb {
 namespace {

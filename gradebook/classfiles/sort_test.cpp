@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/must_run_testing.h"
-#include "gradebook/class_fixture.h"
+#include "gradebook/class_fixture_testing.h"
 #include "gradebook/classfiles/students.h"
-#include "gradebook/program_test_support.h"
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
+#include "gradebook/program_testing.h"
 
 namespace gb {
 namespace {

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "gradebook/class_fixture.h"
+#include "gradebook/class_fixture_testing.h"
 #include "gradebook/classfiles/class_files.h"
+#include "gradebook/gradebook_testing.h"
 #include "gradebook/reports/average_report.h"
-#include "gradebook/test_support.h"
 
 namespace gb {
 namespace {

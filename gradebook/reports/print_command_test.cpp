@@ -11,10 +11,10 @@
 #include <filesystem>
 
 #include "console/file_system_testing.h"
-#include "gradebook/class_fixture.h"
-#include "gradebook/program_test_support.h"
+#include "gradebook/class_fixture_testing.h"
+#include "gradebook/gradebook_testing.h"
+#include "gradebook/program_testing.h"
 #include "gradebook/reports/paper.h"
-#include "gradebook/test_support.h"
 
 namespace gb {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
 
 namespace gb {
 namespace {

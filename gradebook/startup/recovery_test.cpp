@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "console/must_run_testing.h"
-#include "gradebook/program_test_support.h"
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
+#include "gradebook/program_testing.h"
 
 namespace gb {
 namespace {

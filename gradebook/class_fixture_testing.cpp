@@ -1,7 +1,7 @@
-#include "gradebook/class_fixture.h"
+#include "gradebook/class_fixture_testing.h"
 
 #include "gradebook/classfiles/class_layout.h"
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
 
 namespace gb::testing {
 

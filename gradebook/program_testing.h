@@ -1,5 +1,5 @@
 // For the gradebook's whole-program tests: tallowaybook run headless on a key script. Tests of
-// one layer use test_support.h alone and do not link the program's top.
+// one layer use gradebook_testing.h alone and do not link the program's top.
 #pragma once
 
 #include "console/headless.h"

@@ -1,4 +1,4 @@
-#include "gradebook/program_test_support.h"
+#include "gradebook/program_testing.h"
 
 #include "gradebook/startup/program.h"
 

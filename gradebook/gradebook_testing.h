@@ -1,6 +1,6 @@
 // Helpers for the gradebook's tests: file bytes compared, screen rows and the usual key
 // sequences, beside the console's temporary data folder and file helpers (temp_dir.h). They
-// need no layer of the program; the whole program run headless is in program_test_support.h.
+// need no layer of the program; the whole program run headless is in program_testing.h.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "gradebook/test_support.h"
+#include "gradebook/gradebook_testing.h"
 
 #include <gtest/gtest.h>
 
