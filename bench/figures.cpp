@@ -9,6 +9,7 @@
 
 #include "bench/largest_class.h"
 #include "bench/pty_program.h"
+#include "gradebook/classfiles/class_layout.h"
 
 namespace bench {
 
@@ -81,8 +82,8 @@ long count_lines(const std::string& path) {
 // Whether the names file holds its valid names in ascending order.
 bool names_sorted(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::string previous, name(18, ' ');
-  while (in.read(name.data(), 18)) {
+  std::string previous, name(gb::kNamesRecordLength, ' ');
+  while (in.read(name.data(), gb::kNamesRecordLength)) {
     if (name[0] == ' ' || name[0] == '\0') continue;
     if (name < previous) return false;
     previous = name;
@@ -135,7 +136,8 @@ Figure sort_figure(const Setup& setup) {
     times.push_back(ms_between(chosen, shown));
     p.settle();
     p.terminate();
-    if (!names_sorted(setup.scratch + "/" + std::string(kLargestClassName) + ".nam")) {
+    const std::string names = std::string(kLargestClassName) + std::string(gb::kNamesExtension);
+    if (!names_sorted(setup.scratch + "/" + names)) {
       throw std::runtime_error("sort and compress left the names out of order");
     }
   }
