@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kNameRecord = 18;
-constexpr int kMarksRecord = 525;
-
 struct ClassFiles {
   std::string header;
   std::string names;
@@ -53,17 +50,20 @@ void check_cells(const gb::Gradebook& g, const ClassFiles& f) {
   FUZZ_CHECK(g.current_page >= 1 && g.current_page <= gb::kLastPage);
   for (int s = 1; s <= gb::kSections; ++s) {
     for (int r = 1; r <= gb::kRowsPerSection; ++r) {
-      const size_t student = 20 * (s - 1) + r;
-      FUZZ_CHECK(g.sheet_cells(r, 1, 1, s) == bytes_at(f.names, (student - 1) * kNameRecord, 18));
+      const size_t student = gb::kRowsPerSection * (s - 1) + r;
+      FUZZ_CHECK(g.sheet_cells(r, 1, 1, s) ==
+                 bytes_at(f.names, (student - 1) * gb::kNamesRecordLength, gb::kNamesRecordLength));
     }
   }
   for (int c = 1; c <= gb::kColumnsPerPage; ++c) {
-    const size_t record = 10 * (g.current_page - 1) + c;
-    const size_t start = (record - 1) * kMarksRecord;
+    const size_t record = gb::record_of(g.current_page, c);
+    const size_t start = (record - 1) * gb::kMarksRecordLength;
     for (int s = 1; s <= gb::kSections; ++s) {
-      for (int r = 1; r <= (s == 1 ? 24 : 20); ++r) {
-        const int field = s == 1 ? r : 20 * s + r - 16;
-        FUZZ_CHECK(g.sheet_cells(r, c, 2, s) == bytes_at(f.marks, start + 5 * field, 5));
+      for (int r = 1; r <= (s == 1 ? 24 : gb::kRowsPerSection); ++r) {
+        // Rows 1-24 of section 1 are fields 1-24; the other sections hold grades only.
+        const int field = s == 1 ? r : gb::grade_field(gb::kRowsPerSection * (s - 1) + r);
+        FUZZ_CHECK(g.sheet_cells(r, c, 2, s) ==
+                   bytes_at(f.marks, start + gb::field_offset(field), gb::kCellWidth));
       }
     }
   }
