@@ -17,6 +17,7 @@
 #include "console/file_system_testing.h"
 #include "console/must_run_testing.h"
 #include "console/temp_dir.h"
+#include "console/test_disk_testing.h"
 
 namespace con {
 namespace {
@@ -30,17 +31,15 @@ struct ErrorCase {
   int error;
 };
 
+void expect_errors(Files& files, const std::vector<ErrorCase>& cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_of(c.op), c.error) << c.what;
+    files.close_all();
+  }
+}
+
 class FilesTest : public ::testing::Test {
  protected:
-  explicit FilesTest(FileSystem& fs = system_file_system()) : files(fs) {}
-
-  void expect_errors(const std::vector<ErrorCase>& cases) {
-    for (const auto& c : cases) {
-      EXPECT_EQ(error_of(c.op), c.error) << c.what;
-      files.close_all();
-    }
-  }
-
   // The items of a text file read back one by one as texts.
   std::vector<std::string> read_all(const std::string& name) {
     std::vector<std::string> items;
@@ -259,37 +258,39 @@ TEST_F(FilesTest, SyncAllAfterADeleteAndWithAFileStillOpen) {
 TEST_F(FilesTest, ErrorsOfNamesAndNumbers) {
   fs::create_directory("SUB");
   put_file("PLAIN", "x");
-  expect_errors({
-      {"missing file", [&] { files.open_input("NONE.GRD", 1); }, kFileNotFound},
-      {"missing directory", [&] { files.open_input("NODIR/A.GRD", 1); }, kPathNotFound},
-      {"missing directory, output", [&] { files.open_output("NODIR/A", 1); }, kPathNotFound},
-      {"file as directory", [&] { files.open_input("PLAIN/A.GRD", 1); }, kPathNotFound},
-      {"directory for input", [&] { files.open_input("SUB", 1); }, kPathFileAccess},
-      {"directory for output", [&] { files.open_output("sub", 1); }, kPathFileAccess},
-      {"directory as records", [&] { files.open_fixed("SUB", 1, 18); }, kPathFileAccess},
-      {"empty name", [&] { files.open_output("", 1); }, kBadFileName},
-      {"zero in name", [&] { files.open_output(std::string("A\0B", 3), 1); }, kBadFileName},
-      {"name too long", [&] { files.open_output(std::string(300, 'A'), 1); }, kBadFileName},
-      {"number 0", [&] { files.open_output("X", 0); }, kBadFileNumber},
-      {"number 256", [&] { files.open_output("X", 256); }, kBadFileNumber},
-      {"read unopened", [&] { files.read_number(2); }, kBadFileNumber},
-      {"close unopened", [&] { files.close(2); }, kBadFileNumber},
-      {"record of unopened", [&] { files.read_record(2, 1); }, kBadFileNumber},
-      {"delete missing", [&] { files.delete_file("NONE.MRK"); }, kFileNotFound},
-      {"delete directory", [&] { files.delete_file("SUB"); }, kPathFileAccess},
-      {"list no match",
-       [&] {
-         Screen s;
-         files.list_files(s, "*.GRD");
-       },
-       kFileNotFound},
-      {"list missing dir",
-       [&] {
-         Screen s;
-         files.list_files(s, "NODIR/*.GRD");
-       },
-       kPathNotFound},
-  });
+  expect_errors(
+      files,
+      {
+          {"missing file", [&] { files.open_input("NONE.GRD", 1); }, kFileNotFound},
+          {"missing directory", [&] { files.open_input("NODIR/A.GRD", 1); }, kPathNotFound},
+          {"missing directory, output", [&] { files.open_output("NODIR/A", 1); }, kPathNotFound},
+          {"file as directory", [&] { files.open_input("PLAIN/A.GRD", 1); }, kPathNotFound},
+          {"directory for input", [&] { files.open_input("SUB", 1); }, kPathFileAccess},
+          {"directory for output", [&] { files.open_output("sub", 1); }, kPathFileAccess},
+          {"directory as records", [&] { files.open_fixed("SUB", 1, 18); }, kPathFileAccess},
+          {"empty name", [&] { files.open_output("", 1); }, kBadFileName},
+          {"zero in name", [&] { files.open_output(std::string("A\0B", 3), 1); }, kBadFileName},
+          {"name too long", [&] { files.open_output(std::string(300, 'A'), 1); }, kBadFileName},
+          {"number 0", [&] { files.open_output("X", 0); }, kBadFileNumber},
+          {"number 256", [&] { files.open_output("X", 256); }, kBadFileNumber},
+          {"read unopened", [&] { files.read_number(2); }, kBadFileNumber},
+          {"close unopened", [&] { files.close(2); }, kBadFileNumber},
+          {"record of unopened", [&] { files.read_record(2, 1); }, kBadFileNumber},
+          {"delete missing", [&] { files.delete_file("NONE.MRK"); }, kFileNotFound},
+          {"delete directory", [&] { files.delete_file("SUB"); }, kPathFileAccess},
+          {"list no match",
+           [&] {
+             Screen s;
+             files.list_files(s, "*.GRD");
+           },
+           kFileNotFound},
+          {"list missing dir",
+           [&] {
+             Screen s;
+             files.list_files(s, "NODIR/*.GRD");
+           },
+           kPathNotFound},
+      });
 }
 
 TEST_F(FilesTest, HardReadFailureIsADeviceError) {
@@ -413,54 +414,18 @@ TEST_F(FilesTest, ListingBreaksLines) {
 
 // Full disk and write-protected disk: a small tmpfs (as root), and the fault file system of
 // the unit tests, which must behave alike.
-enum class Disk { kTmpfs, kFaultFileSystem };
-
-// Made before the Files of FilesTest, which uses it, and gone after them.
-struct FaultDisk {
-  FaultFileSystem fault_;
-};
-
-class DiskFaults : private FaultDisk, public FilesTest, public ::testing::WithParamInterface<Disk> {
+class DiskFaults : public ::testing::TestWithParam<TestDisk::Kind> {
  protected:
-  static constexpr long kDiskBytes = 64 * 1024;
+  void SetUp() override { TK_SKIP_UNLESS(disk.ready(), disk.why()); }
 
-  DiskFaults() : FilesTest(on_tmpfs() ? system_file_system() : fault_) {}
-
-  void SetUp() override {
-    if (on_tmpfs()) {
-      std::string why;
-      TK_SKIP_UNLESS(dir.mount_tmpfs(kDiskBytes, why), why);
-    } else {
-      fault_.set_free_bytes(kDiskBytes);
-    }
-  }
-
-  static bool on_tmpfs() { return GetParam() == Disk::kTmpfs; }
-
-  // Uses up the free space to the last byte.
-  void fill() {
-    if (on_tmpfs()) {
-      dir.fill();
-    } else {
-      fault_.set_free_bytes(0);
-    }
-  }
-  bool set_read_only(bool read_only) {
-    if (!on_tmpfs()) fault_.set_read_only(read_only);
-    return !on_tmpfs() || dir.set_read_only(read_only);
-  }
-  long free_bytes() {
-    if (!on_tmpfs()) return fault_.free_bytes();
-    struct statvfs vfs;
-    EXPECT_EQ(::statvfs(".", &vfs), 0);
-    return long(vfs.f_bavail * vfs.f_frsize);
-  }
+  TestDisk disk{GetParam(), 64 * 1024};
+  Files files{disk.file_system()};
 };
 
-INSTANTIATE_TEST_SUITE_P(, DiskFaults, ::testing::Values(Disk::kTmpfs, Disk::kFaultFileSystem),
-                         [](const auto& info) {
-                           return info.param == Disk::kTmpfs ? "Tmpfs" : "FaultFileSystem";
-                         });
+INSTANTIATE_TEST_SUITE_P(, DiskFaults,
+                         ::testing::Values(TestDisk::Kind::kTmpfs,
+                                           TestDisk::Kind::kFaultFileSystem),
+                         [](const auto& info) { return TestDisk::name(info.param); });
 
 TEST_P(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
   files.open_fixed("BIG.MRK", 3, 525);
@@ -483,7 +448,7 @@ TEST_P(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
 
 TEST_P(DiskFaults, TextOutputOnAFullDisk) {
   put_file("HDR.GRD", "3,3\r\n");
-  fill();
+  disk.fill();
   // A small file is still rewritten: in place, there being no room for a second copy.
   files.open_output("HDR.GRD", 1);
   files.write_items(1, {2, 2});
@@ -499,7 +464,7 @@ TEST_P(DiskFaults, TextOutputOnAFullDisk) {
 
 TEST_P(DiskFaults, ListingShowsTheFreeSpace) {
   put_file("A.GRD", std::string(10000, 'x'));
-  const long free = free_bytes();
+  const long free = disk.free_bytes();
   Screen screen;
   files.list_files(screen, "*.GRD");
   std::string row2;
@@ -510,14 +475,15 @@ TEST_P(DiskFaults, ListingShowsTheFreeSpace) {
 TEST_P(DiskFaults, WriteProtectedDisk) {
   put_file("A.GRD", "1,1\r\n");
   put_file("A.MRK", std::string(525, 'm'));
-  ASSERT_TRUE(set_read_only(true));
-  expect_errors({
-      {"rewrite", [&] { files.open_output("A.GRD", 1); }, kPermissionDenied},
-      {"create", [&] { files.open_output("NEW.GRD", 1); }, kPermissionDenied},
-      {"create records", [&] { files.open_fixed("NEW.MRK", 1, 525); }, kPermissionDenied},
-      {"delete", [&] { files.delete_file("A.MRK"); }, kPermissionDenied},
-      {"read", [&] { files.open_input("A.GRD", 1); }, 0},
-  });
+  disk.set_read_only(true);
+  expect_errors(files, {
+                           {"rewrite", [&] { files.open_output("A.GRD", 1); }, kPermissionDenied},
+                           {"create", [&] { files.open_output("NEW.GRD", 1); }, kPermissionDenied},
+                           {"create records", [&] { files.open_fixed("NEW.MRK", 1, 525); },
+                            kPermissionDenied},
+                           {"delete", [&] { files.delete_file("A.MRK"); }, kPermissionDenied},
+                           {"read", [&] { files.open_input("A.GRD", 1); }, 0},
+                       });
   // An existing record file can be read; writing it is refused.
   files.open_fixed("a.mrk", 3, 525);
   files.declare_fields(3, {525});
@@ -525,7 +491,7 @@ TEST_P(DiskFaults, WriteProtectedDisk) {
   EXPECT_EQ(files.field(3, 1), std::string(525, 'm'));
   EXPECT_EQ(error_of([&] { files.write_record(3, 1); }), kPermissionDenied);
   files.close(3);
-  ASSERT_TRUE(set_read_only(false));
+  disk.set_read_only(false);
 }
 
 }  // namespace
