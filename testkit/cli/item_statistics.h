@@ -1,7 +1,6 @@
-// The analysis of a whole response sheet: each student's total, the upper, middle and lower
-// groups, each item's counts (right answers overall and by group, the options chosen by
-// group) and the measures the screens do not have: the corrected point-biserial correlation
-// of each item, and the test's mean, standard deviation, KR-20 and standard error of
+// The analysis of a whole response sheet: the students' totals and groups, each item's counts
+// overall, by group and by option chosen, and the measures the screens do not have: each
+// item's corrected point-biserial, the test's mean, SD, KR-20 and standard error of
 // measurement. A measure without a value (a variance of 0, a single item) is left empty.
 #pragma once
 
