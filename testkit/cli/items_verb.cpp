@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit/cli/input.h"
+#include "console/cli_input.h"
+#include "testkit/cli/blanks.h"
 #include "testkit/cli/report.h"
 #include "testkit/itemanalysis/indices.h"
 
@@ -207,7 +208,7 @@ con::ExitStatus run_items(const con::CommandLine& line, std::ostream& out) {
   SheetOptions options;
   options.choices = con::int_option(line, "choices", 2, kMaxOptions, 0);
   if (line.has("key")) options.key = line.value_or("key", "");
-  InputFile input(line.operands[0]);
+  con::InputFile input(line.operands[0]);
   const ResponseSheet sheet = read_response_sheet(input.stream(), input.name(), options);
   const long group_size = group_size_of(static_cast<int>(sheet.students), percentage);
   out << items_report(sheet, analyse_sheet(sheet, group_size), percentage, line.has("csv"));

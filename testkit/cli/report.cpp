@@ -71,9 +71,4 @@ std::string free_form(float value) {
   return trimmed(con::single_text(value));
 }
 
-std::string located(std::string_view name, long line, long column, std::string_view what) {
-  return std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-         std::string(what);
-}
-
 }  // namespace kestro

@@ -40,7 +40,4 @@ std::string fixed(float value, int decimals);
 // A single-precision value as free-form text without the sign blank: 76.5 is "76.5".
 std::string free_form(float value);
 
-// The text of a record `what` at line and column of file `name`: "name:3:7: what".
-std::string located(std::string_view name, long line, long column, std::string_view what);
-
 }  // namespace kestro

@@ -27,7 +27,6 @@ TEST(NumberText, RoundsAsTheScreensTemplatesDo) {
   EXPECT_EQ(fixed(12345.5f, 1), "12345.5");  // no overflow form: the field is wide enough
   EXPECT_EQ(free_form(76.5f), "76.5");
   EXPECT_EQ(free_form(80.0f), "80");
-  EXPECT_EQ(located("f.csv", 3, 7, "why"), "f.csv:3:7: why");
 }
 
 }  // namespace

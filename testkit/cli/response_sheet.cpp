@@ -4,8 +4,9 @@
 #include <cctype>
 
 #include "console/cli.h"
+#include "console/cli_input.h"
 #include "console/csv.h"
-#include "testkit/cli/input.h"
+#include "testkit/cli/blanks.h"
 #include "testkit/cli/report.h"
 
 namespace kestro {
@@ -79,15 +80,15 @@ class SheetReader {
   void take_key_option();
   void settle_kind();
   std::string at(const con::CsvReader& reader, size_t field, std::string_view what) const {
-    return located(name_, reader.line(), reader.positions()[field].column, what);
+    return con::located(name_, reader.line(), reader.positions()[field].column, what);
   }
 
   std::string_view name_;
   const SheetOptions& options_;
   ResponseSheet sheet_;
   std::vector<std::string> fields_;
-  Refusals refusals_;
-  Refusals zeros_;  // answers of 0: refused unless the sheet turns out to be scored
+  con::Refusals refusals_;
+  con::Refusals zeros_;  // answers of 0: refused unless the sheet turns out to be scored
   long key_line_ = 0;
   int highest_option_ = 0;
   bool options_seen_ = false;  // a letter, or a digit 2 to 7: so not a scored sheet
@@ -97,7 +98,7 @@ ResponseSheet SheetReader::read(std::istream& in) {
   con::CsvReader reader(in,
                         con::CsvLimits{.max_record_bytes = size_t{1} << 20, .max_fields = 10000});
   bool first = true;
-  while (next_record(reader, name_, fields_)) {
+  while (con::next_csv_record(reader, name_, fields_)) {
     if (first) {
       first = false;
       take_first(reader);
@@ -116,8 +117,8 @@ ResponseSheet SheetReader::read(std::istream& in) {
 // every answer in it is one.
 void SheetReader::take_first(const con::CsvReader& reader) {
   if (fields_.size() < 2) {
-    throw con::UserError(located(name_, reader.line(), 1,
-                                 "a row of the sheet is an id and then one answer per item"));
+    throw con::UserError(con::located(name_, reader.line(), 1,
+                                      "a row of the sheet is an id and then one answer per item"));
   }
   sheet_.items = static_cast<int>(fields_.size()) - 1;
   take_key_option();
@@ -150,9 +151,9 @@ void SheetReader::take_key_option() {
 
 void SheetReader::take_row(const con::CsvReader& reader) {
   if (static_cast<int>(fields_.size()) != sheet_.items + 1) {
-    refusals_.add(located(name_, reader.line(), 1,
-                          count_of(fields_.size() - 1, "answer") + ", but the sheet has " +
-                              count_of(sheet_.items, "item")));
+    refusals_.add(con::located(name_, reader.line(), 1,
+                               count_of(fields_.size() - 1, "answer") + ", but the sheet has " +
+                                   count_of(sheet_.items, "item")));
   } else if (is_key_id(fields_[0])) {
     take_key_row(reader);
   } else {

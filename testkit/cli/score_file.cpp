@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "console/cli.h"
+#include "console/cli_input.h"
 #include "console/csv.h"
-#include "testkit/cli/input.h"
+#include "testkit/cli/blanks.h"
 #include "testkit/cli/report.h"
 #include "testkit/ranges/grade_ranges.h"
 #include "testkit/statistics/score_entry.h"
@@ -35,9 +36,9 @@ size_t score_column(const std::vector<std::string>& first, std::string_view name
   }
   heads = false;
   if (first.size() > 1) {
-    throw con::UserError(located(name, 1, 1,
-                                 "no column named Score (a file of several columns needs one; "
-                                 "a file of one column holds one score a line)"));
+    throw con::UserError(con::located(name, 1, 1,
+                                      "no column named Score (a file of several columns needs one; "
+                                      "a file of one column holds one score a line)"));
   }
   return 0;
 }
@@ -63,10 +64,10 @@ ScoreTally read_score_file(std::istream& in, std::string_view name, const Kestro
   con::CsvReader reader(in);
   std::vector<std::string> fields;
   ScoreTally tally;
-  Refusals refusals;
+  con::Refusals refusals;
   bool heads = false;
   size_t column = 0;
-  for (bool first = true; next_record(reader, name, fields); first = false) {
+  for (bool first = true; con::next_csv_record(reader, name, fields); first = false) {
     if (first) {
       column = score_column(fields, name, heads);
       if (heads) continue;
@@ -74,17 +75,17 @@ ScoreTally read_score_file(std::istream& in, std::string_view name, const Kestro
     if (is_blank(fields)) continue;
     const long line = reader.line();
     if (!heads && fields.size() > 1) {
-      refusals.add(located(name, line, reader.positions()[1].column,
-                           "more than one value on the line (one score a line)"));
+      refusals.add(con::located(name, line, reader.positions()[1].column,
+                                "more than one value on the line (one score a line)"));
     } else if (fields.size() <= column) {
-      refusals.add(located(name, line, 1, "no score: the row ends before the Score column"));
+      refusals.add(con::located(name, line, 1, "no score: the row ends before the Score column"));
     } else {
       int16_t score = 0;
       const std::string why = refusal_of(fields[column], score);
       if (why.empty()) {
         count_score(tally, score, letter_for(k, score));
       } else {
-        refusals.add(located(name, line, reader.positions()[column].column, why));
+        refusals.add(con::located(name, line, reader.positions()[column].column, why));
       }
     }
   }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "testkit/cli/input.h"
+#include "console/cli_input.h"
+#include "testkit/cli/blanks.h"
 #include "testkit/cli/report.h"
 #include "testkit/cli/score_file.h"
 #include "testkit/cli/verb_state.h"
@@ -119,7 +120,7 @@ con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::
   VerbState verb;
   Kestro& k = verb.state();
   read_ranges(k, line, err);
-  InputFile input(line.operands[0]);
+  con::InputFile input(line.operands[0]);
   const ScoreTally tally = read_score_file(input.stream(), input.name(), k);
   if (tally.score_count == 0) throw con::UserError(input.name() + ": no scores");
   if (all_scores_same(tally)) {

@@ -1,0 +1,64 @@
+#include "console/cli_input.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "console/cli.h"
+
+namespace con {
+
+namespace {
+
+constexpr size_t kShownRefusals = 10;
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path)
+    : path_(path), name_(path == "-" ? "standard input" : path) {
+  if (path == "-") return;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw UserError(path + ": Is a directory");
+  file_.open(path, std::ios::binary);
+  if (!file_.is_open()) throw UserError(path + ": " + std::strerror(errno));
+}
+
+std::istream& InputFile::stream() {
+  if (path_ == "-") return std::cin;
+  return file_;
+}
+
+std::string located(std::string_view name, long line, long column, std::string_view what) {
+  return std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+         std::string(what);
+}
+
+bool next_csv_record(CsvReader& reader, std::string_view name, std::vector<std::string>& fields) {
+  try {
+    return reader.next(fields);
+  } catch (const CsvError& e) {
+    throw UserError(located(name, e.where().line, e.where().column, e.message()));
+  }
+}
+
+void Refusals::add(std::string message) {
+  if (shown_.size() < kShownRefusals) shown_.push_back(std::move(message));
+  ++count_;
+}
+
+void Refusals::add_all(const Refusals& other) {
+  for (const std::string& message : other.shown_) add(message);
+  count_ += other.count_ - static_cast<long>(other.shown_.size());
+}
+
+void Refusals::raise_if_any() const {
+  if (count_ == 0) return;
+  std::string text;
+  for (const std::string& message : shown_) text += (text.empty() ? "" : "\n") + message;
+  const long more = count_ - static_cast<long>(shown_.size());
+  if (more > 0) text += "\n... and " + std::to_string(more) + " more lines refused";
+  throw UserError(text);
+}
+
+}  // namespace con

@@ -1,0 +1,55 @@
+// The input of command-line verbs: a FILE operand opened ("-" for standard input), its CSV
+// records read with bad input reported as "name:line:column: what", and the refused lines of
+// one input gathered into one report, so that a file is refused whole or taken whole.
+#pragma once
+
+#include <fstream>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/csv.h"
+
+namespace con {
+
+class InputFile {
+ public:
+  // Opens `path` for reading; "-" is standard input. Raises UserError naming the path and
+  // the reason ("scores.csv: No such file or directory") when it cannot be opened or is a
+  // directory.
+  explicit InputFile(const std::string& path);
+
+  std::istream& stream();
+  // The name for messages: the path, or "standard input".
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string path_;
+  std::string name_;
+  std::ifstream file_;
+};
+
+// The text of a message about line and column of input `name`: "name:3:7: what".
+std::string located(std::string_view name, long line, long column, std::string_view what);
+
+// Reads the next record of `reader`; false at the end. Input that is not CSV raises
+// UserError "name:line:column: what is wrong".
+bool next_csv_record(CsvReader& reader, std::string_view name, std::vector<std::string>& fields);
+
+// The refused lines of one input, each message kept until raise_if_any reports them.
+class Refusals {
+ public:
+  void add(std::string message);
+  // Adds every refusal of `other`: the messages it kept and the count of the rest.
+  void add_all(const Refusals& other);
+  // Raises UserError with the first ten messages, one a line, and how many more there were
+  // ("... and 5 more lines refused"); does nothing when there were none.
+  void raise_if_any() const;
+
+ private:
+  std::vector<std::string> shown_;
+  long count_ = 0;
+};
+
+}  // namespace con
