@@ -75,6 +75,12 @@ Paper whole_book(const ClassFixture& cls, int pages, int last_section) {
   return paper;
 }
 
+// The status line shows `page` and `section`.
+void expect_sheet_of(const con::HeadlessConsole& h, int page, int section) {
+  EXPECT_EQ(row_span(h, 25, 1, 10),
+            "Page " + std::to_string(page) + " - " + std::to_string(section));
+}
+
 struct PrintTest : ::testing::Test {
   con::TempDir dir;
   con::HeadlessConsole h;
@@ -86,10 +92,7 @@ struct PrintTest : ::testing::Test {
     testing::open_class_keys(h.keys, "abc");
     for (int s = 1; s < section; ++s) h.keys.press(kKeyPgDn);
   }
-  void expect_sheet(int page, int section) {
-    EXPECT_EQ(row_span(h, 25, 1, 10),
-              "Page " + std::to_string(page) + " - " + std::to_string(section));
-  }
+  void expect_sheet(int page, int section) { expect_sheet_of(h, page, section); }
   std::string printed() const { return file_bytes("PRINTER.TXT"); }
 };
 
@@ -256,6 +259,43 @@ TEST(PrintRecovery, PrinterNotReadyStartsAgainFromScreen7) {
     const Paper paper{file_bytes("PRINTER.TXT")};
     EXPECT_EQ(paper.lines(), abort ? 34 : 34 + 2 * 66);
   }
+}
+
+// A calculation to the printer that fails on the disk leaves no report behind: after the
+// class is opened again, Esc and "Abort" during a printing of the whole gradebook bring back
+// the user's page, as they do for a printing of the whole gradebook and not of a report.
+TEST(PrintRecovery, AfterAFailedReportTheGradebookPrintsAsUsual) {
+  con::TempDir dir;
+  con::FaultFileSystem fs;
+  con::HeadlessConsole h(true, fs);
+  ClassFixture cls("ABC", 2, 2);
+  cls.name(1, "SMITH");
+  cls.write();
+  testing::open_class_keys(h.keys, "abc");
+  h.keys.press(con::kKeyF2).press(kKeyEnter).press(kKeyDown);  // SCREEN #5, "PRINTER "
+  h.keys.then([&] { fs.fail(con::FaultFileSystem::Call::kRead, EIO, ".mrk"); });
+  h.keys.press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 25, 1, 14), "FILE NOT FOUND");
+    fs.heal();
+  });
+  h.keys.press(kKeyEnter).press(kKeyEnter);  // the key, then the class name again
+  bool pressed = false;
+  h.keys.press(kKeyF3).then([&] {
+    expect_sheet_of(h, 2, 1);
+    h.keys.on_poll = [&] {
+      if (!pressed && file_bytes("PRINTER.TXT").size() > 10) {
+        pressed = true;
+        h.keys.type_ahead(con::kKeyEsc);
+      }
+    };
+  });
+  h.keys.press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 12, 28, 52), "║   Continue Printing   ║");
+    EXPECT_EQ(row_span(h, 25, 1, 10), "Page 1 - 1");
+  });
+  h.keys.press(kKeyDown).press(kKeyEnter).then([&] { expect_sheet_of(h, 2, 1); });
+  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+  EXPECT_TRUE(pressed);
 }
 
 // The largest class: 500 pages of 100 students, 2,500 screens printed on 1,500 sheets.
