@@ -14,7 +14,7 @@
 #include "gradebook/class_fixture_testing.h"
 #include "gradebook/gradebook_testing.h"
 #include "gradebook/program_testing.h"
-#include "gradebook/reports/paper.h"
+#include "gradebook/reports/paper_testing.h"
 
 namespace gb {
 namespace {

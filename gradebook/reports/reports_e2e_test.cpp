@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "gradebook/reports/paper.h"
+#include "gradebook/reports/paper_testing.h"
 #include "tests/e2e/tmux_session.h"
 
 namespace e2e {
