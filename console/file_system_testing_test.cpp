@@ -102,9 +102,13 @@ TEST(FaultFileSystem, CrashKeepsOnlyWhatWasFlushed) {
     fs.crash();
     EXPECT_EQ(file_bytes("OLD.DAT"), c.old_file);
     EXPECT_EQ(std::filesystem::exists("NEW.DAT"), c.new_file != nullptr);
-    if (c.new_file != nullptr) EXPECT_EQ(file_bytes("NEW.DAT"), c.new_file);
+    if (c.new_file != nullptr) {
+      EXPECT_EQ(file_bytes("NEW.DAT"), c.new_file);
+    }
     EXPECT_EQ(std::filesystem::exists("REC.DAT"), c.sync);
-    if (c.sync) EXPECT_EQ(file_bytes("REC.DAT"), "rec ");
+    if (c.sync) {
+      EXPECT_EQ(file_bytes("REC.DAT"), "rec ");
+    }
     EXPECT_FALSE(std::filesystem::exists(".OLD.DAT.tmp"));
   }
 }
