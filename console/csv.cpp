@@ -196,6 +196,12 @@ bool CsvReader::next(std::vector<std::string>& fields) {
     if (peek() == '"') {
       read_quoted(field);
     } else {
+      // Most fields are plain bytes and a comma: taken here, without the careful loop.
+      take_plain_run(field);
+      if (pos_ < end_ && buffer_[pos_] == ',') {
+        get();
+        continue;
+      }
       read_unquoted(field);
     }
     more = end_of_field();

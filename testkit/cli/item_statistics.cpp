@@ -57,9 +57,8 @@ std::vector<Group> assign_groups(const std::vector<long>& totals, long group_siz
   return groups;
 }
 
-bool is_right(const ResponseSheet& sheet, long student, int item) {
-  const uint8_t answer = sheet.answers[student * sheet.items + item];
-  return sheet.scored ? answer == 1 : answer == sheet.key[item];
+std::vector<uint8_t> right_answers(const ResponseSheet& sheet) {
+  return sheet.scored ? std::vector<uint8_t>(sheet.items, 1) : sheet.key;
 }
 
 SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size) {
@@ -68,34 +67,40 @@ SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size) {
   a.items = sheet.items;
   a.group_size = group_size;
   a.totals.assign(a.students, 0);
-  std::vector<uint8_t> right(sheet.answers.size());  // per answer, whether it is right
+  const std::vector<uint8_t> right = right_answers(sheet);
   long total_sum = 0;
   long total_square_sum = 0;
   for (long s = 0; s < a.students; ++s) {
-    for (int i = 0; i < a.items; ++i) {
-      right[s * a.items + i] = is_right(sheet, s, i);
-      a.totals[s] += right[s * a.items + i];
-    }
+    const uint8_t* answers = &sheet.answers[s * a.items];
+    for (int i = 0; i < a.items; ++i) a.totals[s] += answers[i] == right[i];
     total_sum += a.totals[s];
     total_square_sum += a.totals[s] * a.totals[s];
   }
   a.groups = assign_groups(a.totals, group_size);
-  a.item_counts.assign(a.items, ItemCounts{});
+  // The options chosen, by item, option and group, in one small block that stays in the
+  // cache; the right answers by group follow from the right option's counts.
+  constexpr int kOptionSlots = kMaxOptions + 1;
+  std::vector<uint32_t> chosen(static_cast<size_t>(a.items) * kOptionSlots * kGroups, 0);
   std::vector<long> right_totals(a.items, 0);  // per item, the totals of those right
   for (long s = 0; s < a.students; ++s) {
     const auto group = static_cast<size_t>(a.groups[s]);
+    const uint8_t* answers = &sheet.answers[s * a.items];
     for (int i = 0; i < a.items; ++i) {
-      ItemCounts& item = a.item_counts[i];
-      ++item.chosen[sheet.answers[s * a.items + i]][group];
-      if (!right[s * a.items + i]) continue;
-      ++item.right;
-      right_totals[i] += a.totals[s];
-      if (a.groups[s] == Group::kUpper) ++item.upper_right;
-      if (a.groups[s] == Group::kLower) ++item.lower_right;
+      ++chosen[(static_cast<size_t>(i) * kOptionSlots + answers[i]) * kGroups + group];
+      right_totals[i] += answers[i] == right[i] ? a.totals[s] : 0;
     }
   }
+  a.item_counts.assign(a.items, ItemCounts{});
   for (int i = 0; i < a.items; ++i) {
     ItemCounts& item = a.item_counts[i];
+    for (int o = 0; o < kOptionSlots; ++o) {
+      for (int g = 0; g < kGroups; ++g)
+        item.chosen[o][g] = chosen[(i * kOptionSlots + o) * kGroups + g];
+    }
+    const auto& of_right = item.chosen[right[i]];
+    item.upper_right = of_right[static_cast<size_t>(Group::kUpper)];
+    item.lower_right = of_right[static_cast<size_t>(Group::kLower)];
+    item.right = of_right[0] + of_right[1] + of_right[2];
     item.point_biserial = corrected_point_biserial(a.students, item.right, right_totals[i],
                                                    total_sum, total_square_sum);
   }

@@ -46,8 +46,8 @@ struct SheetAnalysis {
 // exceed the number of students.
 std::vector<Group> assign_groups(const std::vector<long>& totals, long group_size);
 
-// Whether a student's answer to an item is right: the key's option, or 1 on a scored sheet.
-bool is_right(const ResponseSheet& sheet, long student, int item);
+// The answer that is right for each item: the key's option, or 1 on a scored sheet.
+std::vector<uint8_t> right_answers(const ResponseSheet& sheet);
 
 // Analyses the sheet with groups of group_size (0 allowed: the groups are then empty).
 SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size);

@@ -1,6 +1,7 @@
 #include "testkit/cli/response_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "console/cli.h"
@@ -19,19 +20,36 @@ constexpr uint8_t kNoAnswer = 0;
 constexpr uint8_t kDigitZero = 8;
 constexpr uint8_t kNotAnAnswer = 9;
 
+// The code of each one-character answer, and whether it is a letter.
+struct AnswerCodes {
+  std::array<uint8_t, 256> code{};
+  std::array<bool, 256> letter{};
+};
+
+constexpr AnswerCodes kAnswerCodes = [] {
+  AnswerCodes table;
+  table.code.fill(kNotAnAnswer);
+  for (int option = 1; option <= kMaxOptions; ++option) {
+    for (const int c : {'A' + option - 1, 'a' + option - 1}) {
+      table.code[c] = static_cast<uint8_t>(option);
+      table.letter[c] = true;
+    }
+    table.code['0' + option] = static_cast<uint8_t>(option);
+  }
+  table.code['0'] = kDigitZero;
+  table.code[' '] = kNoAnswer;
+  return table;
+}();
+
 uint8_t answer_code(std::string_view field, bool& letter) {
-  const std::string_view text = trim_blanks(field);
+  // Most answers are one character with no blanks around it: straight to the table.
+  const std::string_view text = field.size() == 1 ? field : trim_blanks(field);
   letter = false;
   if (text.empty()) return kNoAnswer;
   if (text.size() != 1) return kNotAnAnswer;
-  const char c =
-      text[0] >= 'a' && text[0] <= 'g' ? static_cast<char>(text[0] - 'a' + 'A') : text[0];
-  if (c >= 'A' && c <= 'G') {
-    letter = true;
-    return static_cast<uint8_t>(c - 'A' + 1);
-  }
-  if (c >= '1' && c <= '7') return static_cast<uint8_t>(c - '0');
-  return c == '0' ? kDigitZero : kNotAnAnswer;
+  const auto c = static_cast<unsigned char>(text[0]);
+  letter = kAnswerCodes.letter[c];
+  return kAnswerCodes.code[c];
 }
 
 bool is_key_id(std::string_view field) {
@@ -194,6 +212,8 @@ void SheetReader::take_student(const con::CsvReader& reader) {
                          std::to_string(options_.max_answers) + " answers (students x items)");
   }
   ++sheet_.students;
+  const size_t row = sheet_.answers.size();
+  sheet_.answers.resize(row + static_cast<size_t>(sheet_.items));
   for (int item = 1; item <= sheet_.items; ++item) {
     bool letter = false;
     const uint8_t code = answer_code(fields_[item], letter);
@@ -210,7 +230,7 @@ void SheetReader::take_student(const con::CsvReader& reader) {
                              std::to_string(options_.choices) + " choices"));
       }
     }
-    sheet_.answers.push_back(code);
+    sheet_.answers[row + static_cast<size_t>(item) - 1] = code;
   }
 }
 
