@@ -1,7 +1,7 @@
-// For tests: a fresh temporary directory that becomes the current directory for the life of
-// the object, and a small tmpfs mounted there when the test runs as root (full-disk and
-// read-only cases, with a filler file that uses up the free space). Header-only; tests
-// include it, programs do not.
+// For tests: a fresh temporary directory, the current directory for the life of the object
+// unless asked otherwise, and a small tmpfs mounted there when the test runs as root
+// (full-disk and read-only cases, with a filler file that uses up the free space); and the
+// file helpers every test uses. Header-only; tests include it, programs do not.
 #pragma once
 
 #include <fcntl.h>
@@ -23,16 +23,22 @@ namespace con {
 
 class TempDir {
  public:
-  TempDir() {
+  // Whether the directory becomes the current directory while the object lives (headless
+  // tests), or the current directory stays as it is (terminal tests, which name their folders).
+  enum class Cwd { kEnter, kKeep };
+
+  explicit TempDir(Cwd cwd = Cwd::kEnter) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tk-test.XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+    if (cwd == Cwd::kEnter) {
+      old_ = std::filesystem::current_path();
+      std::filesystem::current_path(path_);
+    }
   }
   ~TempDir() {
     std::error_code ec;
-    std::filesystem::current_path(old_, ec);
+    if (!old_.empty()) std::filesystem::current_path(old_, ec);
     if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
     std::filesystem::remove_all(path_, ec);
   }
@@ -43,8 +49,8 @@ class TempDir {
   // path() + "/" + name
   std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-  // Mounts a tmpfs of `bytes` on the directory (and enters it again). Returns false, with
-  // the reason in `why`, when the test is not root or the mount is refused.
+  // Mounts a tmpfs of `bytes` on the directory (and enters it again, when it was entered).
+  // Returns false, with the reason in `why`, when the test is not root or the mount is refused.
   bool mount_tmpfs(long bytes, std::string& why) {
     if (::geteuid() != 0) {
       why = "needs root to mount a tmpfs";
@@ -56,7 +62,7 @@ class TempDir {
       return false;
     }
     mounted_ = true;
-    std::filesystem::current_path(path_);
+    if (!old_.empty()) std::filesystem::current_path(path_);
     return true;
   }
   // Remounts the tmpfs read-only (true) or writable (false).
@@ -91,7 +97,7 @@ class TempDir {
 
  private:
   std::string path_;
-  std::filesystem::path old_;
+  std::filesystem::path old_;  // the current directory before, when this one was entered
   bool mounted_ = false;
 };
 

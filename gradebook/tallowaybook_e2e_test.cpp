@@ -6,81 +6,67 @@
 #include <memory>
 #include <sstream>
 
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/gradebook_session.h"
 
 namespace e2e {
 namespace {
 
-struct TallowaybookE2eTest : ::testing::Test {
-  TallowaybookE2eTest() {
-    session = std::make_unique<TmuxSession>(
-        std::string("stty -g > before; ") + TK_TALLOWAYBOOK + "; echo status=$?; stty -g > after",
-        TmuxOptions{.cwd = dir.path()});
-  }
-
-  // Waits for `text` on row r; the screen in the failure message.
-  void expect_row(int r, const std::string& text) {
-    EXPECT_TRUE(session->wait_for_text(r, text)) << "row " << r << ": " << text << "\n"
-                                                 << session->dump();
-  }
-
-  TempDir dir;
-  std::unique_ptr<TmuxSession> session;
-};
+using TallowaybookE2eTest = GradebookSession;
 
 TEST_F(TallowaybookE2eTest, CreateTypePageAndExit) {
+  start({.before = "stty -g > before; ", .after = "; echo status=$?; stty -g > after"});
   expect_row(8, "╔═══════════════════════ Screen #1 ══════════════════════╗");
-  EXPECT_EQ(session->row(10),
+  EXPECT_EQ(session().row(10),
             "           ║                  ***  TALLOWAYBOOK  ***                ║");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(1, "SCREEN #2");
   expect_row(8, "No Files on Data Disk  ╘═════════════════════════════╛");
-  EXPECT_EQ(session->format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "35,5 1");
+  EXPECT_EQ(session().format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "35,5 1");
 
-  session->send_text("abc");
-  session->send_keys({"Enter"});
+  session().send_text("abc");
+  session().send_keys({"Enter"});
   expect_row(10, "║    ABC      class not found on your Data disk.   ║");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(25,
              "Page 1 - 1  Over  F1-Help F2-Calculate F3-Print Tallowaybook  F4-Sort  ESC-Exit┘");
-  EXPECT_TRUE(session->row(1).starts_with("ABC         Date >")) << session->dump();
-  const std::vector<StyledCell> cells = session->styled_row(5);
+  EXPECT_TRUE(session().row(1).starts_with("ABC         Date >")) << session().dump();
+  const std::vector<StyledCell> cells = session().styled_row(5);
   EXPECT_EQ(cells[0].glyph, "│");
   EXPECT_EQ(cells[0].fore, 4);  // blue on light grey
   EXPECT_EQ(cells[0].back, 7);
 
   // Two names, then their grades in column 1 of page 1.
-  session->send_keys({"Left"});
-  session->send_text("smith\rjones\r");
-  session->send_keys({"Tab", "Down", "Down", "Down"});
-  session->send_text("85\r90\r");
+  session().send_keys({"Left"});
+  session().send_text("smith\rjones\r");
+  session().send_keys({"Tab", "Down", "Down", "Down"});
+  session().send_text("85\r90\r");
   expect_row(6, "│JONES             │90   │");
-  EXPECT_TRUE(session->row(5).starts_with("│SMITH             │85   │")) << session->dump();
+  EXPECT_TRUE(session().row(5).starts_with("│SMITH             │85   │")) << session().dump();
 
   // Across to page 2 and back to page 1.
-  for (int i = 0; i < 10; ++i) session->send_keys({"Tab"});
+  for (int i = 0; i < 10; ++i) session().send_keys({"Tab"});
   expect_row(25, "Page 2 - 1");
-  EXPECT_TRUE(session->row(5).starts_with("│SMITH             │     │")) << session->dump();
-  session->send_keys({"Left", "Left"});
+  EXPECT_TRUE(session().row(5).starts_with("│SMITH             │     │")) << session().dump();
+  session().send_keys({"Left", "Left"});
   expect_row(25, "Page 1 - 1");
   expect_row(5, "│SMITH             │85   │");
 
   // Esc, "Exit TALLOWAYBOOK to DOS ".
-  session->send_keys({"Escape"});
+  session().send_keys({"Escape"});
   expect_row(12, "║   Exit TALLOWAYBOOK to DOS    ║");
-  session->send_keys({"Down", "Enter"});
-  ASSERT_EQ(session->wait_exit(), 0) << session->dump();
-  EXPECT_EQ(session->row(1), "Tallowaybook Terminated");
-  EXPECT_EQ(session->row(2), "status=0");
-  EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag}"), "0 1");
-  EXPECT_FALSE(read_file(dir.file("before")).empty());
-  EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
+  session().send_keys({"Down", "Enter"});
+  ASSERT_EQ(session().wait_exit(), 0) << session().dump();
+  EXPECT_EQ(session().row(1), "Tallowaybook Terminated");
+  EXPECT_EQ(session().row(2), "status=0");
+  EXPECT_EQ(session().format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_FALSE(con::file_bytes(dir.file("before")).empty());
+  EXPECT_EQ(con::file_bytes(dir.file("before")), con::file_bytes(dir.file("after")));
 
-  EXPECT_EQ(read_file(dir.file("ABC.grd")), "2,1\r\n");
-  const std::string names = read_file(dir.file("ABC.nam"));
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), "2,1\r\n");
+  const std::string names = con::file_bytes(dir.file("ABC.nam"));
   ASSERT_EQ(names.size(), 1800u);
   EXPECT_EQ(names.substr(0, 36), "SMITH             JONES             ");
-  const std::string marks = read_file(dir.file("ABC.mrk"));
+  const std::string marks = con::file_bytes(dir.file("ABC.mrk"));
   ASSERT_EQ(marks.size(), 20u * 525);
   EXPECT_EQ(marks.substr(25, 10), "85   90   ");
 }
@@ -90,29 +76,29 @@ TEST_F(TallowaybookE2eTest, CreateTypePageAndExit) {
 TEST_F(TallowaybookE2eTest, CtrlCOnTheSheetSavesTheClass) {
   for (const bool small : {false, true}) {
     SCOPED_TRACE(small ? "window too small" : "window 80 x 25");
-    TempDir data;
-    session = std::make_unique<TmuxSession>(TK_TALLOWAYBOOK, TmuxOptions{.cwd = data.path()});
-    expect_row(8, "Screen #1");
-    session->send_keys({"Enter"});
-    expect_row(1, "SCREEN #2");
-    session->send_text("abc\r");
-    expect_row(8, "SCREEN #3");  // keys typed before a box are discarded: wait for it
-    session->send_keys({"Enter"});
-    expect_row(25, "Page 1 - 1");
-    session->send_keys({"Left"});
-    session->send_text("kim");
-    expect_row(5, "│KIM");
+    con::TempDir data{con::TempDir::Cwd::kKeep};
+    GradebookWindow window(data.path());
+    TmuxSession& session = window.session();
+    session.send_keys({"Enter"});
+    window.expect_row(1, "SCREEN #2");
+    session.send_text("abc\r");
+    window.expect_row(8, "SCREEN #3");  // keys typed before a box are discarded: wait for it
+    session.send_keys({"Enter"});
+    window.expect_row(25, "Page 1 - 1");
+    session.send_keys({"Left"});
+    session.send_text("kim");
+    window.expect_row(5, "│KIM");
     if (small) {
-      session->resize(70, 20);
-      expect_row(1, "Please enlarge the window to 80 x 25 (now 70 x 20)");
+      session.resize(70, 20);
+      window.expect_row(1, "Please enlarge the window to 80 x 25 (now 70 x 20)");
     }
-    session->send_keys({"C-c"});
-    ASSERT_EQ(session->wait_exit(), 0) << session->dump();
-    EXPECT_EQ(session->row(1), "Tallowaybook Terminated");
-    EXPECT_EQ(session->format("#{alternate_on}"), "0");
-    EXPECT_EQ(read_file(data.file("ABC.grd")), "1,1\r\n");
-    EXPECT_EQ(read_file(data.file("ABC.nam")).substr(0, 18), "KIM               ");
-    EXPECT_EQ(read_file(data.file("ABC.mrk")).size(), 10u * 525);
+    session.send_keys({"C-c"});
+    ASSERT_EQ(session.wait_exit(), 0) << session.dump();
+    EXPECT_EQ(session.row(1), "Tallowaybook Terminated");
+    EXPECT_EQ(session.format("#{alternate_on}"), "0");
+    EXPECT_EQ(con::file_bytes(data.file("ABC.grd")), "1,1\r\n");
+    EXPECT_EQ(con::file_bytes(data.file("ABC.nam")).substr(0, 18), "KIM               ");
+    EXPECT_EQ(con::file_bytes(data.file("ABC.mrk")).size(), 10u * 525);
   }
 }
 

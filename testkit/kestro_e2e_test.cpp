@@ -76,7 +76,7 @@ TEST_F(KestroE2eTest, TitleStatisticsRangesAndQuit) {
   expect_row(1, "What number (score) do you wish for the LOWER limit of the 'A' range?");
   session->send_text("85\r75\r65\r55\r");
   expect_row(12, "F :   54  to   0");
-  EXPECT_EQ(read_file(dir.file("RANGE.DAT")), "85,84,75,74,65,64,55,54\r\n");
+  EXPECT_EQ(con::file_bytes(dir.file("RANGE.DAT")), "85,84,75,74,65,64,55,54\r\n");
 
   // Quit: back to the shell with the terminal as it was.
   session->send_keys({"1"});
@@ -85,8 +85,8 @@ TEST_F(KestroE2eTest, TitleStatisticsRangesAndQuit) {
   ASSERT_EQ(session->wait_exit(), 0) << session->dump();
   EXPECT_EQ(session->row(1), "status=0");
   EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag}"), "0 1");
-  EXPECT_FALSE(read_file(dir.file("before")).empty());
-  EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
+  EXPECT_FALSE(con::file_bytes(dir.file("before")).empty());
+  EXPECT_EQ(con::file_bytes(dir.file("before")), con::file_bytes(dir.file("after")));
 }
 
 // Ctrl-C while the window is too small ends kestro at once, as Ctrl-C does anywhere else.

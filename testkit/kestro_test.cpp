@@ -8,8 +8,6 @@ namespace kestro {
 namespace {
 
 using testing::KestroTest;
-using testing::read_file;
-using testing::write_file;
 
 const std::string kFullMenuHeading = "                                 ◄ MAIN MENU ►";
 
@@ -48,7 +46,7 @@ TEST_F(ProgramTest, StartsWithTheTitleAndMenuAndQuits) {
 }
 
 TEST_F(ProgramTest, StatisticsRunThroughEveryScreenBackToTheMenu) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys.type("s");
   type_scores({"70", "80", "90"});
   h.keys.then([&] { EXPECT_EQ(row(1), "                       ║   TEST STATISTICS   ║"); });
@@ -78,7 +76,7 @@ TEST_F(ProgramTest, WithoutRangeDatEveryScoreIsAnA) {
 }
 
 TEST_F(ProgramTest, StartOverKeepsTheNewLimitsForTheStatisticsUntilViewedAgain) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys.type("v2 ").type("85\r").type("75\r").type("X\r").press(con::kKeyEsc);
   h.keys.type("s");
   type_scores({"86", "76"});  // A and B by the new limits (B and C by the file's)
@@ -86,7 +84,7 @@ TEST_F(ProgramTest, StartOverKeepsTheNewLimitsForTheStatisticsUntilViewedAgain) 
     EXPECT_EQ(count_at(7) + count_at(9) + count_at(11), "  1  1  0");
     EXPECT_NE(row(7).find("100   to   85"), std::string::npos);
     EXPECT_NE(row(9).find(" 84   to   75"), std::string::npos);
-    EXPECT_EQ(read_file("RANGE.DAT"), testing::kDeliveredRanges);
+    EXPECT_EQ(con::file_bytes("RANGE.DAT"), testing::kDeliveredRanges);
   });
   h.keys.press(con::kKeyEsc).type("v").then([&] {
     EXPECT_EQ(row(4), "                             A :  100  to  90");  // read again
@@ -95,18 +93,18 @@ TEST_F(ProgramTest, StartOverKeepsTheNewLimitsForTheStatisticsUntilViewedAgain) 
 }
 
 TEST_F(ProgramTest, InterruptInTheMiddleOfAChangeLeavesTheFileAsItWas) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys.type("v2 ").type("85\r").type("75\r").interrupt();
   EXPECT_THROW(run_kestro(h.console), con::Interrupted);
   EXPECT_TRUE(blank_rows(1, 25));
-  EXPECT_EQ(read_file("RANGE.DAT"), testing::kDeliveredRanges);
+  EXPECT_EQ(con::file_bytes("RANGE.DAT"), testing::kDeliveredRanges);
 }
 
 TEST_F(ProgramTest, ACompletedChangeIsWrittenAndReadAtTheNextStart) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys.type("v2 ").type("85\r75\r65\r55\r").type("1").type("q");
   EXPECT_TRUE(run());
-  EXPECT_EQ(read_file("RANGE.DAT"), "85,84,75,74,65,64,55,54\r\n");
+  EXPECT_EQ(con::file_bytes("RANGE.DAT"), "85,84,75,74,65,64,55,54\r\n");
   con::HeadlessConsole again;
   again.keys.type("v").then([&] {
     EXPECT_EQ(testing::trimmed_row(again, 12), "                             F :   54  to   0");

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "gradebook/reports/paper_testing.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/gradebook_session.h"
 
 namespace e2e {
 namespace {
@@ -25,83 +25,72 @@ std::string padded(std::string text, size_t width) {
   return text;
 }
 
-struct ReportsE2eTest : ::testing::Test {
-  void start() {
-    session = std::make_unique<TmuxSession>(std::string(TK_TALLOWAYBOOK) + "; echo status=$?",
-                                            TmuxOptions{.cwd = dir.path()});
-  }
-  // Waits for `text` on row r (0 any row); the screen in the failure message.
-  void expect_row(int r, const std::string& text) {
-    ASSERT_TRUE(session->wait_for_text(r, text)) << "row " << r << ": " << text << "\n"
-                                                 << session->dump();
-  }
-  std::string row(int r) const { return session->row(r); }
-
-  TempDir dir;
-  std::unique_ptr<TmuxSession> session;
+struct ReportsE2eTest : GradebookSession {
+  void start() { GradebookSession::start({.after = "; echo status=$?"}); }
+  std::string row(int r) { return session().row(r); }
 };
 
 TEST_F(ReportsE2eTest, AveragesPrintingAndSortOnATypedClass) {
   start();
   expect_row(8, "Screen #1");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(1, "SCREEN #2");
-  session->send_text("abc\r");
+  session().send_text("abc\r");
   expect_row(8, "SCREEN #3");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(25, "Page 1 - 1");
 
   // Three names; a QUIZ column of weight 1 on page 1 and an HW column of weight 2 on page 2.
-  session->send_keys({"Left"});
-  session->send_text("smith\rjones\radams\r");
-  session->send_keys({"Tab"});
-  session->send_text("9/12");
-  session->send_keys({"Down"});
-  session->send_text("1");
-  session->send_keys({"Down"});
-  session->send_text("quiz");
-  session->send_keys({"Down"});
-  session->send_text("80\r70\r90\r");
+  session().send_keys({"Left"});
+  session().send_text("smith\rjones\radams\r");
+  session().send_keys({"Tab"});
+  session().send_text("9/12");
+  session().send_keys({"Down"});
+  session().send_text("1");
+  session().send_keys({"Down"});
+  session().send_text("quiz");
+  session().send_keys({"Down"});
+  session().send_text("80\r70\r90\r");
   expect_row(7, "│ADAMS             │90   │");
-  for (int i = 0; i < 10; ++i) session->send_keys({"Tab"});
+  for (int i = 0; i < 10; ++i) session().send_keys({"Tab"});
   expect_row(25, "Page 2 - 1");
-  session->send_text("9/20");
-  session->send_keys({"Down"});
-  session->send_text("2");
-  session->send_keys({"Down"});
-  session->send_text("hw");
-  session->send_keys({"Down"});
-  session->send_text("100\r50\r60\r");
+  session().send_text("9/20");
+  session().send_keys({"Down"});
+  session().send_text("2");
+  session().send_keys({"Down"});
+  session().send_text("hw");
+  session().send_keys({"Down"});
+  session().send_text("100\r50\r60\r");
   expect_row(7, "│ADAMS             │60   │");
 
   // F2 with two subset names, to the screen.
-  session->send_keys({"F2"});
+  session().send_keys({"F2"});
   expect_row(11, " 1  │     │");
-  session->send_text("quiz\rhw\r");
+  session().send_text("quiz\rhw\r");
   expect_row(13, " 3  │     │");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(0, "SCREEN #5");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(25, "Press any key to continue");
   EXPECT_EQ(row(1), std::string(40, ' ') + "QUIZ  HW     TOTAL");
   EXPECT_EQ(row(4), std::string(20, ' ') + "SMITH             | 80.0|100.0|| 93.33");
   EXPECT_EQ(row(5), std::string(20, ' ') + "JONES             | 70.0| 50.0|| 56.67");
   EXPECT_EQ(row(6), std::string(20, ' ') + "ADAMS             | 90.0| 60.0|| 70.00");
   EXPECT_EQ(row(7), std::string(40, ' ') + "TOTAL CLASS AVERAGE  73.33");
-  session->send_keys({"Escape"});
+  session().send_keys({"Escape"});
   expect_row(25, "Page 2 - 1");
-  EXPECT_EQ(read_file(dir.file("ABC.grd")), "2,2\r\n");
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), "2,2\r\n");
 
   // F2 without subset names, to the printer: one sheet of 34 lines.
-  session->send_keys({"F2"});
+  session().send_keys({"F2"});
   expect_row(11, " 1  │     │");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(0, "SCREEN #5");
-  session->send_keys({"Down", "Enter"});
+  session().send_keys({"Down", "Enter"});
   expect_row(0, "SCREEN #6");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(25, "Page 2 - 1");
-  const std::string report = read_file(dir.file("PRINTER.TXT"));
+  const std::string report = con::file_bytes(dir.file("PRINTER.TXT"));
   EXPECT_EQ(count_lines(report), 34);
   EXPECT_NE(report.find("\r\n" + std::string(36, ' ') + "ABC     \r\n"), std::string::npos);
   EXPECT_NE(report.find("\r\n" + padded(std::string(20, ' ') + "JONES             || 56.67", 80) +
@@ -109,14 +98,14 @@ TEST_F(ReportsE2eTest, AveragesPrintingAndSortOnATypedClass) {
             std::string::npos);
 
   // F3, "Print Continuously  ": two pages of one sheet each, back on page 2.
-  session->send_keys({"F3"});
+  session().send_keys({"F3"});
   expect_row(0, "SCREEN #7");
-  session->send_keys({"Enter"});
-  ASSERT_TRUE(session->wait_for([&](const std::vector<std::string>&) {
-    return count_lines(read_file(dir.file("PRINTER.TXT"))) == 34 + 2 * 66;
-  })) << session->dump();
+  session().send_keys({"Enter"});
+  ASSERT_TRUE(session().wait_for([&](const std::vector<std::string>&) {
+    return count_lines(con::file_bytes(dir.file("PRINTER.TXT"))) == 34 + 2 * 66;
+  })) << session().dump();
   expect_row(25, "Page 2 - 1");
-  const std::string book = read_file(dir.file("PRINTER.TXT")).substr(report.size());
+  const std::string book = con::file_bytes(dir.file("PRINTER.TXT")).substr(report.size());
   EXPECT_TRUE(
       book.starts_with("\r\n\r\n\r\n\r\n\r\n" + std::string(55, ' ') + "Page  1 , 1 & 2\r\n"));
   EXPECT_NE(book.find("\r\n" + std::string(55, ' ') + "Page  2 , 1 & 2\r\n"), std::string::npos);
@@ -125,23 +114,23 @@ TEST_F(ReportsE2eTest, AveragesPrintingAndSortOnATypedClass) {
   EXPECT_EQ(book.find('\0'), std::string::npos);
 
   // F4: sorted by name on both pages, the last page shown.
-  session->send_keys({"F4"});
+  session().send_keys({"F4"});
   expect_row(0, "SCREEN #9");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(5, "│ADAMS             │60   │");
-  EXPECT_TRUE(row(6).starts_with("│JONES             │50   │")) << session->dump();
-  EXPECT_TRUE(row(7).starts_with("│SMITH             │100  │")) << session->dump();
-  EXPECT_EQ(read_file(dir.file("temp.wrk")).size(), 100u * 22);
-  const std::string marks = read_file(dir.file("ABC.mrk"));
+  EXPECT_TRUE(row(6).starts_with("│JONES             │50   │")) << session().dump();
+  EXPECT_TRUE(row(7).starts_with("│SMITH             │100  │")) << session().dump();
+  EXPECT_EQ(con::file_bytes(dir.file("temp.wrk")).size(), 100u * 22);
+  const std::string marks = con::file_bytes(dir.file("ABC.mrk"));
   ASSERT_EQ(marks.size(), 20u * 525);
   EXPECT_EQ(marks.substr(25, 15), "90   70   80   ");
-  EXPECT_EQ(read_file(dir.file("ABC.nam")).substr(0, 54),
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.nam")).substr(0, 54),
             "ADAMS             JONES             SMITH             ");
 
-  session->send_keys({"Escape"});
+  session().send_keys({"Escape"});
   expect_row(12, "Exit TALLOWAYBOOK to DOS");
-  session->send_keys({"Down", "Enter"});
-  ASSERT_EQ(session->wait_exit(), 0) << session->dump();
+  session().send_keys({"Down", "Enter"});
+  ASSERT_EQ(session().wait_exit(), 0) << session().dump();
   EXPECT_EQ(row(1), "Tallowaybook Terminated");
 }
 
@@ -158,21 +147,21 @@ TEST_F(ReportsE2eTest, LargestClassPrints) {
   }
   start();
   expect_row(8, "Screen #1");
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   expect_row(1, "SCREEN #2");
-  session->send_text("big\r");
+  session().send_text("big\r");
   expect_row(25, "Page 1 - 1");
-  session->send_keys({"F3"});
+  session().send_keys({"F3"});
   expect_row(0, "SCREEN #7");
   const auto begin = std::chrono::steady_clock::now();
-  session->send_keys({"Enter"});
+  session().send_keys({"Enter"});
   const int expected = 500 * 3 * 66;
-  ASSERT_TRUE(session->wait_for(
+  ASSERT_TRUE(session().wait_for(
       [&](const std::vector<std::string>&) {
-        return count_lines(read_file(dir.file("PRINTER.TXT"))) == expected;
+        return count_lines(con::file_bytes(dir.file("PRINTER.TXT"))) == expected;
       },
       std::chrono::seconds(120)))
-      << session->dump();
+      << session().dump();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   expect_row(25, "Page 1 - 1");

@@ -11,10 +11,6 @@
 namespace e2e {
 namespace {
 
-void write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct VerbRun {
   int status = -1;
   std::string out, err;
@@ -61,7 +57,7 @@ TEST_F(KestroSession, StatsAgreesWithTheStatisticsScreensOnTheSameBatch) {
   std::string file = "Student,Score\r\n";
   for (size_t i = 0; i < kBatch.size(); ++i)
     file += "s" + std::to_string(i) + "," + kBatch[i] + "\r\n";
-  write(dir.file("scores.csv"), file);
+  con::put_file(dir.file("scores.csv"), file);
   const VerbRun run = kestro_in(dir.path(), "stats --csv scores.csv");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
@@ -131,15 +127,16 @@ TEST_F(KestroSession, StatsAgreesWithTheStatisticsScreensOnTheSameBatch) {
 }
 
 TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
-  TempDir dir;
-  write(dir.file("ok.txt"), "70\n80\n90\n");
-  write(dir.file("bad.txt"), "70\nabc\n101\n");
-  write(dir.file("same.txt"), "75\n75\n75\n");
-  write(dir.file("empty.txt"), "");
-  write(dir.file("R2.DAT"), "85,84,75,74,65,64,55,54\r\n");
-  write(dir.file("junk.DAT"), "85,84\r\n");
-  write(dir.file("sheet.csv"), "Student,Q1,Q2\r\nKEY,A,B\r\ns1,A,B\r\ns2,B,B\r\ns3,A,C\r\n");
-  write(dir.file("nokey.csv"), "s1,A,B\r\ns2,B,B\r\n");
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::put_file(dir.file("ok.txt"), "70\n80\n90\n");
+  con::put_file(dir.file("bad.txt"), "70\nabc\n101\n");
+  con::put_file(dir.file("same.txt"), "75\n75\n75\n");
+  con::put_file(dir.file("empty.txt"), "");
+  con::put_file(dir.file("R2.DAT"), "85,84,75,74,65,64,55,54\r\n");
+  con::put_file(dir.file("junk.DAT"), "85,84\r\n");
+  con::put_file(dir.file("sheet.csv"),
+                "Student,Q1,Q2\r\nKEY,A,B\r\ns1,A,B\r\ns2,B,B\r\ns3,A,C\r\n");
+  con::put_file(dir.file("nokey.csv"), "s1,A,B\r\ns2,B,B\r\n");
   const std::string try_help = "Try 'kestro --help'.\n";
   struct Case {
     std::string args;

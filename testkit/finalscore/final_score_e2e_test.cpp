@@ -39,7 +39,7 @@ TEST_F(FinalScoreE2eTest, CreatesEvalDatAndComputesTheScoreNeeded) {
   expect_row(12, "Thus, final exam counts for 30 % of course grade.");
   session->send_keys({"y"});
   expect_row(17, "<4>  Go to Main Menu");
-  EXPECT_EQ(read_file(dir.file("EVAL.DAT")),
+  EXPECT_EQ(con::file_bytes(dir.file("EVAL.DAT")),
             "60,10,2,10,10,0,0,0,0,0,0,0,0,2,20,20,0,0,0,0,0,0,0,0,30\r\n");
 
   session->send_keys({"1"});

@@ -14,9 +14,7 @@ namespace kestro {
 namespace {
 
 using testing::KestroTest;
-using testing::read_file;
 using testing::trimmed_row;
-using testing::write_file;
 
 const std::string kChoiceHint = "[ Press Key of Your Choice ]";
 const std::string kOkHint = "[ Press <Y> if This is OK, <N> if Not ]";
@@ -129,7 +127,7 @@ TEST_F(FinalScoreTest, CreatesTheExampleCourseAndComputesTheScoreNeeded) {
   });
   // Written and back at the module menu; then the computation for one student.
   h.keys.type("Y").then([&] {
-    EXPECT_EQ(read_file("EVAL.DAT"), kExampleLine);
+    EXPECT_EQ(con::file_bytes("EVAL.DAT"), kExampleLine);
     EXPECT_EQ(row(17), std::string(12, ' ') + "<4>  Go to Main Menu");
   });
   h.keys.type("1").then([&] { EXPECT_EQ(row(1), "Grade for HOMEWORK?"); });
@@ -171,21 +169,23 @@ TEST_F(FinalScoreTest, AVerificationRejectedReplacesTheEarlierWeights) {
   });
   h.keys.type("Y4");
   EXPECT_EQ(run(), End::kReturned);
-  EXPECT_EQ(read_file("EVAL.DAT"), "75,.5,1,12.5,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,87\r\n");
+  EXPECT_EQ(con::file_bytes("EVAL.DAT"),
+            "75,.5,1,12.5,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,87\r\n");
 }
 
 TEST_F(FinalScoreTest, NoToQuizzesAfterAFileWithQuizzesWritesCountZero) {
-  write_file("EVAL.DAT", "60,10,3,10,10,10,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,60\r\n");
+  con::put_file("EVAL.DAT", "60,10,3,10,10,10,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,60\r\n");
   h.keys.type("3 2 60\rNNY1\r20\rY").then([&] {
     EXPECT_EQ(row(12), "Thus, final exam counts for 80 % of course grade.");
   });
   h.keys.type("Y4");
   EXPECT_EQ(run(), End::kReturned);
-  EXPECT_EQ(read_file("EVAL.DAT"), "60,0,0,0,0,0,0,0,0,0,0,0,0,1,20,0,0,0,0,0,0,0,0,0,80\r\n");
+  EXPECT_EQ(con::file_bytes("EVAL.DAT"),
+            "60,0,0,0,0,0,0,0,0,0,0,0,0,1,20,0,0,0,0,0,0,0,0,0,80\r\n");
 }
 
 TEST_F(FinalScoreTest, PrecedingWeightsAbove100AreRefusedAndTheDialogueStartsAgain) {
-  write_file("EVAL.DAT", kExampleLine);
+  con::put_file("EVAL.DAT", kExampleLine);
   h.keys.type("2 60\rY50\rY1\r30\rYY1\r25\rY").then([&] {
     EXPECT_EQ(row(5), "Weight of TESTS    :  25 %");
     EXPECT_EQ(row(9), "Combined weight of evaluation tools preceding the final exceeds 100%.");
@@ -194,13 +194,13 @@ TEST_F(FinalScoreTest, PrecedingWeightsAbove100AreRefusedAndTheDialogueStartsAga
   });
   h.keys.type(" ").then([&] { EXPECT_EQ(row(1), "What is the PASSING SCORE for the course?"); });
   EXPECT_EQ(run(), End::kScriptEnded);
-  EXPECT_EQ(read_file("EVAL.DAT"), kExampleLine);  // never confirmed: the file is unchanged
+  EXPECT_EQ(con::file_bytes("EVAL.DAT"), kExampleLine);  // never confirmed: the file is unchanged
 }
 
 TEST_F(FinalScoreTest, PrecedingWeightsBeyondTheSingleRangeAreRefused) {
   // Two quiz weights of -3E+38 add up to minus infinity: the final exam would count for an
   // infinite weight that EVAL.DAT cannot hold.
-  write_file("EVAL.DAT", kExampleLine);
+  con::put_file("EVAL.DAT", kExampleLine);
   h.keys.type("2 60\rNY2\r-3e38\r-3e38\rYN").then([&] {
     EXPECT_EQ(row(3), "Weight of QUIZZES  : -INF %");
     EXPECT_EQ(row(9), "Combined weight of evaluation tools preceding the final exceeds 100%.");
@@ -208,11 +208,11 @@ TEST_F(FinalScoreTest, PrecedingWeightsBeyondTheSingleRangeAreRefused) {
   });
   h.keys.type("Y").then([&] { EXPECT_EQ(row(1), "What is the PASSING SCORE for the course?"); });
   EXPECT_EQ(run(), End::kScriptEnded);
-  EXPECT_EQ(read_file("EVAL.DAT"), kExampleLine);
+  EXPECT_EQ(con::file_bytes("EVAL.DAT"), kExampleLine);
 }
 
 TEST_F(FinalScoreTest, ViewPutsTheColonsInColumn33) {
-  write_file("EVAL.DAT", "60,10,10,1,1,1,1,1,1,1,1,1,1.5,2,20,20,0,0,0,0,0,0,0,0,20.5\r\n");
+  con::put_file("EVAL.DAT", "60,10,10,1,1,1,1,1,1,1,1,1,1.5,2,20,20,0,0,0,0,0,0,0,0,20.5\r\n");
   h.keys.type("3").then([&] {
     EXPECT_EQ(row(1), std::string(11, ' ') + " Weightings Of Evaluation Elements");
     EXPECT_EQ(h.back_at(1, 12), con::kLightGrey);
@@ -245,7 +245,7 @@ TEST_F(FinalScoreTest, MissingWeightingsAreToldAtTheViewAndTheComputation) {
   // A course graded on the final exam alone counts as missing too.
   h.keys.type(" ").then([&] {
     EXPECT_EQ(row(24), kChoiceHint);
-    write_file("EVAL.DAT", homework_course(60, "0", "100"));
+    con::put_file("EVAL.DAT", homework_course(60, "0", "100"));
   });
   h.keys.type("1").then([&] { EXPECT_EQ(row(1), kNoDataFile); });
   h.keys.type(" 4");
@@ -254,7 +254,7 @@ TEST_F(FinalScoreTest, MissingWeightingsAreToldAtTheViewAndTheComputation) {
 
 TEST_F(FinalScoreTest, NotesForScoresBeyondTheScaleAndForZero) {
   // Homework and final exam at 50 % each: the score needed is 120 - the homework grade.
-  write_file("EVAL.DAT", homework_course(60, "50", "50"));
+  con::put_file("EVAL.DAT", homework_course(60, "50", "50"));
   const std::string beyond =
       note(" Note:  Score Needed theoretically may be greater than 100 or less than 0 ");
   compute_with_homework("15", [&] {
@@ -283,7 +283,7 @@ TEST_F(FinalScoreTest, NotesForScoresBeyondTheScaleAndForZero) {
 }
 
 TEST_F(FinalScoreTest, AFinalExamWeightOfZeroShowsWhetherTheCourseIsPassed) {
-  write_file("EVAL.DAT", homework_course(60, "100", "0"));
+  con::put_file("EVAL.DAT", homework_course(60, "100", "0"));
   compute_with_homework("70", [&] {
     EXPECT_EQ(row(1), "Score Needed on Final Exam to Pass Course:  --");
     EXPECT_EQ(row(10),
@@ -297,7 +297,7 @@ TEST_F(FinalScoreTest, AFinalExamWeightOfZeroShowsWhetherTheCourseIsPassed) {
               note(" and the passing score is 60 - not passed, whatever the final score is."));
   });
   // The longest passing score still fits between the arrows.
-  write_file("EVAL.DAT", homework_course(10000, "100", "0"));
+  con::put_file("EVAL.DAT", homework_course(10000, "100", "0"));
   compute_with_homework("70", [&] {
     EXPECT_EQ(row(12),
               note(" and the passing score is 10000 - not passed, whatever the final score is."));
@@ -305,13 +305,13 @@ TEST_F(FinalScoreTest, AFinalExamWeightOfZeroShowsWhetherTheCourseIsPassed) {
 }
 
 TEST_F(FinalScoreTest, ScoresBeyondTheIntegerRangeAreShownAndTooSmallWeightsAreTold) {
-  write_file("EVAL.DAT", homework_course(100, "99.99", ".01"));
+  con::put_file("EVAL.DAT", homework_course(100, "99.99", ".01"));
   compute_with_homework("0", [&] {
     EXPECT_EQ(row(1), "Score Needed on Final Exam to Pass Course:  1000000");
     EXPECT_EQ(row(14),
               note(" Note:  Score Needed theoretically may be greater than 100 or less than 0 "));
   });
-  write_file("EVAL.DAT", homework_course(32767, "1", "1E-40"));
+  con::put_file("EVAL.DAT", homework_course(32767, "1", "1E-40"));
   compute_with_homework("0", [&] {
     EXPECT_EQ(row(1), "Score Needed on Final Exam to Pass Course:  --");
     EXPECT_EQ(row(10),

@@ -12,8 +12,6 @@ namespace kestro {
 namespace {
 
 using testing::KestroTest;
-using testing::read_file;
-using testing::write_file;
 
 // The example course: passing score 60, homework 10 %, 2 quizzes of 10 %, 2 tests of 20 %,
 // the final exam 30 %.
@@ -36,7 +34,7 @@ class WeightingsTest : public KestroTest {};
 TEST_F(WeightingsTest, WritesTheExampleCourseAsOneLineOf25Values) {
   k.weightings = example_course();
   write_weightings(k);
-  EXPECT_EQ(read_file("EVAL.DAT"), kExampleLine);
+  EXPECT_EQ(con::file_bytes("EVAL.DAT"), kExampleLine);
   EXPECT_EQ(row(1), "Writing Data File EVAL.DAT to Disk...");
 }
 
@@ -46,12 +44,12 @@ TEST_F(WeightingsTest, FractionsAreWrittenWithoutALeadingZero) {
   k.weightings.quiz_weights[2] = 12.5f;
   k.weightings.final_exam_weight = 27;
   write_weightings(k);
-  EXPECT_EQ(read_file("EVAL.DAT"),
+  EXPECT_EQ(con::file_bytes("EVAL.DAT"),
             "60,.5,2,10,12.5,0,0,0,0,0,0,0,0,2,20,20,0,0,0,0,0,0,0,0,27\r\n");
 }
 
 TEST_F(WeightingsTest, ReadsBackWhatWasWrittenAndFormsTheTotals) {
-  write_file("EVAL.DAT", "60,.5,2,10,12.5,0,0,0,0,0,0,0,0,3,20,20,7,0,0,0,0,0,0,0,29.5\r\n");
+  con::put_file("EVAL.DAT", "60,.5,2,10,12.5,0,0,0,0,0,0,0,0,3,20,20,7,0,0,0,0,0,0,0,29.5\r\n");
   read_weightings(k);
   const EvaluationWeights& w = k.weightings;
   EXPECT_EQ(row(1), "Reading Data File EVAL.DAT...");
@@ -91,7 +89,7 @@ TEST_F(WeightingsTest, DamagedFilesKeepTheValuesThatCannotBeRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("EVAL.DAT");
-    if (c.bytes) write_file("EVAL.DAT", *c.bytes);
+    if (c.bytes) con::put_file("EVAL.DAT", *c.bytes);
     k.weightings = example_course();
     read_weightings(k);
     const EvaluationWeights& w = k.weightings;

@@ -226,7 +226,7 @@ TEST(ItemAnalysis, AnalysisScreensForThresholdsAndEdgeItems) {
   };
   for (const AnalysisCase& c : cases) {
     SCOPED_TRACE(std::string(c.right) + "/" + c.upper + "/" + c.lower + " of " + c.total);
-    testing::DataDir dir;
+    con::TempDir dir;
     con::HeadlessConsole h;
     Kestro k(h.console);
     start(h.keys, c.total, c.group_keys, c.choices);

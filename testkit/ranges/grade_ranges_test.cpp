@@ -11,8 +11,6 @@ namespace kestro {
 namespace {
 
 using testing::KestroTest;
-using testing::read_file;
-using testing::write_file;
 
 std::array<int, 8> limits(const Kestro& k) {
   return {k.a_low, k.b_high, k.b_low, k.c_high, k.c_low, k.d_high, k.d_low, k.f_high};
@@ -29,7 +27,7 @@ class GradeRangesTest : public KestroTest {
 };
 
 TEST_F(GradeRangesTest, ReadsTheDeliveredFile) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   read_grade_ranges(k);
   EXPECT_EQ(limits(k), (std::array<int, 8>{90, 89, 80, 79, 70, 69, 60, 59}));
 }
@@ -39,13 +37,13 @@ TEST_F(GradeRangesTest, MissingFileChangesNothingAndShortFileOnlyWhatItHolds) {
   k.f_high = 22;
   read_grade_ranges(k);
   EXPECT_EQ(limits(k), (std::array<int, 8>{11, 0, 0, 0, 0, 0, 0, 22}));
-  write_file("RANGE.DAT", "85,84,99999\r\n");  // the third value does not fit: skipped
+  con::put_file("RANGE.DAT", "85,84,99999\r\n");  // the third value does not fit: skipped
   read_grade_ranges(k);
   EXPECT_EQ(limits(k), (std::array<int, 8>{85, 84, 0, 0, 0, 0, 0, 22}));
 }
 
 TEST_F(GradeRangesTest, ViewScreenAndChoiceOneBackToTheMenu) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys
       .then([&] {
         EXPECT_EQ(row(1), "                     GRADE RANGES CURRENTLY SELECTED");
@@ -68,7 +66,7 @@ TEST_F(GradeRangesTest, ViewScreenAndChoiceOneBackToTheMenu) {
 }
 
 TEST_F(GradeRangesTest, ChangeWritesTheFileAndShowsItAgain) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys.type("2").then([&] {
     EXPECT_EQ(row(1), "Let's start with the range for the 'A' grades.  The upper limit of the 'A'");
     EXPECT_EQ(row(8), "wish to start over, simply enter the letter <X> when prompted for input.");
@@ -89,7 +87,7 @@ TEST_F(GradeRangesTest, ChangeWritesTheFileAndShowsItAgain) {
   });
   answer("55");
   h.keys.then([&] {
-    EXPECT_EQ(read_file("RANGE.DAT"), "85,84,75,74,65,64,55,54\r\n");
+    EXPECT_EQ(con::file_bytes("RANGE.DAT"), "85,84,75,74,65,64,55,54\r\n");
     EXPECT_EQ(row(4), "                             A :  100  to  85");
     EXPECT_EQ(row(12), "                             F :   54  to   0");
   });
@@ -167,7 +165,7 @@ TEST_F(GradeRangesTest, AnswersAreRoundedStoredAndChecked) {
 }
 
 TEST_F(GradeRangesTest, XStartsOverKeepingTheNewLimitsAndEscLeavesTheFileAlone) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   h.keys.type("2 ");
   answer("85");
   answer("75");
@@ -178,12 +176,12 @@ TEST_F(GradeRangesTest, XStartsOverKeepingTheNewLimitsAndEscLeavesTheFileAlone) 
   h.keys.press(con::kKeyEsc);
   EXPECT_EQ(run_view(), End::kToMainMenu);
   EXPECT_EQ(limits(k), (std::array<int, 8>{85, 84, 75, 74, 70, 69, 60, 59}));
-  EXPECT_EQ(read_file("RANGE.DAT"), testing::kDeliveredRanges);
+  EXPECT_EQ(con::file_bytes("RANGE.DAT"), testing::kDeliveredRanges);
   EXPECT_TRUE(blank_rows(1, 25));
 }
 
 TEST_F(GradeRangesTest, LettersByTheLowerLimits) {
-  write_file("RANGE.DAT", testing::kDeliveredRanges);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
   read_grade_ranges(k);
   const std::vector<std::pair<int, Letter>> cases{{100, kA}, {90, kA}, {89, kB}, {80, kB}, {79, kC},
                                                   {70, kC},  {60, kD}, {59, kF}, {0, kF}};

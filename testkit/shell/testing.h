@@ -18,17 +18,6 @@ namespace kestro::testing {
 // The RANGE.DAT delivered with the program.
 inline const std::string kDeliveredRanges = "90,89,80,79,70,69,60,59\r\n";
 
-// The current directory moved into a new empty temporary directory for the object's life.
-using DataDir = con::TempDir;
-
-inline void write_file(const std::string& name, const std::string& bytes) {
-  con::put_file(name, bytes);
-}
-
-inline std::string read_file(const std::string& name) {
-  return con::file_bytes(name);
-}
-
 // One letter per cell of row r for its colours: '.' light grey on black, 'W' bright white on
 // black, 'k' black on light grey, 'g' black on green, 'v' light grey on blue, 'G' light green
 // on black, 'M' light magenta on black, 'R' blinking bright white on red, '?' anything else.
@@ -94,7 +83,7 @@ class KestroTest : public ::testing::Test {
   }
   long bells() const { return h.screen.bell_count(); }
 
-  DataDir dir;
+  con::TempDir dir;  // the data directory, the current one meanwhile
   con::HeadlessConsole h;
   Kestro k{h.console};
 };

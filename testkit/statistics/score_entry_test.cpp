@@ -38,7 +38,7 @@ TEST(ScoreEntryChecks, EachAnswerIsStoredRefusedOrConfirmed) {
   };
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
-    testing::DataDir dir;
+    con::TempDir dir;
     con::HeadlessConsole h;
     Kestro k(h.console);
     h.keys.type(std::string(c.typed) + "\r");

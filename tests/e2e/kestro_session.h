@@ -25,9 +25,10 @@ class KestroSession : public ::testing::Test {
   }
 
   // Waits for `text` on row r (0: any row); the screen in the failure message.
-  void expect_row(int r, const std::string& text) {
-    EXPECT_TRUE(session->wait_for_text(r, text)) << "row " << r << ": " << text << "\n"
-                                                 << session->dump();
+  bool expect_row(int r, const std::string& text) {
+    const bool shown = session->wait_for_text(r, text);
+    EXPECT_TRUE(shown) << "row " << r << ": " << text << "\n" << session->dump();
+    return shown;
   }
 
   // Waits for the main menu at the top of an otherwise blank screen.
@@ -44,7 +45,7 @@ class KestroSession : public ::testing::Test {
     EXPECT_EQ(session->wait_exit(), 0) << session->dump();
   }
 
-  TempDir dir;
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
   std::unique_ptr<TmuxSession> session;
 };
 

@@ -201,7 +201,7 @@ TEST_F(ProbeTest, NoColoursWhereNoColorIsSet) {
 // What the shell sees after the probe: the same terminal modes, the normal screen with its
 // cursor, and the probe's last words.
 TEST_F(ProbeTest, TerminalIsRestoredAfterTheEnd) {
-  TempDir dir;
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
   start({.cwd = dir.path()},
         "printf 'before\\n'; stty -g > before; " + kProbe + "; echo status=$?; stty -g > after");
   session->send_keys({"a", "Q"});
@@ -211,8 +211,8 @@ TEST_F(ProbeTest, TerminalIsRestoredAfterTheEnd) {
   EXPECT_EQ(screen[1], "Probe ended");
   EXPECT_EQ(screen[2], "status=0");
   EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "0 1 1");
-  EXPECT_FALSE(read_file(dir.file("before")).empty());
-  EXPECT_EQ(read_file(dir.file("before")), read_file(dir.file("after")));
+  EXPECT_FALSE(con::file_bytes(dir.file("before")).empty());
+  EXPECT_EQ(con::file_bytes(dir.file("before")), con::file_bytes(dir.file("after")));
 }
 
 // After the end no row of the last frame is left: on a terminal without an alternate screen
@@ -269,7 +269,7 @@ TEST_F(ProbeTest, CtrlCAndSignalsEndTheProbeWithTheTerminalRestored) {
     int status;
   };
   for (const Case& c : {Case{"C-c", 130}, Case{"TERM", 143}, Case{"HUP", 129}}) {
-    TempDir dir;
+    con::TempDir dir{con::TempDir::Cwd::kKeep};
     start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe);
     if (c.how == "C-c") {
       session->send_keys({"C-c"});
@@ -298,7 +298,7 @@ TEST_F(ProbeTest, SmallWindowGetsARequestAndResizeRepaints) {
 
 // utime + stime of process pid, in clock ticks.
 long cpu_ticks(int pid) {
-  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = con::file_bytes("/proc/" + std::to_string(pid) + "/stat");
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string skip;
   for (int i = 3; i < 14; ++i) fields >> skip;  // state ... cmajflt
@@ -308,7 +308,7 @@ long cpu_ticks(int pid) {
 }
 
 TEST_F(ProbeTest, WaitingForAKeyUsesNoCpu) {
-  TempDir dir;
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
   start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe);
   int pid = 0;
   std::ifstream(dir.file("pid")) >> pid;
@@ -331,7 +331,8 @@ TEST(Probe, WithoutATerminalItSaysSoAndFails) {
 // COLORTERM=truecolor inherited from the terminal outside announces it. The colours show, and
 // after the end only the probe's last words are left.
 TEST(Probe, InsideGnuScreen) {
-  TempDir dir;  // also screen's socket folder, private as screen wants it
+  con::TempDir dir{
+      con::TempDir::Cwd::kKeep};  // also screen's socket folder, private as screen wants it
   std::ofstream(dir.file("screenrc")) << "startup_message off\nautodetach off\n";
   TmuxSession session("SCREENDIR=" + dir.path() + " COLORTERM=truecolor screen -c " +
                       dir.file("screenrc") + " sh -c '" + kProbe +
@@ -370,7 +371,7 @@ TEST(Probe, RefusesATerminalThatCannotTakeAFullScreen) {
 }
 
 TEST(Harness, RunsInTheGivenDirectoryAndEnvironmentAndReportsTheStatus) {
-  TempDir dir;
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
   TmuxSession session("pwd; echo \"$GREETING $COLORTERM\"; read line; echo \"got $line\"; exit 3",
                       {.cwd = dir.path(), .env = {"GREETING=hello"}});
   ASSERT_TRUE(session.wait_for_text(2, "hello")) << session.dump();

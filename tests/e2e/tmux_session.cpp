@@ -117,23 +117,6 @@ bool poll_until(const std::function<bool()>& done, milliseconds timeout) {
 
 }  // namespace
 
-std::string read_file(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path, std::ios::binary).rdbuf();
-  return text.str();
-}
-
-TempDir::TempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "tk-e2e-XXXXXX").string();
-  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 TmuxSession::TmuxSession(const std::string& command, TmuxOptions options)
     : options_(std::move(options)), socket_(unique_socket_name()) {
   std::ofstream conf(dir_.file("tmux.conf"));

@@ -10,28 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "console/temp_dir.h"
+
 namespace e2e {
 
 using std::chrono::milliseconds;
 inline constexpr milliseconds kDefaultTimeout{10000};
-
-// A fresh directory under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  // path() + "/" + name
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// The whole content of a file, as bytes ("" when it cannot be read).
-std::string read_file(const std::string& path);
 
 struct TmuxOptions {
   std::string cwd{};               // working directory of the command; "" the test's own
@@ -107,7 +91,7 @@ class TmuxSession {
 
   TmuxOptions options_;
   std::string socket_;
-  TempDir dir_;
+  con::TempDir dir_{con::TempDir::Cwd::kKeep};  // tmux.conf and the exit status
 };
 
 // Runs `argv` with standard input from /dev/null and standard output and error to pipes

@@ -52,16 +52,16 @@ struct ClassSet {
   std::string header, names, marks;
 };
 
-void write_set(const e2e::TempDir& dir, const ClassSet& set) {
-  put(dir.file("ABC.grd"), set.header);
-  put(dir.file("ABC.nam"), set.names);
-  put(dir.file("ABC.mrk"), set.marks);
+void write_set(const con::TempDir& dir, const ClassSet& set) {
+  con::put_file(dir.file("ABC.grd"), set.header);
+  con::put_file(dir.file("ABC.nam"), set.names);
+  con::put_file(dir.file("ABC.mrk"), set.marks);
 }
 
-void expect_unchanged(const e2e::TempDir& dir, const ClassSet& set) {
-  EXPECT_EQ(read_file(dir.file("ABC.grd")), set.header);
-  EXPECT_EQ(read_file(dir.file("ABC.nam")), set.names);
-  EXPECT_EQ(read_file(dir.file("ABC.mrk")), set.marks);
+void expect_unchanged(const con::TempDir& dir, const ClassSet& set) {
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), set.header);
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.nam")), set.names);
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.mrk")), set.marks);
 }
 
 TEST(DamagedClassFiles, BadHeaderEndsWithAMessageAndChangesNothing) {
@@ -86,7 +86,7 @@ TEST(DamagedClassFiles, BadHeaderEndsWithAMessageAndChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("header: " + c.header);
-    e2e::TempDir dir;
+    con::TempDir dir{con::TempDir::Cwd::kKeep};
     const ClassSet set{c.header, names_file(), marks_file()};
     write_set(dir, set);
     GradebookWindow window(dir.path());
@@ -125,7 +125,7 @@ TEST(DamagedClassFiles, ShortOrNonAsciiNamesAndMarksOpenUnchanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    e2e::TempDir dir;
+    con::TempDir dir{con::TempDir::Cwd::kKeep};
     write_set(dir, c.set);
     GradebookWindow window(dir.path());
     window.open_class("abc");
@@ -156,7 +156,7 @@ TEST(DamagedClassFiles, ShortOrNonAsciiNamesAndMarksOpenUnchanged) {
 // An edit and a save change the record edited; the rest of a short names file is written
 // back as it was read, with the missing records as zero bytes.
 TEST(DamagedClassFiles, SavingAShortNamesFileKeepsEveryOtherByte) {
-  e2e::TempDir dir;
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
   std::string names = names_file().substr(0, 1000);
   names.replace(kNameRecord, kNameRecord, odd_name());
   const ClassSet set{"1,1\r\n", names, marks_file()};
@@ -168,11 +168,11 @@ TEST(DamagedClassFiles, SavingAShortNamesFileKeepsEveryOtherByte) {
   window.session().send_text("kim");
   window.expect_row(5, "│KIM               │");
   window.exit_program();
-  EXPECT_EQ(read_file(dir.file("ABC.grd")), "1,1\r\n");
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), "1,1\r\n");
   std::string saved = "KIM" + std::string(15, ' ') + names.substr(kNameRecord);
   saved.resize(100 * kNameRecord, '\0');
-  EXPECT_EQ(read_file(dir.file("ABC.nam")), saved);
-  EXPECT_EQ(read_file(dir.file("ABC.mrk")), set.marks);
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.nam")), saved);
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.mrk")), set.marks);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ struct DiskTest : ::testing::Test {
 
   // The marks of student 1 in column 1 of page p, from the marks file.
   std::string grade_on_page(int page) {
-    return read_file(disk.file("ABC.mrk")).substr(10 * 525 * (page - 1) + 25, 5);
+    return con::file_bytes(disk.file("ABC.mrk")).substr(10 * 525 * (page - 1) + 25, 5);
   }
 
   con::TempDir disk;
@@ -64,7 +64,7 @@ TEST_F(DiskTest, FullDiskWhileANewPageIsSavedKeepsEveryPageSavedBefore) {
   window->expect_row(8, "║     Some data might have been lost.    ║");
   window->session().send_keys({"Down", "Enter"});  // "Load another file"
   window->expect_row(1, "SCREEN #2");
-  EXPECT_EQ(read_file(disk.file("ABC.grd")), "2,2\r\n");
+  EXPECT_EQ(con::file_bytes(disk.file("ABC.grd")), "2,2\r\n");
 
   // With the disk still full, both classes open again and hold what was saved.
   window->type_class_name("xyz");
@@ -80,10 +80,10 @@ TEST_F(DiskTest, FullDiskWhileANewPageIsSavedKeepsEveryPageSavedBefore) {
   window->expect_row(25, page_line(1));
   window->expect_row(5, "│SMITH             │85   │");
   window->exit_program();
-  EXPECT_EQ(read_file(disk.file("ABC.grd")), "2,1\r\n");
+  EXPECT_EQ(con::file_bytes(disk.file("ABC.grd")), "2,1\r\n");
   EXPECT_EQ(grade_on_page(1), "85   ");
   EXPECT_EQ(grade_on_page(2), "90   ");
-  EXPECT_EQ(read_file(disk.file("XYZ.nam")).substr(0, 18), "LEE               ");
+  EXPECT_EQ(con::file_bytes(disk.file("XYZ.nam")).substr(0, 18), "LEE               ");
 }
 
 TEST_F(DiskTest, WriteProtectedDiskBeforeAPageChangeRepeatsTheSave) {
@@ -99,10 +99,10 @@ TEST_F(DiskTest, WriteProtectedDiskBeforeAPageChangeRepeatsTheSave) {
   ASSERT_TRUE(disk.set_read_only(false));
   window->session().send_keys({"Enter"});
   window->expect_row(25, page_line(2));
-  EXPECT_EQ(read_file(disk.file("ABC.grd")), "1,1\r\n");
+  EXPECT_EQ(con::file_bytes(disk.file("ABC.grd")), "1,1\r\n");
   EXPECT_EQ(grade_on_page(1), "85   ");
   window->exit_program();
-  EXPECT_EQ(read_file(disk.file("ABC.grd")), "2,2\r\n");
+  EXPECT_EQ(con::file_bytes(disk.file("ABC.grd")), "2,2\r\n");
 }
 
 }  // namespace

@@ -28,33 +28,30 @@ int count(const std::vector<std::string>& paths, const std::string& path) {
   return static_cast<int>(std::count(paths.begin(), paths.end(), path));
 }
 
-struct DurabilityTest : ::testing::Test {
+struct DurabilityTest : e2e::GradebookSession {
   void SetUp() override {
     TK_SKIP_UNLESS(::access("/usr/bin/strace", X_OK) == 0, "needs strace");
     // Under ptrace the leak checker of a sanitizer build cannot run; leaks are the unit
     // tests' business here.
-    window = std::make_unique<GradebookWindow>(
-        dir.path(), "strace -f -qq -y -e trace=fsync,fdatasync -o " + trace_file,
-        std::vector<std::string>{"ASAN_OPTIONS=detect_leaks=0"});
+    start({.runner = "strace -f -qq -y -e trace=fsync,fdatasync -o " + trace_file,
+           .env = {"ASAN_OPTIONS=detect_leaks=0"}});
   }
 
   // The flushes since the last call, once the trace shows a flush of `path`.
   std::vector<std::string> flushes_until(const std::string& path) {
     std::vector<std::string> paths;
     EXPECT_TRUE(window->session().wait_for([&](const std::vector<std::string>&) {
-      paths = flushed(read_file(trace_file).substr(seen));
+      paths = flushed(con::file_bytes(trace_file).substr(seen));
       return count(paths, path) > 0;
     })) << "no flush of "
         << path;
-    seen = read_file(trace_file).size();
+    seen = con::file_bytes(trace_file).size();
     return paths;
   }
 
-  e2e::TempDir dir;
-  e2e::TempDir trace_dir;
+  con::TempDir trace_dir{con::TempDir::Cwd::kKeep};
   const std::string trace_file = trace_dir.file("trace");
   size_t seen = 0;
-  std::unique_ptr<GradebookWindow> window;
 };
 
 TEST_F(DurabilityTest, EachCommandThatSavesFlushesItsFilesOnce) {

@@ -30,8 +30,8 @@ const std::vector<std::string> kZeroBands = {"A :  100  to   0", "B :    0  to  
 
 struct KestroFilesTest : ::testing::Test {
   void start(const DataFiles& files) {
-    put(dir.file("RANGE.DAT"), files.range_dat);
-    put(dir.file("EVAL.DAT"), files.eval_dat);
+    con::put_file(dir.file("RANGE.DAT"), files.range_dat);
+    con::put_file(dir.file("EVAL.DAT"), files.eval_dat);
     session = std::make_unique<e2e::TmuxSession>(TK_KESTRO, e2e::TmuxOptions{.cwd = dir.path()});
     expect_row(24, "[ Press Letter of Your Choice ]");
   }
@@ -106,7 +106,7 @@ struct KestroFilesTest : ::testing::Test {
     expect_menu();
   }
 
-  e2e::TempDir dir;
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
   std::unique_ptr<e2e::TmuxSession> session;
 };
 

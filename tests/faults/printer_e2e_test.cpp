@@ -63,7 +63,7 @@ struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
     window->expect_row(0, "Make sure printer is on and paper set at top of form.");
   }
 
-  std::string printed() const { return read_file(dir.file("PRINTER.TXT")); }
+  std::string printed() const { return con::file_bytes(dir.file("PRINTER.TXT")); }
 
   con::TempDir dir;
   std::unique_ptr<GradebookWindow> window;
@@ -106,7 +106,7 @@ TEST_P(PrinterTest, PrintCommandShowsTheBoxThenItsFirstScreen) {
   window->expect_row(25, page_line(1));
   EXPECT_NE(printed().find("|SMITH             |85   |"), std::string::npos);
   window->exit_program();
-  EXPECT_EQ(read_file(dir.file("ABC.grd")), "2,1\r\n");
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), "2,1\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrinterTest, ::testing::ValuesIn(kFaults),

@@ -13,7 +13,7 @@ enum class Ending { kTerminalClosed, kTerminated };
 TEST(Signals, PageOnTheScreenIsSavedWhenTheProgramIsToldToEnd) {
   for (const Ending ending : {Ending::kTerminalClosed, Ending::kTerminated}) {
     SCOPED_TRACE(ending == Ending::kTerminalClosed ? "terminal closed" : "SIGTERM");
-    e2e::TempDir dir;
+    con::TempDir dir{con::TempDir::Cwd::kKeep};
     GradebookWindow window(dir.path());
     window.create_class("abc");
     window.session().send_keys({"Left"});
@@ -24,7 +24,7 @@ TEST(Signals, PageOnTheScreenIsSavedWhenTheProgramIsToldToEnd) {
     window.session().send_keys({"Left", "Tab", "Down", "Down", "Down"});
     window.session().send_text("85");
     ASSERT_TRUE(window.expect_row(5, "│SMITH             │85   │"));
-    EXPECT_EQ(read_file(dir.file("ABC.grd")), "1,1\r\n");  // page 2 is not on the disk yet
+    EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), "1,1\r\n");  // page 2 is not on the disk yet
 
     if (ending == Ending::kTerminalClosed) {
       window.close_terminal();
@@ -34,9 +34,9 @@ TEST(Signals, PageOnTheScreenIsSavedWhenTheProgramIsToldToEnd) {
       EXPECT_EQ(window.session().wait_exit(), 0) << window.session().dump();
       EXPECT_EQ(window.session().row(1), "Tallowaybook Terminated");
     }
-    EXPECT_EQ(read_file(dir.file("ABC.grd")), "2,2\r\n");
-    EXPECT_EQ(read_file(dir.file("ABC.nam")).substr(0, 18), "SMITH             ");
-    const std::string marks = read_file(dir.file("ABC.mrk"));
+    EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), "2,2\r\n");
+    EXPECT_EQ(con::file_bytes(dir.file("ABC.nam")).substr(0, 18), "SMITH             ");
+    const std::string marks = con::file_bytes(dir.file("ABC.mrk"));
     ASSERT_EQ(marks.size(), 20u * 525);
     EXPECT_EQ(marks.substr(10 * 525 + 25, 5), "85   ");
   }

@@ -17,9 +17,9 @@ struct ClassFiles {
   bool operator==(const ClassFiles&) const = default;
 };
 
-ClassFiles class_files(const e2e::TempDir& dir, const std::string& name) {
-  return {read_file(dir.file(name + ".grd")), read_file(dir.file(name + ".nam")),
-          read_file(dir.file(name + ".mrk"))};
+ClassFiles class_files(const con::TempDir& dir, const std::string& name) {
+  return {con::file_bytes(dir.file(name + ".grd")), con::file_bytes(dir.file(name + ".nam")),
+          con::file_bytes(dir.file(name + ".mrk"))};
 }
 
 // Back to SCREEN #2 through the exit menu's "Load Another Class File  " and Screen #1.
@@ -31,7 +31,7 @@ void load_another(GradebookWindow& window) {
 }
 
 TEST(TwoWindows, TheSecondWindowIsToldTheClassIsOpenAndMayOpenAnother) {
-  e2e::TempDir dir;
+  con::TempDir dir{con::TempDir::Cwd::kKeep};
   GradebookWindow first(dir.path());
   first.create_class("abc");
   first.session().send_keys({"Left"});
@@ -58,11 +58,11 @@ TEST(TwoWindows, TheSecondWindowIsToldTheClassIsOpenAndMayOpenAnother) {
   second.expect_row(6, "ABC");
   // Another class opens, and starts at page 1 (not at the pages of the class refused).
   second.create_class("xyz", false);
-  EXPECT_EQ(read_file(dir.file("XYZ.grd")), "1,1\r\n");
+  EXPECT_EQ(con::file_bytes(dir.file("XYZ.grd")), "1,1\r\n");
 
   // Once the first window has left the class, the second opens it with what the first saved.
   first.exit_program();
-  EXPECT_EQ(read_file(dir.file("ABC.mrk")).substr(25, 5), "85   ");
+  EXPECT_EQ(con::file_bytes(dir.file("ABC.mrk")).substr(25, 5), "85   ");
   load_another(second);
   second.type_class_name("abc");
   second.expect_row(25, page_line(1));
