@@ -7,16 +7,16 @@ namespace con {
 
 namespace {
 
-const OptionSpec* find_long(const std::vector<OptionSpec>& specs, std::string_view name) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.name == name) return &spec;
+const Option* find_long(const std::vector<Option>& known, std::string_view name) {
+  for (const Option& option : known) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
 
-const OptionSpec* find_letter(const std::vector<OptionSpec>& specs, char letter) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.letter != 0 && spec.letter == letter) return &spec;
+const Option* find_letter(const std::vector<Option>& known, char letter) {
+  for (const Option& option : known) {
+    if (option.letter != 0 && option.letter == letter) return &option;
   }
   return nullptr;
 }
@@ -30,14 +30,14 @@ std::string take_value(const std::vector<std::string>& args, size_t& i, std::str
   return args[++i];
 }
 
-void parse_long(const std::vector<std::string>& args, size_t& i,
-                const std::vector<OptionSpec>& specs, CommandLine& line) {
+void parse_long(const std::vector<std::string>& args, size_t& i, const std::vector<Option>& known,
+                CommandLine& line) {
   const std::string_view arg = std::string_view(args[i]).substr(2);
   const size_t equals = arg.find('=');
   const std::string name(arg.substr(0, equals));
-  const OptionSpec* spec = find_long(specs, name);
-  if (spec == nullptr) throw UsageError("unknown option '--" + name + "'");
-  if (!spec->takes_value) {
+  const Option* option = find_long(known, name);
+  if (option == nullptr) throw UsageError("unknown option '--" + name + "'");
+  if (!option->takes_value) {
     if (equals != std::string_view::npos) {
       throw UsageError("option '--" + name + "' takes no value");
     }
@@ -52,17 +52,17 @@ void parse_long(const std::vector<std::string>& args, size_t& i,
 }
 
 void parse_letters(const std::vector<std::string>& args, size_t& i,
-                   const std::vector<OptionSpec>& specs, CommandLine& line) {
+                   const std::vector<Option>& known, CommandLine& line) {
   const std::string_view arg = args[i];
   for (size_t j = 1; j < arg.size(); ++j) {
-    const OptionSpec* spec = find_letter(specs, arg[j]);
-    if (spec == nullptr) throw UsageError("unknown option '-" + std::string(1, arg[j]) + "'");
-    if (spec->takes_value) {
-      line.options[std::string(spec->name)] =
+    const Option* option = find_letter(known, arg[j]);
+    if (option == nullptr) throw UsageError("unknown option '-" + std::string(1, arg[j]) + "'");
+    if (option->takes_value) {
+      line.options[std::string(option->name)] =
           take_value(args, i, arg.substr(j + 1), "-" + std::string(1, arg[j]));
       return;
     }
-    line.options[std::string(spec->name)] = "";
+    line.options[std::string(option->name)] = "";
   }
 }
 
@@ -74,7 +74,7 @@ std::string CommandLine::value_or(std::string_view name, std::string_view fallba
 }
 
 CommandLine parse_command_line(const std::vector<std::string>& args,
-                               const std::vector<OptionSpec>& specs) {
+                               const std::vector<Option>& known) {
   CommandLine line;
   bool options_ended = false;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -84,9 +84,9 @@ CommandLine parse_command_line(const std::vector<std::string>& args,
     } else if (arg == "--") {
       options_ended = true;
     } else if (arg[1] == '-') {
-      parse_long(args, i, specs, line);
+      parse_long(args, i, known, line);
     } else {
-      parse_letters(args, i, specs, line);
+      parse_letters(args, i, known, line);
     }
   }
   return line;

@@ -29,7 +29,7 @@ class UserError : public std::runtime_error {
 };
 
 // One option a command takes.
-struct OptionSpec {
+struct Option {
   std::string_view name;  // the long name, without "--"
   char letter = 0;        // the one-letter name, or 0 for none
   bool takes_value = false;
@@ -46,10 +46,10 @@ struct CommandLine {
   std::string value_or(std::string_view name, std::string_view fallback) const;
 };
 
-// Parses the arguments (without the program's name) by `specs`. "-" alone is an operand.
+// Parses the arguments (without the program's name) by `known`. "-" alone is an operand.
 // Raises UsageError for an unknown option, a missing value, or a value given to a flag.
 CommandLine parse_command_line(const std::vector<std::string>& args,
-                               const std::vector<OptionSpec>& specs);
+                               const std::vector<Option>& known);
 
 // The value of option `name` as a whole number from `low` to `high`, or `fallback` when the
 // option was not given. Raises UsageError for anything else.

@@ -7,7 +7,7 @@
 namespace con {
 namespace {
 
-const std::vector<OptionSpec> kSpecs{
+const std::vector<Option> kKnown{
     {"csv", 'c', false},
     {"key", 'k', true},
     {"group", 0, true},
@@ -30,7 +30,7 @@ TEST(CommandLine, TakesOptionsAsGetoptDoes) {
       {{"-", "--", "--csv", "-k"}, {"-", "--csv", "-k"}, {}},       // "-" and after "--"
   };
   for (const Case& c : cases) {
-    const CommandLine line = parse_command_line(c.args, kSpecs);
+    const CommandLine line = parse_command_line(c.args, kKnown);
     EXPECT_EQ(line.operands, c.operands) << c.args[0];
     EXPECT_EQ(line.options, c.options) << c.args[0];
   }
@@ -51,7 +51,7 @@ TEST(CommandLine, RefusesWhatItCannotRunAsAUsageError) {
   };
   for (const Case& c : cases) {
     try {
-      parse_command_line(c.args, kSpecs);
+      parse_command_line(c.args, kKnown);
       ADD_FAILURE() << "accepted " << c.args[0];
     } catch (const UsageError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
@@ -61,9 +61,9 @@ TEST(CommandLine, RefusesWhatItCannotRunAsAUsageError) {
 
 TEST(CommandLine, WholeNumberOptionsWithinTheirRange) {
   const auto group = [](const std::string& text) {
-    return int_option(parse_command_line({"--group", text}, kSpecs), "group", 1, 50, 27);
+    return int_option(parse_command_line({"--group", text}, kKnown), "group", 1, 50, 27);
   };
-  EXPECT_EQ(int_option(parse_command_line({}, kSpecs), "group", 1, 50, 27), 27);
+  EXPECT_EQ(int_option(parse_command_line({}, kKnown), "group", 1, 50, 27), 27);
   EXPECT_EQ(group("1"), 1);
   EXPECT_EQ(group("50"), 50);
   for (const char* bad : {"0", "51", "", "12%", " 12", "1e1", "99999999999"}) {

@@ -32,12 +32,12 @@ constexpr const char* kUsage =
     "FILE - reads standard input. Exit status: 0 done, 1 input refused, 2 bad usage.\n"
     "See kestro(1).\n";
 
-const std::vector<con::OptionSpec> kItemsOptions{
+const std::vector<con::Option> kItemsOptions{
     {"key", 0, true},  {"group", 0, true},   {"choices", 0, true},
     {"csv", 0, false}, {"help", 'h', false},
 };
 
-const std::vector<con::OptionSpec> kStatsOptions{
+const std::vector<con::Option> kStatsOptions{
     {"ranges", 0, true},
     {"csv", 0, false},
     {"help", 'h', false},
