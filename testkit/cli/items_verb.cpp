@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/cli_input.h"
-#include "testkit/cli/blanks.h"
 #include "testkit/cli/report.h"
 #include "testkit/itemanalysis/indices.h"
 
@@ -44,7 +43,7 @@ std::vector<std::string> item_row(const ResponseSheet& sheet, const SheetAnalysi
         discriminability_of(static_cast<int>(a.group_size), static_cast<int>(item.upper_right),
                             static_cast<int>(item.lower_right));
     row.insert(row.end(), {to_string(item.upper_right), to_string(item.lower_right), fixed(d, 2),
-                           std::string(rating(d)) + (rejected(d) ? " -- Reject Item" : "")});
+                           std::string(rating(d)) + std::string(rejected(d) ? kRejectItem : "")});
   } else {
     row.insert(row.end(), {kNone, kNone, kNone, kNone});
   }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/cli_input.h"
-#include "testkit/cli/blanks.h"
 #include "testkit/cli/report.h"
 #include "testkit/cli/score_file.h"
 #include "testkit/cli/verb_state.h"

@@ -58,7 +58,7 @@ bool rejected(float discriminability) {
 
 std::string evaluation(float discriminability) {
   return std::string(rating(discriminability)) + " Discriminating Power" +
-         (rejected(discriminability) ? " -- Reject Item" : "");
+         std::string(rejected(discriminability) ? kRejectItem : "");
 }
 
 }  // namespace kestro

@@ -47,8 +47,10 @@ std::string_view satisfactory_range(int choices);
 std::string evaluation(float discriminability);
 
 // The evaluation's first word: "Excellent", "Satisfactory", "Acceptable", "Poor", "Zero" or
-// "Negative"; and whether it says to reject the item (an index of 0 or below).
+// "Negative"; and whether it says to reject the item (an index of 0 or below), with the words
+// that end it then.
 std::string_view rating(float discriminability);
 bool rejected(float discriminability);
+inline constexpr std::string_view kRejectItem = " -- Reject Item";
 
 }  // namespace kestro
