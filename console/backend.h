@@ -1,4 +1,4 @@
-// What a console talks to: a real terminal (terminal.h) or a test script (headless.h). The
+// What a console talks to: a real terminal (terminal.h) or a test script (headless_testing.h). The
 // backend shows a page of the screen model, delivers decoded keys and sounds the bell.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "console/cli.h"
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 namespace con {
 namespace {

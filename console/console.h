@@ -1,7 +1,7 @@
 // The console both programs talk through: the screen model, the keyboard with its
 // function-key table, the bell, the display kind, the clock, the printer and the file system
 // the data files are kept on, over a backend that is a real terminal or a test script
-// (headless.h).
+// (headless_testing.h).
 #pragma once
 
 #include <array>

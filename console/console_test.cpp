@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "console/error_of.h"
-#include "console/headless.h"
+#include "console/error_of_testing.h"
+#include "console/headless_testing.h"
 
 namespace con {
 namespace {

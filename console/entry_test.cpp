@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/error_of.h"
+#include "console/error_of_testing.h"
 #include "console/errors.h"
-#include "console/headless.h"
+#include "console/headless_testing.h"
 
 namespace con {
 namespace {

@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 namespace con {
 namespace {

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "console/error_of.h"
+#include "console/error_of_testing.h"
 #include "console/files.h"
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 namespace con {
 namespace {

@@ -12,11 +12,11 @@
 #include <functional>
 #include <regex>
 
-#include "console/error_of.h"
+#include "console/error_of_testing.h"
 #include "console/errors.h"
 #include "console/file_system_testing.h"
 #include "console/must_run_testing.h"
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 #include "console/test_disk_testing.h"
 
 namespace con {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/headless.h"
+#include "console/headless_testing.h"
 
 namespace con {
 namespace {

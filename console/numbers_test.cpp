@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "console/error_of.h"
+#include "console/error_of_testing.h"
 #include "console/errors.h"
 
 namespace con {

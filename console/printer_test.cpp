@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/error_of.h"
+#include "console/error_of_testing.h"
 #include "console/errors.h"
 #include "console/file_system_testing.h"
 #include "console/must_run_testing.h"
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 namespace con {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 namespace con {
 namespace {

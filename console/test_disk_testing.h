@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/file_system_testing.h"
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 namespace con {
 

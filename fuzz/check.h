@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 // Stops the fuzz run when `cond` is false, naming the broken property.
 #define FUZZ_CHECK(cond)                                                               \

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/headless.h"
-#include "console/temp_dir.h"  // file_bytes, put_file
+#include "console/headless_testing.h"
+#include "console/temp_dir_testing.h"  // file_bytes, put_file
 #include "fuzz/check.h"
 #include "gradebook/startup/program.h"
 #include "gradebook/startup/start_up.h"

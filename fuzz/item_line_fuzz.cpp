@@ -10,7 +10,7 @@
 
 #include "console/errors.h"
 #include "console/files.h"
-#include "console/temp_dir.h"  // put_file
+#include "console/temp_dir_testing.h"  // put_file
 #include "fuzz/check.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Helpers for the gradebook's tests: file bytes compared, screen rows and the usual key
-// sequences, beside the console's temporary data folder and file helpers (temp_dir.h). They
+// sequences, beside the console's temporary data folder and file helpers (temp_dir_testing.h). They
 // need no layer of the program; the whole program run headless is in program_testing.h.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "console/headless.h"
-#include "console/temp_dir.h"
+#include "console/headless_testing.h"
+#include "console/temp_dir_testing.h"
 
 namespace gb::testing {
 

@@ -2,7 +2,7 @@
 // one layer use gradebook_testing.h alone and do not link the program's top.
 #pragma once
 
-#include "console/headless.h"
+#include "console/headless_testing.h"
 
 namespace gb::testing {
 

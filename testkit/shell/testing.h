@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/colours.h"
-#include "console/headless.h"
-#include "console/temp_dir.h"
+#include "console/headless_testing.h"
+#include "console/temp_dir_testing.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/shell/state.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 
 namespace e2e {
 

@@ -1,6 +1,6 @@
 // Shared pieces of the fault tests, over the gradebook's terminal fixture
 // (tests/e2e/gradebook_session.h). A data disk that fills up or is write-protected is a
-// con::TempDir with a small tmpfs mounted on it (console/temp_dir.h). Include it from a
+// con::TempDir with a small tmpfs mounted on it (console/temp_dir_testing.h). Include it from a
 // tk_e2e_test.
 #pragma once
 

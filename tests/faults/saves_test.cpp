@@ -13,9 +13,9 @@
 
 #include "console/cp437.h"
 #include "console/file_system_testing.h"
-#include "console/headless.h"
+#include "console/headless_testing.h"
 #include "console/keys.h"
-#include "console/temp_dir.h"
+#include "console/temp_dir_testing.h"
 #include "gradebook/startup/program.h"
 #include "testkit/kestro.h"
 

@@ -1,4 +1,4 @@
-#include "console/headless.h"
+#include "console/headless_testing.h"
 
 #include "console/cp437.h"
 #include "console/errors.h"
