@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/must_run_testing.h"
+#include "console/test_disk_testing.h"
 #include "gradebook/class_fixture_testing.h"
 #include "gradebook/classfiles/students.h"
 #include "gradebook/gradebook_testing.h"
@@ -264,11 +265,17 @@ TEST_F(SortCommandTest, HeaderWrittenOnceWithTheLastPage) {
 // A disk that is full when the sort starts: writing temp.wrk fails before anything is moved.
 // The disk-full box, and the class is as it was: no page dropped from the header, every
 // page's grades beside the right names.
-TEST(SortOnAFullDisk, LeavesEveryPageAsItWas) {
-  con::TempDir disk;
-  std::string why;
-  TK_SKIP_UNLESS(disk.mount_tmpfs(256 * 1024, why), why);
-  con::HeadlessConsole h;
+class SortOnAFullDisk : public ::testing::TestWithParam<con::TestDisk::Kind> {};
+
+INSTANTIATE_TEST_SUITE_P(, SortOnAFullDisk,
+                         ::testing::Values(con::TestDisk::Kind::kTmpfs,
+                                           con::TestDisk::Kind::kFaultFileSystem),
+                         [](const auto& info) { return con::TestDisk::name(info.param); });
+
+TEST_P(SortOnAFullDisk, LeavesEveryPageAsItWas) {
+  con::TestDisk disk(GetParam(), 256 * 1024);
+  TK_SKIP_UNLESS(disk.ready(), disk.why());
+  con::HeadlessConsole h(true, disk.file_system());
   ClassFixture cls("ABC", 3, 1);
   cls.name(1, "SMITH").name(2, "JONES");
   for (int p = 1; p <= 3; ++p) cls.grade(p, 1, 1, "1" + std::to_string(p)).grade(p, 1, 2, "2");

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "console/must_run_testing.h"
+#include "console/test_disk_testing.h"
 #include "gradebook/gradebook_testing.h"
 #include "gradebook/program_testing.h"
 
@@ -164,22 +165,25 @@ TEST(Recovery, DiskNotReadyWhileAClassIsOpenedRepeatsTheOpening) {
   }
 }
 
-struct DiskTest : ::testing::Test {
-  con::TempDir disk;
-  con::HeadlessConsole h;
-  void SetUp() override {
-    std::string why;
-    TK_SKIP_UNLESS(disk.mount_tmpfs(64 * 1024, why), why);
-  }
+// On a small tmpfs (as root) and on the fault file system alike.
+struct DiskTest : ::testing::TestWithParam<con::TestDisk::Kind> {
+  con::TestDisk disk{GetParam(), 64 * 1024};
+  con::HeadlessConsole h{true, disk.file_system()};
+  void SetUp() override { TK_SKIP_UNLESS(disk.ready(), disk.why()); }
 };
 
-TEST_F(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {
+INSTANTIATE_TEST_SUITE_P(, DiskTest,
+                         ::testing::Values(con::TestDisk::Kind::kTmpfs,
+                                           con::TestDisk::Kind::kFaultFileSystem),
+                         [](const auto& info) { return con::TestDisk::name(info.param); });
+
+TEST_P(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {
   testing::create_class_keys(h.keys, "abc");
-  h.keys.type("85").then([&] { EXPECT_TRUE(disk.set_read_only(true)); });
+  h.keys.type("85").then([&] { disk.set_read_only(true); });
   to_next_page(h.keys);
   h.keys.then([&] {
     EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗");
-    EXPECT_TRUE(disk.set_read_only(false));
+    disk.set_read_only(false);
   });
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 25, 1, 10), "Page 2 - 1");
@@ -189,14 +193,14 @@ TEST_F(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {
   EXPECT_EQ(testing::run(h), testing::kScriptEnded);
 }
 
-TEST_F(DiskTest, WriteProtectedDiskWhileCreatingAClassRepeatsTheLoad) {
-  h.keys.then([&] { EXPECT_TRUE(disk.set_read_only(true)); });
+TEST_P(DiskTest, WriteProtectedDiskWhileCreatingAClassRepeatsTheLoad) {
+  h.keys.then([&] { disk.set_read_only(true); });
   testing::create_class_keys(h.keys, "abc");
   h.keys.then([&] { EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗"); });
   // Still protected: the load fails again and the box comes back.
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk write protected ═══╗");
-    EXPECT_TRUE(disk.set_read_only(false));
+    disk.set_read_only(false);
   });
   h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 1 - 1"); });
   testing::exit_keys(h.keys);
@@ -209,7 +213,7 @@ const char* const kDiskFullTop = "╔═════════════ Dis
 
 // A disk that fills while page 1 is saved for the first time: the header stays at page 1
 // (never 0), and the class can be opened again.
-TEST_F(DiskTest, DiskFullOnPageOneKeepsAValidHeader) {
+TEST_P(DiskTest, DiskFullOnPageOneKeepsAValidHeader) {
   testing::create_class_keys(h.keys, "abc");
   h.keys.type("85").then([&] { disk.fill(4096); });
   to_next_page(h.keys);
@@ -229,7 +233,7 @@ TEST_F(DiskTest, DiskFullOnPageOneKeepsAValidHeader) {
 }
 
 // A disk that fills while page 4 is saved for the first time: the header drops page 4.
-TEST_F(DiskTest, DiskFullOnANewPageDropsIt) {
+TEST_P(DiskTest, DiskFullOnANewPageDropsIt) {
   testing::create_class_keys(h.keys, "abc");
   for (int page = 1; page <= 3; ++page) to_next_page(h.keys);
   h.keys.then([&] {
