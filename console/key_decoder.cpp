@@ -11,15 +11,16 @@ namespace {
 
 struct KeySeq {
   std::string_view bytes;
-  int code;  // extended key code
+  const std::string* key;  // an extended key of keys.h
 };
 
 // The sequences xterm sends in its normal modes.
 constexpr std::array<KeySeq, 20> kSequences = {{
-    {"\x1bOP", 59},   {"\x1bOQ", 60},   {"\x1bOR", 61},   {"\x1bOS", 62},   {"\x1b[15~", 63},
-    {"\x1b[17~", 64}, {"\x1b[18~", 65}, {"\x1b[19~", 66}, {"\x1b[20~", 67}, {"\x1b[21~", 68},
-    {"\x1b[H", 71},   {"\x1b[A", 72},   {"\x1b[5~", 73},  {"\x1b[D", 75},   {"\x1b[C", 77},
-    {"\x1b[F", 79},   {"\x1b[B", 80},   {"\x1b[6~", 81},  {"\x1b[2~", 82},  {"\x1b[3~", 83},
+    {"\x1bOP", &kKeyF1},    {"\x1bOQ", &kKeyF2},    {"\x1bOR", &kKeyF3},    {"\x1bOS", &kKeyF4},
+    {"\x1b[15~", &kKeyF5},  {"\x1b[17~", &kKeyF6},  {"\x1b[18~", &kKeyF7},  {"\x1b[19~", &kKeyF8},
+    {"\x1b[20~", &kKeyF9},  {"\x1b[21~", &kKeyF10}, {"\x1b[H", &kKeyHome},  {"\x1b[A", &kKeyUp},
+    {"\x1b[5~", &kKeyPgUp}, {"\x1b[D", &kKeyLeft},  {"\x1b[C", &kKeyRight}, {"\x1b[F", &kKeyEnd},
+    {"\x1b[B", &kKeyDown},  {"\x1b[6~", &kKeyPgDn}, {"\x1b[2~", &kKeyIns},  {"\x1b[3~", &kKeyDel},
 }};
 
 struct Alias {
@@ -77,7 +78,7 @@ Match match(std::string_view buf, std::string_view seq) {
 
 std::string key_of(std::string_view seq) {
   for (const KeySeq& s : kSequences) {
-    if (s.bytes == seq) return extended_key(s.code);
+    if (s.bytes == seq) return *s.key;
   }
   return std::string(seq);
 }
@@ -104,7 +105,7 @@ Step decode_escape(std::string_view buf) {
   bool partial = false;
   for (const KeySeq& s : kSequences) {
     const Match m = match(buf, s.bytes);
-    if (m == Match::kComplete) return {s.bytes.size(), extended_key(s.code)};
+    if (m == Match::kComplete) return {s.bytes.size(), *s.key};
     partial = partial || m == Match::kPartial;
   }
   for (const Alias& a : kAliases) {
