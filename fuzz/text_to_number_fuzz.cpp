@@ -1,6 +1,6 @@
 // Fuzz target: text-to-number over arbitrary text, then the nearest integer, the free-form
 // texts and the number templates over the value it returns (and the text itself used as a
-// template). Each either gives its result or raises its specified run-time error.
+// template). Each either gives its result or raises the run-time error its rules give.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
