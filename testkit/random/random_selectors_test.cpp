@@ -29,19 +29,22 @@ class RandomTest : public KestroTest {
 
   // Reads the answer-key entries of rows first to last into `answers` (one character each),
   // checking that each entry has the 10-character form and the next item number.
-  void read_key(int first, int last, std::string& answers) {
+  // False, with the failure recorded, at the first entry that is not as it should be.
+  bool read_key(int first, int last, std::string& answers) {
     for (int r = first; r <= last; ++r) {
       const std::string codes = h.row_codes(r);
       for (int c = 0; c < 8; ++c) {
         const std::string entry = codes.substr(c * 10, 10);
-        if (entry == std::string(10, ' ')) return;
+        if (entry == std::string(10, ' ')) return true;
         std::string number = std::to_string(answers.size() + 1);
         number.insert(0, 3 - number.size(), ' ');
         const std::string expected = number + " \x1a " + entry[6] + " \xb3 ";
-        ASSERT_EQ(entry, expected) << "row " << r << ", entry " << c + 1;
+        EXPECT_EQ(entry, expected) << "row " << r << ", entry " << c + 1;
+        if (entry != expected) return false;
         answers += entry[6];
       }
     }
+    return true;
   }
 
   // The item numbers written 20 to a line on rows first to last ("####" cells).

@@ -18,15 +18,18 @@ const std::string kProbe = TK_PROBE;
 
 struct ProbeTest : ::testing::Test {
   // Starts `command` (the probe by default) and waits for the probe's first screen.
-  void start(TmuxOptions options = {}, const std::string& command = kProbe) {
+  // Starts the probe; false, with the failure recorded, when its first screen never shows.
+  bool start(TmuxOptions options = {}, const std::string& command = kProbe) {
     session = std::make_unique<TmuxSession>(command, options);
-    ASSERT_TRUE(session->wait_for_text(15, "Press keys:")) << session->dump();
+    const bool shown = session->wait_for_text(15, "Press keys:");
+    EXPECT_TRUE(shown) << session->dump();
+    return shown;
   }
   std::unique_ptr<TmuxSession> session;
 };
 
 TEST_F(ProbeTest, KeysArriveAsKeyStrings) {
-  start();
+  ASSERT_TRUE(start());
   struct Case {
     std::vector<std::string> send;  // tmux key names; -H hex bytes; -l literal text
     std::string codes;
@@ -88,7 +91,7 @@ TEST_F(ProbeTest, KeysArriveAsKeyStrings) {
 }
 
 TEST_F(ProbeTest, InsertKeySwitchesTheCursorShape) {
-  start();
+  ASSERT_TRUE(start());
   session->send_keys({"IC"});
   ASSERT_TRUE(session->wait_for_text(16, "Cursor: block")) << session->dump();
   session->send_keys({"IC"});
@@ -97,7 +100,7 @@ TEST_F(ProbeTest, InsertKeySwitchesTheCursorShape) {
 
 // Every code shows as its code page 437 glyph (0 as a blank, 255 as a no-break space).
 TEST_F(ProbeTest, GlyphsAndTheBottomRightCornerWithoutScrolling) {
-  start();
+  ASSERT_TRUE(start());
   const std::string rows[8] = {
       " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  " !\"#$%&'()*+,-./0123456789:;<=>?",
       "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~⌂",
@@ -143,7 +146,7 @@ TEST_F(ProbeTest, StandardColours) {
   for (const std::string env :
        {"", "TERM=screen COLORTERM=truecolor ", "TERM=screen.xterm-256color COLORTERM=24bit "}) {
     SCOPED_TRACE(env);
-    start({}, env + kProbe);
+    ASSERT_TRUE(start({}, env + kProbe));
     expect_colours(*session, 10,
                    {{1, 0, 0, false},
                     {4, 4, 0, false},
@@ -174,7 +177,7 @@ TEST_F(ProbeTest, StandardColours) {
 }
 
 TEST_F(ProbeTest, TrueColoursWhereTheTerminalAnnouncesThem) {
-  start({.env = {"COLORTERM=truecolor"}});
+  ASSERT_TRUE(start({.env = {"COLORTERM=truecolor"}}));
   const int rgb = StyledCell::kRgb;
   expect_colours(*session, 10,
                  {{1, rgb | 0x000000, rgb | 0x000000, false},
@@ -189,7 +192,7 @@ TEST_F(ProbeTest, TrueColoursWhereTheTerminalAnnouncesThem) {
 }
 
 TEST_F(ProbeTest, NoColoursWhereNoColorIsSet) {
-  start({.env = {"NO_COLOR=1"}});
+  ASSERT_TRUE(start({.env = {"NO_COLOR=1"}}));
   const std::vector<StyledCell> cells = session->styled_row(13);
   EXPECT_TRUE(cells[0].reverse) << "the light background shows as reverse video";
   EXPECT_EQ(cells[0].fore, -1);
@@ -202,8 +205,8 @@ TEST_F(ProbeTest, NoColoursWhereNoColorIsSet) {
 // cursor, and the probe's last words.
 TEST_F(ProbeTest, TerminalIsRestoredAfterTheEnd) {
   con::TempDir dir{con::TempDir::Cwd::kKeep};
-  start({.cwd = dir.path()},
-        "printf 'before\\n'; stty -g > before; " + kProbe + "; echo status=$?; stty -g > after");
+  ASSERT_TRUE(start({.cwd = dir.path()}, "printf 'before\\n'; stty -g > before; " + kProbe +
+                                             "; echo status=$?; stty -g > after"));
   session->send_keys({"a", "Q"});
   ASSERT_EQ(session->wait_exit(), 0) << session->dump();
   const std::vector<std::string> screen = session->screen();
@@ -230,7 +233,7 @@ TEST_F(ProbeTest, NoRowOfTheLastFrameIsLeftAfterTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    start({.settings = c.settings}, kProbe + "; echo status=$?");
+    ASSERT_TRUE(start({.settings = c.settings}, kProbe + "; echo status=$?"));
     if (c.resize) {
       session->resize(100, 30);
       ASSERT_TRUE(session->wait_for([](const std::vector<std::string>& rows) {
@@ -252,7 +255,7 @@ TEST_F(ProbeTest, ExceptionAndAbortEndTheProbeWithTheTerminalRestored) {
     std::string status;
   };
   for (const Case& c : {Case{"!", "status=1"}, Case{"#", "status=134"}}) {
-    start({}, kProbe + " 2>&1; echo status=$?");
+    ASSERT_TRUE(start({}, kProbe + " 2>&1; echo status=$?"));
     session->send_keys({c.key});
     ASSERT_EQ(session->wait_exit(), 0) << c.key << "\n" << session->dump();
     EXPECT_EQ(session->format("#{alternate_on} #{cursor_flag}"), "0 1") << c.key;
@@ -270,7 +273,7 @@ TEST_F(ProbeTest, CtrlCAndSignalsEndTheProbeWithTheTerminalRestored) {
   };
   for (const Case& c : {Case{"C-c", 130}, Case{"TERM", 143}, Case{"HUP", 129}}) {
     con::TempDir dir{con::TempDir::Cwd::kKeep};
-    start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe);
+    ASSERT_TRUE(start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe));
     if (c.how == "C-c") {
       session->send_keys({"C-c"});
     } else {
@@ -285,7 +288,7 @@ TEST_F(ProbeTest, CtrlCAndSignalsEndTheProbeWithTheTerminalRestored) {
 }
 
 TEST_F(ProbeTest, SmallWindowGetsARequestAndResizeRepaints) {
-  start();
+  ASSERT_TRUE(start());
   session->resize(70, 20);
   ASSERT_TRUE(session->wait_for_text(1, "Please enlarge the window to 80 x 25 (now 70 x 20)"))
       << session->dump();
@@ -309,7 +312,7 @@ long cpu_ticks(int pid) {
 
 TEST_F(ProbeTest, WaitingForAKeyUsesNoCpu) {
   con::TempDir dir{con::TempDir::Cwd::kKeep};
-  start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe);
+  ASSERT_TRUE(start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe));
   int pid = 0;
   std::ifstream(dir.file("pid")) >> pid;
   ASSERT_GT(pid, 0);

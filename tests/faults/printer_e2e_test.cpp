@@ -55,12 +55,14 @@ struct PrinterTest : ::testing::TestWithParam<PrinterFault> {
   }
 
   // The box, then OK: back to the printer screen `screen`.
-  void expect_not_ready_then(const std::string& screen) {
-    ASSERT_TRUE(window->expect_row(0, kNotReadyTop));
+  // The box, OK, and the printer screen again; false (the failure recorded) when the box
+  // never shows, before anything is typed.
+  bool expect_not_ready_then(const std::string& screen) {
+    if (!window->expect_row(0, kNotReadyTop)) return false;
     window->expect_row(0, "║             OK             ║");
     window->session().send_keys({"Enter"});
     window->expect_row(0, screen);
-    window->expect_row(0, "Make sure printer is on and paper set at top of form.");
+    return window->expect_row(0, "Make sure printer is on and paper set at top of form.");
   }
 
   std::string printed() const { return con::file_bytes(dir.file("PRINTER.TXT")); }
@@ -77,10 +79,10 @@ TEST_P(PrinterTest, AverageReportShowsTheBoxThenItsPrinterScreen) {
   window->session().send_keys({"Down", "Enter"});
   window->expect_row(0, "SCREEN #6");
   window->session().send_keys({"Enter"});
-  expect_not_ready_then("SCREEN #6");
+  ASSERT_TRUE(expect_not_ready_then("SCREEN #6"));
   // Still not ready: the box again.
   window->session().send_keys({"Enter"});
-  expect_not_ready_then("SCREEN #6");
+  ASSERT_TRUE(expect_not_ready_then("SCREEN #6"));
 
   GetParam().mend(dir);
   const std::string before = printed();
@@ -95,7 +97,7 @@ TEST_P(PrinterTest, PrintCommandShowsTheBoxThenItsFirstScreen) {
   window->session().send_keys({"F3"});
   window->expect_row(0, "SCREEN #7");
   window->session().send_keys({"Enter"});
-  expect_not_ready_then("SCREEN #7");
+  ASSERT_TRUE(expect_not_ready_then("SCREEN #7"));
 
   GetParam().mend(dir);
   const std::string before = printed();
