@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/box_chars.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/shell/testing.h"
 
@@ -38,7 +39,8 @@ class RandomTest : public KestroTest {
         if (entry == std::string(10, ' ')) return true;
         std::string number = std::to_string(answers.size() + 1);
         number.insert(0, 3 - number.size(), ' ');
-        const std::string expected = number + " \x1a " + entry[6] + " \xb3 ";
+        const std::string expected =
+            number + " " + con::kArrowRight + " " + entry[6] + " " + con::kLineVertical + " ";
         EXPECT_EQ(entry, expected) << "row " << r << ", entry " << c + 1;
         if (entry != expected) return false;
         answers += entry[6];
@@ -130,7 +132,8 @@ TEST_F(RandomTest, NumberedKeyWithTwoChoicesShowsOnlyOneAndTwo) {
   h.keys.then([&] {
     read_key(1, 5, answers);
     EXPECT_TRUE(blank_rows(6, 23));
-    EXPECT_EQ(h.row_codes(1).substr(0, 10), "  1 \x1a " + std::string(1, answers[0]) + " \xb3 ");
+    EXPECT_EQ(h.row_codes(1).substr(0, 10), std::string("  1 ") + con::kArrowRight + " " +
+                                                answers[0] + " " + con::kLineVertical + " ");
   });
   h.keys.type(" 3");
   EXPECT_TRUE(run());
