@@ -111,6 +111,7 @@ void close_after_failure(Gradebook& g) {
 // The save, the calculation and the report.
 void calculate_and_report(Gradebook& g) {
   save_class_page(g);
+  g.files.sync_all();  // the save is on the disk before the calculation and the report
   g.screen.clear();
   g.screen.locate(9, 32, 0);
   g.screen.write("     Working      ");

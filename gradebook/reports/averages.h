@@ -10,9 +10,10 @@
 namespace gb {
 
 // F2: SCREEN #4 and SCREEN #5 (Esc in a box or "Abort   " goes back to the sheet without
-// saving), then the save, the calculation and the average report (screen or printer). Ends
-// with the grade sheet drawn again. Errors go to the recovery handler, and the top level sets
-// report_mode back to kNone unless the handler restarts the report from its printer screen.
+// saving), then the save (flushed to storage before the calculation starts), the calculation
+// and the average report (screen or printer). Ends with the grade sheet drawn again. Errors go
+// to the recovery handler, and the top level sets report_mode back to kNone unless the handler
+// restarts the report from its printer screen.
 void calculate_command(Gradebook& g);
 
 // last_section: the highest section holding a valid name in sheet_cells, 0 when none does.

@@ -4,6 +4,7 @@
 // error, a drive not ready, a failed rename or flush) get their boxes and recoveries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -128,6 +129,30 @@ TEST(Durability, EachGradebookCommandThatSavesFlushesItsFilesOnce) {
   EXPECT_EQ(count(flushes[1], "ABC.nam"), 1) << "the page change saved the names";
   EXPECT_EQ(count(flushes[1], "ABC.mrk"), 1);
   EXPECT_EQ(count(flushes[2], "ABC.nam"), 1) << "the exit saved the page";
+}
+
+// F2 saves the page before it calculates: the save is on the disk while the report shows,
+// and the rest of the command flushes nothing more.
+TEST(Durability, CalculateFlushesItsSaveBeforeTheReport) {
+  Headless p;
+  std::vector<std::string> at_report, after_report;
+  for (const std::string& key : kCreateAbc) p.h.keys.press(key);
+  p.h.keys.press(con::kKeyLeft).type("smith\r").then([&] { p.fs.clear_flushes(); });
+  // F2, no subset name, "SCREEN  ": the report's only page waits for a key.
+  p.h.keys.press(con::kKeyF2).press(con::kKeyEnter).press(con::kKeyEnter).then([&] {
+    EXPECT_NE(p.row(25).find("Press any key to continue"), std::string::npos) << p.row(25);
+    at_report = p.fs.flushes();
+    p.fs.clear_flushes();
+    p.crash_and_expect_unchanged();
+  });
+  p.h.keys.press(con::kKeyEnter).then([&] { after_report = p.fs.flushes(); });
+  EXPECT_EQ(p.run_gradebook(), -1);
+  SCOPED_TRACE(::testing::PrintToString(at_report));
+  for (const char* path : {"ABC.nam", "ABC.mrk", "."}) {
+    EXPECT_EQ(std::count(at_report.begin(), at_report.end(), path), 1) << path;
+  }
+  EXPECT_EQ(after_report, std::vector<std::string>{}) << "one flush for the command";
+  EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 18), "SMITH             ");
 }
 
 TEST(Durability, KestroRangesSurviveACrashOnceWritten) {
