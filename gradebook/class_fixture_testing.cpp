@@ -5,15 +5,6 @@
 
 namespace gb::testing {
 
-namespace {
-
-std::string padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
-}  // namespace
-
 ClassFixture::ClassFixture(std::string name, int pages, int current)
     : name_(std::move(name)), pages_(pages), current_(current) {}
 

@@ -13,6 +13,11 @@ void expect_bytes(const std::string& actual, const std::string& expected) {
                                   << ", first difference at byte " << at;
 }
 
+std::string padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
 std::string row_text(const con::HeadlessConsole& h, int r) {
   std::string row = h.row(r);
   while (!row.empty() && row.back() == ' ') row.pop_back();

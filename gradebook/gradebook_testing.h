@@ -15,6 +15,10 @@ namespace gb::testing {
 // difference rather than the whole contents (a non-fatal failure).
 void expect_bytes(const std::string& actual, const std::string& expected);
 
+// `text` cut or padded with blanks to `width` characters (a name's 18 by default), as the
+// class files hold it.
+std::string padded(std::string text, size_t width = 18);
+
 // Row r of the page shown as UTF-8, trailing blanks removed.
 std::string row_text(const con::HeadlessConsole& h, int r);
 

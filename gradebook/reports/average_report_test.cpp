@@ -23,16 +23,12 @@ using con::kKeyEnter;
 using con::kKeyEsc;
 using con::kKeyF2;
 using testing::ClassFixture;
+using testing::padded;
 using testing::Paper;
 using testing::row_span;
 using testing::row_text;
 
 const std::string kHeading = std::string(36, ' ') + "ABC     ";
-
-std::string padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // A report line: the indent, the name in 18 characters and the rest.
 std::string line_of(int indent, const std::string& name, const std::string& rest) {
