@@ -24,6 +24,11 @@ inline const std::string kCmdPrint = "\x03";
 inline const std::string kCmdSort = "\x04";
 inline const std::string kCmdErase = "\xC8";
 
+// The two halves of the grade sheet, as the `half` index of sheet_cells and of the layout
+// arrays: the names on the left, the grade columns of the page on the right.
+inline constexpr int kNamesHalf = 1;
+inline constexpr int kGradesHalf = 2;
+
 // sheet_cells(row 1-24, column 1-10, half 1-2, section 1-5): half 1 holds the names (column 1,
 // rows 1-20), half 2 the ten grade columns of the current page (section 1: rows 1-3 Date,
 // Weight of grade and Mark Based on, row 4 never edited, rows 5-24 students 1-20; sections

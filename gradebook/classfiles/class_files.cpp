@@ -63,14 +63,15 @@ void read_class_page(Gradebook& g) {
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
       g.files.read_record(kNamesFile, names_record(s, r));
-      g.sheet_cells(r, 1, 1, s) = g.files.field(kNamesFile, 1);
+      g.sheet_cells(r, 1, kNamesHalf, s) = g.files.field(kNamesFile, 1);
     }
   }
   for (int c = 1; c <= kColumnsPerPage; ++c) {
     g.files.read_record(kMarksFile, marks_record(g, c));
     for (int s = 1; s <= kSections; ++s) {
       for (int r = 1; r <= rows_in(s); ++r) {
-        g.sheet_cells(r, c, 2, s) = g.files.field(kMarksFile, file_field(mark_field(r, s)));
+        g.sheet_cells(r, c, kGradesHalf, s) =
+            g.files.field(kMarksFile, file_field(mark_field(r, s)));
       }
     }
   }
@@ -84,7 +85,7 @@ void write_page_records(Gradebook& g) {
   open_class_files(g);
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      g.files.set_field(kNamesFile, 1, g.sheet_cells(r, 1, 1, s));
+      g.files.set_field(kNamesFile, 1, g.sheet_cells(r, 1, kNamesHalf, s));
       g.files.write_record(kNamesFile, names_record(s, r));
     }
   }
@@ -92,7 +93,8 @@ void write_page_records(Gradebook& g) {
   for (int c = 1; c <= kColumnsPerPage; ++c) {
     for (int s = 1; s <= kSections; ++s) {
       for (int r = 1; r <= rows_in(s); ++r) {
-        g.files.set_field(kMarksFile, file_field(mark_field(r, s)), g.sheet_cells(r, c, 2, s));
+        g.files.set_field(kMarksFile, file_field(mark_field(r, s)),
+                          g.sheet_cells(r, c, kGradesHalf, s));
       }
     }
     g.files.write_record(kMarksFile, marks_record(g, c));

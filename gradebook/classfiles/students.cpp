@@ -15,7 +15,7 @@ int student_row(int k) {
 }
 
 std::string& name_cell(Gradebook& g, int section, int row) {
-  return g.sheet_cells(row, 1, 1, section);
+  return g.sheet_cells(row, 1, kNamesHalf, section);
 }
 
 std::string& student_name(Gradebook& g, int k) {
@@ -23,8 +23,8 @@ std::string& student_name(Gradebook& g, int k) {
 }
 
 std::string& grade_cell(Gradebook& g, int section, int row, int column) {
-  return section == 1 ? g.sheet_cells(row + 4, column, 2, 1)
-                      : g.sheet_cells(row, column, 2, section);
+  return section == 1 ? g.sheet_cells(row + 4, column, kGradesHalf, 1)
+                      : g.sheet_cells(row, column, kGradesHalf, section);
 }
 
 }  // namespace gb

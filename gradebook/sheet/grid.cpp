@@ -49,8 +49,8 @@ void write_labels(Gradebook& g) {
   if (g.current_section <= 1) return;
   for (int row = 1; row <= 3; ++row) {
     for (int c = 1; c <= kColumnsPerPage; ++c) {
-      s.locate(row, cell_screen_col(g, 2, c), 0);
-      s.write_glyphs(g.sheet_cells(row, c, 2, 1));
+      s.locate(row, cell_screen_col(g, kGradesHalf, c), 0);
+      s.write_glyphs(g.sheet_cells(row, c, kGradesHalf, 1));
     }
   }
 }
@@ -90,8 +90,8 @@ void redraw_sheet(Gradebook& g) {
   g.saved_col = g.cursor_col;
   g.screen.clear();
   set_layout(g);
-  g.cursor_half = 2;
-  draw_grid(g, 2);
+  g.cursor_half = kGradesHalf;
+  draw_grid(g, 2);  // both halves
   write_labels(g);
   con::discard_type_ahead(g.console, g.key);
   cursor_reset(g);

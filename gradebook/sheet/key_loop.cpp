@@ -16,7 +16,7 @@ namespace {
 void move_vertically(Gradebook& g, int by) {
   g.cursor_row += by;
   g.screen_row += by;
-  if (g.cursor_half == 2 && g.current_section == 1 && g.cursor_row == 4) {
+  if (g.cursor_half == kGradesHalf && g.current_section == 1 && g.cursor_row == 4) {
     g.cursor_row += by;
     g.screen_row += by;
   }
@@ -75,7 +75,8 @@ std::optional<SheetCommand> act_on_key(Gradebook& g, const std::string& key) {
 }  // namespace
 
 FieldKind cell_kind(const Gradebook& g) {
-  if (g.cursor_half == 2 && !(g.current_section == 1 && (g.cursor_row == 1 || g.cursor_row == 3))) {
+  if (g.cursor_half == kGradesHalf &&
+      !(g.current_section == 1 && (g.cursor_row == 1 || g.cursor_row == 3))) {
     return kNumberField;
   }
   return kTextField;

@@ -46,8 +46,8 @@ void bounds_check(Gradebook& g) {
   }
   if (g.screen_col > g.grid_left[h] + (g.grid_width[h] + 1) * g.grid_across[h]) {
     to_first_column(g);
-    if (h == 1) {
-      g.cursor_half = 2;
+    if (h == kNamesHalf) {
+      g.cursor_half = kGradesHalf;
       cursor_reset(g);
     } else if (g.current_page < kLastPage) {
       change_page(g, +1);
@@ -58,8 +58,8 @@ void bounds_check(Gradebook& g) {
   }
   if (g.screen_col < g.grid_left[h] + 1) {
     to_first_column(g);
-    if (h == 2) {
-      g.cursor_half = 1;
+    if (h == kGradesHalf) {
+      g.cursor_half = kNamesHalf;
       cursor_reset(g);
     } else if (g.current_page > 1) {
       change_page(g, -1);
