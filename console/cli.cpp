@@ -3,6 +3,8 @@
 #include <charconv>
 #include <new>
 
+#include "console/version.h"
+
 namespace con {
 
 namespace {
@@ -102,6 +104,34 @@ int int_option(const CommandLine& line, std::string_view name, int low, int high
                      std::to_string(low) + " to " + std::to_string(high) + ", not '" + text + "'");
   }
   return value;
+}
+
+ExitStatus run_verb(std::string_view program, std::string_view usage,
+                    const std::vector<Verb>& verbs, const std::vector<std::string>& args,
+                    std::ostream& out) {
+  const std::string& name = args.at(0);
+  if (name == "--help" || name == "-h") {
+    out << usage;
+    return ExitStatus::kOk;
+  }
+  if (name == "--version") {
+    out << program << " " << kReleaseVersion << "\n";
+    return ExitStatus::kOk;
+  }
+  if (!name.empty() && name[0] == '-') throw UsageError("unknown option '" + name + "'");
+  for (const Verb& verb : verbs) {
+    if (name != verb.name) continue;
+    std::vector<Option> options = verb.options;
+    options.push_back({"help", 'h', false});
+    const CommandLine line =
+        parse_command_line(std::vector<std::string>(args.begin() + 1, args.end()), options);
+    if (line.has("help")) {
+      out << usage;
+      return ExitStatus::kOk;
+    }
+    return verb.run(line);
+  }
+  throw UsageError("unknown command '" + name + "'");
 }
 
 void report_error(std::ostream& err, std::string_view program, std::string_view message) {

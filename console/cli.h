@@ -51,6 +51,22 @@ struct CommandLine {
 CommandLine parse_command_line(const std::vector<std::string>& args,
                                const std::vector<Option>& known);
 
+// One command of a program's command line (`kestro stats FILE`): its name, the options it
+// takes besides --help, and what runs it once the line is parsed.
+struct Verb {
+  std::string_view name;
+  std::vector<Option> options;
+  std::function<ExitStatus(const CommandLine&)> run;
+};
+
+// Runs the command line `args` (at least one argument) of `program`: "--help" or "-h" writes
+// `usage` on `out`, "--version" writes "<program> <release version>"; otherwise args[0] names
+// one of `verbs`, whose options are parsed from the rest (--help among them, which writes
+// `usage` too). Raises UsageError for an unknown option or command.
+ExitStatus run_verb(std::string_view program, std::string_view usage,
+                    const std::vector<Verb>& verbs, const std::vector<std::string>& args,
+                    std::ostream& out);
+
 // The value of option `name` as a whole number from `low` to `high`, or `fallback` when the
 // option was not given. Raises UsageError for anything else.
 int int_option(const CommandLine& line, std::string_view name, int low, int high, int fallback);

@@ -101,5 +101,36 @@ TEST(RunCommand, ExitStatusesAndMessagesOnStandardError) {
   }
 }
 
+TEST(RunVerb, HelpVersionAndTheVerbNamedFirst) {
+  std::vector<std::string> ran;
+  const std::vector<Verb> verbs{{"stats", {{"csv", 0, false}}, [&](const CommandLine& line) {
+                                   ran.push_back("stats " + line.operands.at(0) +
+                                                 (line.has("csv") ? " csv" : ""));
+                                   return ExitStatus::kOk;
+                                 }}};
+  const auto run = [&](const std::vector<std::string>& args) {
+    std::ostringstream out;
+    run_verb("prog", "usage\n", verbs, args, out);
+    return out.str();
+  };
+  EXPECT_EQ(run({"--help"}), "usage\n");
+  EXPECT_EQ(run({"-h"}), "usage\n");
+  EXPECT_EQ(run({"stats", "f", "--help"}), "usage\n");
+  EXPECT_EQ(run({"--version"}), "prog 3.3\n");
+  EXPECT_EQ(run({"stats", "--csv", "f"}), "");
+  EXPECT_EQ(ran, std::vector<std::string>{"stats f csv"});
+  for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--csv"}, "unknown option '--csv'"},
+           {{"items"}, "unknown command 'items'"},
+           {{"stats", "--key"}, "unknown option '--key'"}}) {
+    try {
+      run(args);
+      ADD_FAILURE() << "accepted " << args[0];
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace con

@@ -32,47 +32,19 @@ constexpr const char* kUsage =
     "FILE - reads standard input. Exit status: 0 done, 1 input refused, 2 bad usage.\n"
     "See kestro(1).\n";
 
-const std::vector<con::Option> kItemsOptions{
-    {"key", 0, true},  {"group", 0, true},   {"choices", 0, true},
-    {"csv", 0, false}, {"help", 'h', false},
-};
-
-const std::vector<con::Option> kStatsOptions{
-    {"ranges", 0, true},
-    {"csv", 0, false},
-    {"help", 'h', false},
-};
-
-con::ExitStatus run_verb(const std::vector<std::string>& args, std::ostream& out,
-                         std::ostream& err) {
-  const std::string& verb = args[0];
-  if (verb == "--help" || verb == "-h") {
-    out << kUsage;
-    return con::ExitStatus::kOk;
-  }
-  if (verb == "--version") {
-    out << "kestro " << kKestroVersion << "\n";
-    return con::ExitStatus::kOk;
-  }
-  if (!verb.empty() && verb[0] == '-') throw con::UsageError("unknown option '" + verb + "'");
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (verb == "stats" || verb == "items") {
-    const bool stats = verb == "stats";
-    const con::CommandLine line =
-        con::parse_command_line(rest, stats ? kStatsOptions : kItemsOptions);
-    if (line.has("help")) {
-      out << kUsage;
-      return con::ExitStatus::kOk;
-    }
-    return stats ? run_stats(line, out, err) : run_items(line, out);
-  }
-  throw con::UsageError("unknown command '" + verb + "'");
-}
-
 }  // namespace
 
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return con::run_command("kestro", err, [&] { return run_verb(args, out, err); });
+  const std::vector<con::Verb> verbs{
+      {"stats",
+       {{"ranges", 0, true}, {"csv", 0, false}},
+       [&](const con::CommandLine& line) { return run_stats(line, out, err); }},
+      {"items",
+       {{"key", 0, true}, {"group", 0, true}, {"choices", 0, true}, {"csv", 0, false}},
+       [&](const con::CommandLine& line) { return run_items(line, out); }},
+  };
+  return con::run_command("kestro", err,
+                          [&] { return con::run_verb("kestro", kUsage, verbs, args, out); });
 }
 
 }  // namespace kestro

@@ -8,9 +8,6 @@
 
 namespace kestro {
 
-// The version kestro reports (its title screen shows the same).
-inline constexpr const char* kKestroVersion = "3.3";
-
 // Runs the command line `args` (without the program's name; at least one argument): the
 // report or the help on `out`, messages on `err` as "kestro: ...". Returns the exit status:
 // 0 done, 1 input refused, 2 bad usage.
