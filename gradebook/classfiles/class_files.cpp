@@ -112,13 +112,17 @@ std::string class_file(const Gradebook& g, std::string_view ext) {
 }
 
 bool read_header(Gradebook& g) {
-  g.files.open_input(class_file(g, kHeaderExtension), kHeaderFile);
-  const double pages = g.files.read_number(kHeaderFile);
-  const double page = g.files.read_number(kHeaderFile);
-  g.files.close(kHeaderFile);
-  if (!is_page(pages) || !is_page(page)) return false;
-  g.page_count = con::nearest_int(pages);
-  g.current_page = con::nearest_int(page);
+  return read_header_file(g.files, class_file(g, kHeaderExtension), g.page_count, g.current_page);
+}
+
+bool read_header_file(con::Files& files, const std::string& path, int& pages, int& page) {
+  files.open_input(path, kHeaderFile);
+  const double pages_read = files.read_number(kHeaderFile);
+  const double page_read = files.read_number(kHeaderFile);
+  files.close(kHeaderFile);
+  if (!is_page(pages_read) || !is_page(page_read)) return false;
+  pages = con::nearest_int(pages_read);
+  page = con::nearest_int(page_read);
   return true;
 }
 

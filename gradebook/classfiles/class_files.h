@@ -20,6 +20,10 @@ std::string class_file(const Gradebook& g, std::string_view ext);
 // services (53 for a missing file, 62 for a header with fewer than two values).
 bool read_header(Gradebook& g);
 
+// Reads the header file `path` into `pages` and `page` the same way, through `files` (which
+// must not have the header's file number open).
+bool read_header_file(con::Files& files, const std::string& path, int& pages, int& page);
+
 // Creates (or empties) the header file and writes the two values into it.
 void write_header(Gradebook& g, int pages, int page);
 
