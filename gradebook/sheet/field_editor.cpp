@@ -15,16 +15,8 @@ bool is_ending_key(const std::string& key) {
 }
 
 // The character the key types into a field of `kind`, or 0 when the field refuses it.
-char accepted_char(const std::string& key, FieldKind kind) {
-  if (key.size() != 1) return 0;
-  char c = key[0];
-  if (c < 32 || c > 125 || c == '"') return 0;
-  if (kind == kTextField || kind == kFileNameField) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  if (kind == kNumberField && c != '+' && (c < 45 || c > 57)) return 0;
-  if (kind == kFileNameField && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return 0;
-  return c;
+char typed_char(const std::string& key, FieldKind kind) {
+  return key.size() == 1 ? accepted_char(key[0], kind) : 0;
 }
 
 // Left-justifies the text (leading blanks and zero characters go, blanks fill the end) and
@@ -47,6 +39,16 @@ void write_field(Gradebook& g, int first, int row, const std::string& text) {
 }
 
 }  // namespace
+
+char accepted_char(char c, FieldKind kind) {
+  if (c < 32 || c > 125 || c == '"') return 0;
+  if (kind == kTextField || kind == kFileNameField) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  if (kind == kNumberField && c != '+' && (c < 45 || c > 57)) return 0;
+  if (kind == kFileNameField && !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return 0;
+  return c;
+}
 
 void edit_field(Gradebook& g, int& column, int row, int width, std::string& text, std::string& key,
                 FieldKind kind) {
@@ -86,7 +88,7 @@ void edit_field(Gradebook& g, int& column, int row, int width, std::string& text
       insert = !insert;
       g.screen.locate(25, 13, 0);
       g.screen.write(insert ? "Isrt" : "Over");
-    } else if (const char c = accepted_char(key, kind); c != 0 && column <= last) {
+    } else if (const char c = typed_char(key, kind); c != 0 && column <= last) {
       if (insert) {
         text.insert(text.begin() + at, c);
         text.pop_back();

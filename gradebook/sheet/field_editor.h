@@ -15,6 +15,11 @@ enum FieldKind {
   kFileNameField = 3,  // a-z become A-Z, then only 0-9 and A-Z
 };
 
+// The character that typing `c` puts into a field of `kind`: `c` itself, or its upper case
+// for the text and file-name kinds; 0 when the field refuses it (codes below 32 and above
+// 125, the double quote, and what the kind does not take).
+char accepted_char(char c, FieldKind kind);
+
 // Edits `text` in place as a field of `width` characters at (row, column). A text of another
 // length starts as `width` blanks. Ends on Enter, Tab, Esc, Up, Down, PgUp, PgDn, the command
 // characters 1-4 and 200, Right on or past the last column and Left on the first; the key is
