@@ -1,7 +1,16 @@
-// tallowaybook: the gradebook, on the terminal.
+// tallowaybook: the gradebook, on the terminal; with arguments, its command-line commands.
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "console/terminal.h"
+#include "gradebook/cli/command_line.h"
 #include "gradebook/startup/program.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    return gb::run_command_line(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                std::cerr);
+  }
   return con::run_on_terminal(gb::tallowaybook);
 }

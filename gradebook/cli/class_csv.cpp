@@ -1,0 +1,117 @@
+#include "gradebook/cli/class_csv.h"
+
+#include <charconv>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/csv.h"
+
+namespace gb {
+
+namespace {
+
+constexpr std::string_view kPageWord = "Page ";
+constexpr std::string_view kColumnWord = " Column ";
+
+bool blank(std::string_view bytes) {
+  return bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
+}
+
+// Reads a whole number from the front of `text` into `value`; false when there is none.
+bool take_number(std::string_view& text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data()) return false;
+  text.remove_prefix(static_cast<size_t>(end - text.data()));
+  return true;
+}
+
+std::vector<long> columns_in_use(const ClassImage& image) {
+  std::vector<long> records;
+  for (long r = 1; r <= image.records(); ++r) {
+    if (column_in_use(image, r)) records.push_back(r);
+  }
+  return records;
+}
+
+int page_of(long record) {
+  return static_cast<int>((record - 1) / kColumnsPerPage) + 1;
+}
+
+int column_of(long record) {
+  return static_cast<int>((record - 1) % kColumnsPerPage) + 1;
+}
+
+std::vector<std::string> heading_record(const std::vector<long>& records) {
+  std::vector<std::string> fields{std::string(kSlotHeading), std::string(kNameHeading)};
+  for (long r : records) fields.push_back(column_heading(page_of(r), column_of(r)));
+  return fields;
+}
+
+std::vector<std::string> column_header_record(const ClassImage& image,
+                                              const std::vector<long>& records,
+                                              std::string_view label, int field) {
+  std::vector<std::string> fields{std::string(label), ""};
+  for (long r : records) fields.push_back(cell_text(image.field(r, field)));
+  return fields;
+}
+
+std::vector<std::string> slot_record(const ClassImage& image, const std::vector<long>& records,
+                                     int k) {
+  std::vector<std::string> fields{std::to_string(k), cell_text(image.name(k))};
+  for (long r : records) fields.push_back(cell_text(image.field(r, grade_field(k))));
+  return fields;
+}
+
+}  // namespace
+
+std::string column_heading(int page, int column) {
+  return std::string(kPageWord) + std::to_string(page) + std::string(kColumnWord) +
+         std::to_string(column);
+}
+
+bool parse_column_heading(std::string_view heading, int& page, int& column) {
+  if (!heading.starts_with(kPageWord)) return false;
+  heading.remove_prefix(kPageWord.size());
+  if (!take_number(heading, page) || !heading.starts_with(kColumnWord)) return false;
+  heading.remove_prefix(kColumnWord.size());
+  return take_number(heading, column) && heading.empty() && page >= 1 && page <= kLastPage &&
+         column >= 1 && column <= kColumnsPerPage;
+}
+
+std::string cell_text(std::string_view bytes) {
+  const size_t end = bytes.find_last_not_of(std::string_view(" \0", 2));
+  bytes = bytes.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  return con::cp437_to_utf8(bytes);
+}
+
+bool slot_in_use(const ClassImage& image, int k) {
+  if (!blank(image.name(k))) return true;
+  for (long r = 1; r <= image.records(); ++r) {
+    if (!blank(image.field(r, grade_field(k)))) return true;
+  }
+  return false;
+}
+
+bool column_in_use(const ClassImage& image, long record) {
+  for (int field : {kDateField, kWeightField, kBasedOnField}) {
+    if (!blank(image.field(record, field))) return true;
+  }
+  for (int k = 1; k <= kStudents; ++k) {
+    if (!blank(image.field(record, grade_field(k)))) return true;
+  }
+  return false;
+}
+
+std::string class_csv(const ClassImage& image) {
+  const std::vector<long> records = columns_in_use(image);
+  std::string csv = con::csv_record(heading_record(records));
+  csv += con::csv_record(column_header_record(image, records, kDateLabel, kDateField));
+  csv += con::csv_record(column_header_record(image, records, kWeightLabel, kWeightField));
+  csv += con::csv_record(column_header_record(image, records, kBasedOnLabel, kBasedOnField));
+  for (int k = 1; k <= kStudents; ++k) {
+    if (slot_in_use(image, k)) csv += con::csv_record(slot_record(image, records, k));
+  }
+  return csv;
+}
+
+}  // namespace gb

@@ -1,0 +1,43 @@
+// The CSV layout of a class, as `tallowaybook export` writes it and `tallowaybook import`
+// reads it back (docs/file-formats.md): a heading record, the three records of the column
+// headers, then one record per student slot in use, in slot order.
+//
+//   Slot,Name,Page 1 Column 1,Page 1 Column 2,...
+//   Date,,09/01,09/02,...
+//   Weight of grade,,1,3,...
+//   Mark Based on,,QUIZ,TEST,...
+//   1,"ADAMS, ANN",85,9/10,...
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "gradebook/classfiles/class_image.h"
+
+namespace gb {
+
+// The headings of the first two columns, and the first field of the column-header records.
+inline constexpr std::string_view kSlotHeading = "Slot";
+inline constexpr std::string_view kNameHeading = "Name";
+inline constexpr std::string_view kDateLabel = "Date";
+inline constexpr std::string_view kWeightLabel = "Weight of grade";
+inline constexpr std::string_view kBasedOnLabel = "Mark Based on";
+
+// The heading of grade column `column` (1-10) of `page` (1-500): "Page 3 Column 7".
+std::string column_heading(int page, int column);
+// Reads a heading of that form back; false for any other text or a page or column out of
+// range.
+bool parse_column_heading(std::string_view heading, int& page, int& column);
+
+// A name or field as the CSV gives it: zero characters as blanks, the blanks that pad it on
+// the right removed, code page 437 as UTF-8.
+std::string cell_text(std::string_view bytes);
+
+// Whether the slot or the grade column holds anything: a name, a grade, a column header.
+bool slot_in_use(const ClassImage& image, int k);
+bool column_in_use(const ClassImage& image, long record);
+
+// The class as CSV in that layout: every grade column in use and every slot in use.
+std::string class_csv(const ClassImage& image);
+
+}  // namespace gb

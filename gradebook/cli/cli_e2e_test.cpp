@@ -1,0 +1,61 @@
+// tallowaybook's command line as the built program runs it: the export read by real
+// consumers of CSV (Python's csv module, the sqlite3 shell's CSV import).
+#include <gtest/gtest.h>
+
+#include "console/temp_dir_testing.h"
+#include "gradebook/cli/cli_testing.h"
+#include "tests/e2e/tmux_session.h"
+
+namespace e2e {
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+ProgramRun run(const std::vector<std::string>& argv) {
+  ProgramRun r;
+  r.status = run_without_terminal(argv, r.out, r.err);
+  return r;
+}
+
+class CliE2eTest : public ::testing::Test {
+ protected:
+  CliE2eTest() {
+    gb::testing::fixture_class().write();
+    const ProgramRun exported = run({TK_TALLOWAYBOOK, "export", "GRADE7", "-o", "out.csv"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+  }
+  con::TempDir dir;
+};
+
+TEST_F(CliE2eTest, PythonsCsvModuleReadsTheExport) {
+  const ProgramRun python =
+      run({"python3", "-c",
+           "import csv, sys\n"
+           "rows = list(csv.reader(open(sys.argv[1], newline='', "
+           "encoding='utf-8')))\n"
+           "print(len(rows), sorted({len(r) for r in rows}))\n"
+           "print(rows[4][1], rows[6][1], rows[10][1], rows[1][2], rows[5][2])\n",
+           "out.csv"});
+  ASSERT_EQ(python.status, 0) << python.err;
+  EXPECT_EQ(python.out, "13 [6]\nADAMS, ANN MÜLLER ÉMILE 09/01 9/10\n");
+}
+
+TEST_F(CliE2eTest, TheSqlite3ShellImportsTheExport) {
+  const ProgramRun sqlite =
+      run({"sqlite3", ":memory:", ".import --csv out.csv class", "select count(*) from class;",
+           "select count(*) from pragma_table_info('class');",
+           "select Name, \"Page 1 Column 1\" from class where Slot = '5';",
+           "select \"Page 3 Column 10\" from class where Name = 'ÉMILE';",
+           "select \"Page 1 Column 3\" from class where Slot = 'Weight of grade';"});
+  ASSERT_EQ(sqlite.status, 0) << sqlite.err;
+  // The heading record names the columns; the three column-header records and nine slots
+  // are the rows.
+  EXPECT_EQ(sqlite.out, "12\n6\nMÜLLER|92.5\n95\n3\n");
+  EXPECT_EQ(sqlite.err, "");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,17 @@
+// tallowaybook export CLASS [-o FILE]: the class in the data folder as CSV (class_csv.h), on
+// standard output or into FILE.
+#pragma once
+
+#include <ostream>
+
+#include "console/cli.h"
+#include "console/file_system.h"
+
+namespace gb {
+
+// The export of the class named by the one operand of `line`; -o/--output names the file to
+// write (whole, through a temporary file). Raises con::UserError when the class is not there
+// or cannot be read, con::UsageError for a bad class name.
+con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs);
+
+}  // namespace gb
