@@ -10,6 +10,14 @@ namespace con {
 
 namespace {
 
+int open_retrying(FileSystem& fs, const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = fs.open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
 // Writes `bytes` to a new temporary file beside `path` with the given permissions, flushes
 // it to storage and renames it over `path`. Returns 0, or the errno of the failing step
 // (the temporary file is then removed) or EIO for a failed write.
@@ -88,15 +96,16 @@ void raise_errno(FileSystem& fs, int err, FileOp op, const std::string& path) {
 }
 
 FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op) {
-  int fd;
-  do {
-    fd = fs.open(path, flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
+  // A FIFO, a socket or a device is refused before it is opened: opening one can wait for
+  // another program, and reading one need never end. The open does not wait either, for a
+  // name that changes kind in between (a regular file does not heed O_NONBLOCK).
+  struct stat st;
+  if (fs.stat(path, &st) == 0 && !S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  const int fd = open_retrying(fs, path, flags);
   if (fd < 0) raise_errno(fs, errno, op, path);
   FileDescriptor file(fs, fd);
-  struct stat st;
   if (fs.fstat(fd, &st) != 0) raise_errno(fs, errno, op, path);
-  if (S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  if (!S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess);
   return file;
 }
 

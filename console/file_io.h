@@ -44,8 +44,9 @@ bool exists(FileSystem& fs, const std::string& path);
 // looking at the path where the number depends on it.
 [[noreturn]] void raise_errno(FileSystem& fs, int err, FileOp op, const std::string& path);
 
-// Opens `path` with `flags` (O_CLOEXEC added; mode 0666 before the umask when creating).
-// A directory is refused with 75.
+// Opens `path` with `flags` (O_CLOEXEC added; mode 0666 before the umask when creating),
+// never waiting. Anything but a regular file (a directory, a FIFO, a socket, a device, also
+// through a link) is refused with 75, a FIFO, socket or device without being opened.
 FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op);
 
 // Reads up to `max` bytes from the current position ("" at the end of the file).

@@ -13,12 +13,14 @@ namespace con {
 namespace {
 
 // The file opened for the lock only: read-only when it exists (so a write-protected disk
-// still takes the lock), created when it does not.
+// still takes the lock), created when it does not. The open never waits (a FIFO in the
+// file's place would wait for a writer).
 int open_for_lock(const std::string& path) {
+  constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), kFlags);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), kFlags | O_CREAT, 0666);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "console/temp_dir_testing.h"
 
 namespace con {
@@ -58,6 +60,20 @@ TEST(FileLock, AFileThatCannotBeCreatedGivesNoLock) {
   FileLock lock;
   EXPECT_EQ(lock.lock("missing/ABC.nam"), Outcome::kNotPossible);
   EXPECT_FALSE(lock.held());
+}
+
+// A FIFO, a device or a socket under the name: the lock is taken or not possible, at once
+// (opening a FIFO waits for a writer unless told not to), and the name is left as it was.
+TEST(FileLock, ANameThatIsNotAFileNeverWaits) {
+  for (const NotAFile kind : kNotAFileKinds) {
+    SCOPED_TRACE(name_of(kind));
+    TempDir dir;
+    make_not_a_file("ABC.nam", kind);
+    const auto type = std::filesystem::symlink_status("ABC.nam").type();
+    FileLock lock;
+    EXPECT_NE(lock.lock("ABC.nam"), Outcome::kHeldElsewhere);
+    EXPECT_EQ(std::filesystem::symlink_status("ABC.nam").type(), type);
+  }
 }
 
 }  // namespace

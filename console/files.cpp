@@ -381,7 +381,7 @@ void Files::sync_all() {
   for (const std::set<std::string>* paths : {&unsynced_files_, &unsynced_dirs_}) {
     for (const std::string& path : *paths) {
       // A file deleted after it was written has nothing left to flush.
-      const int fd = fs_.open(path, O_RDONLY | O_CLOEXEC, 0);
+      const int fd = fs_.open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
       if (fd < 0) continue;
       flush(fd);
       fs_.close(fd);

@@ -43,7 +43,8 @@ class Files {
 
   // File numbers are 1 to 255; 52 for another number or one that is already open. Names:
   // 64 for an empty name or one the file system refuses, 76 when the directory part does not
-  // exist, 75 for a directory.
+  // exist, 75 for anything but a regular file (a directory, a FIFO, a socket, a device),
+  // which is never waited on.
   // Open for input: the file must exist (53; 75 when it may not be read).
   void open_input(std::string_view name, int file_number);
   // Open for output: created when missing; its contents are replaced by the lines written

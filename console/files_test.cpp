@@ -320,6 +320,31 @@ TEST_F(FilesTest, ErrorsOfModes) {
   files.close(1);
 }
 
+// A data file's name taken by a FIFO, a device or a socket, itself or through a link: every
+// open refuses it as it refuses a directory, at once (a FIFO would keep the open or the read
+// waiting for another program), and leaves it as it was.
+TEST_F(FilesTest, NamesThatAreNotRegularFilesAreRefusedWithoutWaiting) {
+  for (const NotAFile kind : kNotAFileKinds) {
+    SCOPED_TRACE(name_of(kind));
+    make_not_a_file("X.DAT", kind);
+    fs::create_symlink("X.DAT", "LINK.DAT");
+    const auto type = fs::symlink_status("X.DAT").type();
+    expect_errors(
+        files,
+        {
+            {"input", [&] { files.open_input("x.dat", 1); }, kPathFileAccess},
+            {"output", [&] { files.open_output("X.DAT", 1); }, kPathFileAccess},
+            {"records", [&] { files.open_fixed("X.DAT", 1, 18); }, kPathFileAccess},
+            {"input through a link", [&] { files.open_input("LINK.DAT", 1); }, kPathFileAccess},
+            {"output through a link", [&] { files.open_output("LINK.DAT", 1); }, kPathFileAccess},
+        });
+    EXPECT_EQ(fs::symlink_status("X.DAT").type(), type);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+    fs::remove("X.DAT");
+    fs::remove("LINK.DAT");
+  }
+}
+
 TEST_F(FilesTest, TooManyOpenFiles) {
   put_file("A.DAT", "1\r\n");
   const pid_t pid = ::fork();

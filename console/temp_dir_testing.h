@@ -1,12 +1,16 @@
 // For tests: a fresh temporary directory, the current directory for the life of the object
 // unless asked otherwise, and a small tmpfs mounted there when the test runs as root
 // (full-disk and read-only cases, with a filler file that uses up the free space); and the
-// file helpers every test uses. Header-only; tests include it, programs do not.
+// file helpers every test uses, a FIFO, a device or a socket under a file's name among them.
+// Header-only; tests include it, programs do not.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,5 +116,42 @@ inline void put_file(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Something other than a regular file under a data file's name: a FIFO (opening it waits
+// for the other end, reading it for a writer), a link to /dev/zero (an endless file of
+// character 0) or a Unix socket (which cannot be opened at all).
+enum class NotAFile { kFifo, kZeroDevice, kSocket };
+
+inline const char* name_of(NotAFile kind) {
+  switch (kind) {
+    case NotAFile::kFifo:
+      return "a FIFO";
+    case NotAFile::kZeroDevice:
+      return "a link to /dev/zero";
+    case NotAFile::kSocket:
+      return "a socket";
+  }
+  return "";
+}
+
+// Makes `path` (which must not exist) one of those; throws when it cannot.
+inline void make_not_a_file(const std::string& path, NotAFile kind) {
+  bool made = false;
+  if (kind == NotAFile::kFifo) made = ::mkfifo(path.c_str(), 0644) == 0;
+  if (kind == NotAFile::kZeroDevice) made = ::symlink("/dev/zero", path.c_str()) == 0;
+  if (kind == NotAFile::kSocket) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    made = fd >= 0 && path.size() < sizeof address.sun_path &&
+           ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+  }
+  if (!made) throw std::runtime_error("cannot make " + path + " " + name_of(kind));
+}
+
+inline constexpr NotAFile kNotAFileKinds[] = {NotAFile::kFifo, NotAFile::kZeroDevice,
+                                              NotAFile::kSocket};
 
 }  // namespace con

@@ -1,12 +1,12 @@
 #include "gradebook/startup/recovery.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
+#include "console/file_system_testing.h"
 #include "console/must_run_testing.h"
 #include "console/test_disk_testing.h"
 #include "gradebook/gradebook_testing.h"
@@ -130,30 +130,20 @@ TEST(Recovery, InterruptOnClassSelectionWritesNoClass) {
   EXPECT_FALSE(std::filesystem::exists("XYZ.mrk"));
 }
 
-// Puts a Unix socket at `name`: opening it fails as a disk that is not ready (71).
-void make_socket(const std::string& name) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  name.copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-}
-
 // A disk that is not ready while the header or the names of a class are read: after the box
 // and "OK " the opening is repeated whole (the header too, so the class opens at its page).
 TEST(Recovery, DiskNotReadyWhileAClassIsOpenedRepeatsTheOpening) {
   for (const char* failing : {"ABC.grd", "ABC.nam"}) {
     SCOPED_TRACE(failing);
     con::TempDir dir;
-    con::HeadlessConsole h;
+    con::FaultFileSystem fs;
+    con::HeadlessConsole h(true, fs);
     if (std::string(failing) != "ABC.grd") con::put_file("ABC.grd", "3,3\r\n");
-    make_socket(failing);
+    fs.fail(con::FaultFileSystem::Call::kOpen, ENOMEDIUM, failing);
     testing::open_class_keys(h.keys, "abc");
     h.keys.then([&] {
       EXPECT_EQ(row_span(h, 10, 26, 55), "╔═══ Disk drive not ready ═══╗");
-      std::filesystem::remove(failing);  // the disk is ready again
+      fs.heal();  // the disk is ready again
       con::put_file("ABC.grd", "3,3\r\n");
     });
     h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 3 - 1"); });
