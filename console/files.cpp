@@ -44,6 +44,8 @@ struct Files::OpenFile {
 
   int peek();
   int get();
+  // Takes the input as ended: nothing more is read from the file.
+  void end_input();
 };
 
 namespace {
@@ -52,6 +54,9 @@ constexpr int kMaxFileNumber = 255;
 constexpr size_t kChunk = 4096;
 constexpr size_t kReadAhead = 64 * 1024;  // bytes of a fixed-record file read at once
 constexpr int kListColumn = 16;           // width of a column of the file listing
+// The most bytes one item may take, with the blanks and line ends before it: far beyond any
+// item of these files, and a bound on what a file without commas or line ends can cost.
+constexpr size_t kMaxItemBytes = 64 * 1024;
 
 bool is_item_blank(int c) {
   return c == ' ' || c == '\t';
@@ -105,6 +110,12 @@ int Files::OpenFile::get() {
   const int c = peek();
   if (c >= 0) ++pos;
   return c;
+}
+
+void Files::OpenFile::end_input() {
+  chunk.clear();
+  pos = 0;
+  eof = true;
 }
 
 std::string item_line(const std::vector<Item>& items) {
@@ -216,23 +227,32 @@ void Files::write_items(int file_number, const std::vector<Item>& items) {
 // Reads one item: blanks and line ends before it are skipped; a quoted item runs to the
 // closing quote (or the line end), and whatever follows it up to the next comma or line end
 // is passed over; an unquoted item runs to the next comma or line end, trailing blanks
-// removed. The comma or line end that ends the item is consumed.
+// removed. The comma or line end that ends the item is consumed. An item that has not ended
+// within kMaxItemBytes ends the input there.
 std::string Files::read_item(int file_number) {
   OpenFile& file = get(file_number);
   if (file.mode != OpenFile::kInput) throw RuntimeError(kBadFileNumber);
-  while (is_item_blank(file.peek()) || is_line_end(file.peek())) file.get();
+  size_t left = kMaxItemBytes;
+  const auto take = [&] {
+    if (left-- == 0) {
+      file.end_input();
+      throw RuntimeError(kInputPastEnd);
+    }
+    return file.get();
+  };
+  while (is_item_blank(file.peek()) || is_line_end(file.peek())) take();
   if (file.peek() < 0) throw RuntimeError(kInputPastEnd);
   std::string item;
   const bool quoted = file.peek() == '"';
   if (quoted) {
-    file.get();
+    take();
     while (file.peek() >= 0 && file.peek() != '"' && !is_line_end(file.peek())) {
-      item.push_back(static_cast<char>(file.get()));
+      item.push_back(static_cast<char>(take()));
     }
-    if (file.peek() == '"') file.get();
+    if (file.peek() == '"') take();
   }
   while (file.peek() >= 0 && file.peek() != ',' && !is_line_end(file.peek())) {
-    const char c = static_cast<char>(file.get());
+    const char c = static_cast<char>(take());
     if (!quoted) item.push_back(c);
   }
   const int end = file.get();

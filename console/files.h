@@ -61,7 +61,8 @@ class Files {
   void write_items(int file_number, const std::vector<Item>& items);
   // Reads the next item as a number (text-to-number of the item) or as a text. Blanks before
   // an item are skipped; a quoted text runs to the closing quote; an unquoted item runs to the
-  // next comma or line end, trailing blanks removed. Error 62 when no item is left.
+  // next comma or line end, trailing blanks removed. Error 62 when no item is left, and when
+  // an item has not ended within 64 KiB (with the blanks before it): the input ends there.
   double read_number(int file_number);
   std::string read_text(int file_number);
   // Whether a text file open for input has no item left.

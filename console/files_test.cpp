@@ -102,6 +102,34 @@ TEST_F(FilesTest, ReadNumbersAndInputPastEnd) {
   files.close(1);
 }
 
+// A file without commas or line ends (a damaged file, or one of gigabytes) costs no more than
+// the longest item allowed: an item that has not ended by then ends the input.
+TEST_F(FilesTest, AnItemLongerThanTheLimitEndsTheInput) {
+  constexpr size_t kLimit = 64 * 1024;
+  put_file("LONG.DAT", std::string(kLimit - 2, ' ') + "12,7\r\n");
+  files.open_input("LONG.DAT", 1);
+  EXPECT_EQ(files.read_number(1), 12) << "blanks and the item within the limit";
+  EXPECT_EQ(files.read_number(1), 7);
+  files.close(1);
+
+  put_file("LONG.DAT", std::string(kLimit, 'x') + ",7\r\n");
+  files.open_input("LONG.DAT", 1);
+  EXPECT_EQ(files.read_text(1), std::string(kLimit, 'x'));
+  EXPECT_EQ(files.read_number(1), 7);
+  files.close(1);
+
+  for (const std::string& bytes :
+       {std::string(kLimit + 1, 'x') + ",7\r\n", "\"" + std::string(kLimit, 'x') + "\",7\r\n",
+        std::string(kLimit + 1, ' ') + "7\r\n"}) {
+    put_file("LONG.DAT", bytes);
+    files.open_input("LONG.DAT", 1);
+    EXPECT_EQ(error_of([&] { files.read_text(1); }), kInputPastEnd) << bytes.substr(0, 2);
+    EXPECT_TRUE(files.at_end(1));
+    EXPECT_EQ(error_of([&] { files.read_number(1); }), kInputPastEnd);
+    files.close(1);
+  }
+}
+
 TEST_F(FilesTest, ScratchFileOfNamesRoundTrips) {
   // 100 quoted names of 18 characters, padding blanks and zero characters included.
   std::vector<std::string> names;
