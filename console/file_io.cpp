@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace con {
@@ -43,6 +44,27 @@ int replace_by_rename(FileSystem& fs, const std::string& path, std::string_view 
   if (err == 0 && fs.rename(temp, path) != 0) err = errno;
   if (err != 0) fs.unlink(temp);
   return err;
+}
+
+// Rewrites the file open as `fd` with `bytes`, so that a write that fails leaves the old
+// contents as they were: what lies beyond the old end is written first, and cut off again
+// when it does not fit; only then are the old bytes overwritten, which takes no new room.
+void rewrite_in_place(FileSystem& fs, int fd, std::string_view bytes) {
+  struct stat st;
+  if (fs.fstat(fd, &st) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+  const size_t old_size = static_cast<size_t>(st.st_size);
+  if (bytes.size() > old_size) {
+    try {
+      write_at(fs, fd, static_cast<off_t>(old_size), bytes.substr(old_size));
+    } catch (const RuntimeError&) {
+      fs.ftruncate(fd, static_cast<off_t>(old_size));
+      throw;
+    }
+  }
+  write_at(fs, fd, 0, bytes.substr(0, std::min(old_size, bytes.size())));
+  if (bytes.size() < old_size && fs.ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+  }
 }
 
 }  // namespace
@@ -95,17 +117,26 @@ void raise_errno(FileSystem& fs, int err, FileOp op, const std::string& path) {
   throw RuntimeError(error_from_errno(err, op, state));
 }
 
-FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op) {
+FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op,
+                         bool* created) {
   // A FIFO, a socket or a device is refused before it is opened: opening one can wait for
   // another program, and reading one need never end. The open does not wait either, for a
   // name that changes kind in between (a regular file does not heed O_NONBLOCK).
   struct stat st;
-  if (fs.stat(path, &st) == 0 && !S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess);
-  const int fd = open_retrying(fs, path, flags);
+  const bool present = fs.stat(path, &st) == 0;
+  if (present && !S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  // A missing file is created exclusively, so that `created` is only ever this open's own.
+  bool creates = (flags & O_CREAT) != 0 && !present;
+  int fd = open_retrying(fs, path, flags | (creates ? O_EXCL : 0));
+  if (fd < 0 && creates && errno == EEXIST) {
+    creates = false;
+    fd = open_retrying(fs, path, flags);
+  }
   if (fd < 0) raise_errno(fs, errno, op, path);
   FileDescriptor file(fs, fd);
   if (fs.fstat(fd, &st) != 0) raise_errno(fs, errno, op, path);
   if (!S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  if (created != nullptr) *created = creates;
   return file;
 }
 
@@ -166,9 +197,7 @@ void replace_contents(FileSystem& fs, const std::string& path, FileDescriptor fd
                      fs.fstat(fd.get(), &st) == 0 && st.st_ino == link.st_ino &&
                      st.st_dev == link.st_dev && st.st_nlink == 1;
   if (plain && replace_by_rename(fs, path, bytes, st) == 0) return;
-  // In place: the file is emptied and written again through the descriptor opened for it.
-  if (fs.ftruncate(fd.get(), 0) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
-  write_at(fs, fd.get(), 0, bytes);
+  rewrite_in_place(fs, fd.get(), bytes);
   fd.close_checked();
 }
 

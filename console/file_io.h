@@ -46,8 +46,10 @@ bool exists(FileSystem& fs, const std::string& path);
 
 // Opens `path` with `flags` (O_CLOEXEC added; mode 0666 before the umask when creating),
 // never waiting. Anything but a regular file (a directory, a FIFO, a socket, a device, also
-// through a link) is refused with 75, a FIFO, socket or device without being opened.
-FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op);
+// through a link) is refused with 75, a FIFO, socket or device without being opened. With
+// O_CREAT, `created` (when given) tells whether this open made the file.
+FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op,
+                         bool* created = nullptr);
 
 // Reads up to `max` bytes from the current position ("" at the end of the file).
 std::string read_some(FileSystem& fs, int fd, size_t max, const std::string& path);
@@ -66,7 +68,8 @@ double free_space(FileSystem& fs, const std::string& dir);
 // caller hands over. A regular file is replaced through a temporary file beside it that is
 // flushed and renamed over it, so that a crash leaves either the old or the new contents;
 // where that is not possible (a link, no room for a second copy, a directory that refuses new
-// files) the file is rewritten in place. Raises 61 for a full disk, 57 for a failed write.
+// files) the file is rewritten in place, never emptied first: a disk too full for that as
+// well leaves the old contents as they were. Raises 61 for a full disk, 57 for a failed write.
 void replace_contents(FileSystem& fs, const std::string& path, FileDescriptor fd,
                       std::string_view bytes);
 

@@ -33,6 +33,7 @@ struct Files::OpenFile {
   bool eof = false;
   // Text output.
   std::string pending;
+  bool created = false;  // the file did not exist before this open
   // Fixed records.
   long record_length = 0;
   std::string buffer;
@@ -159,7 +160,13 @@ std::string resolve_file_name(std::string_view name) {
 Files::Files(FileSystem& fs) : fs_(fs) {}
 
 Files::~Files() {
-  // Output that was never closed is dropped: the file keeps its old contents.
+  // Output that was never closed is dropped: the file keeps its old contents, and a file it
+  // created goes again.
+  for (auto& [number, file] : open_) {
+    if (file->mode != OpenFile::kOutput || !file->created) continue;
+    file->fd = FileDescriptor();
+    fs_.unlink(file->path);
+  }
   open_.clear();
 }
 
@@ -196,7 +203,7 @@ void Files::open_output(std::string_view name, int file_number) {
   file->mode = OpenFile::kOutput;
   // Opened (and created when missing) now, so that a directory, a read-only file or a
   // write-protected disk is refused here; the contents are replaced at close.
-  file->fd = open_file(fs_, file->path, O_WRONLY | O_CREAT, FileOp::kWrite);
+  file->fd = open_file(fs_, file->path, O_WRONLY | O_CREAT, FileOp::kWrite, &file->created);
   open_[file_number] = std::move(file);
 }
 
@@ -206,9 +213,8 @@ void Files::open_fixed(std::string_view name, int file_number, int record_length
   file->mode = OpenFile::kFixed;
   file->record_length = record_length;
   file->buffer.assign(record_length, '\0');
-  file->written = !found(fs_, file->path);  // about to be created
   try {
-    file->fd = open_file(fs_, file->path, O_RDWR | O_CREAT, FileOp::kWrite);
+    file->fd = open_file(fs_, file->path, O_RDWR | O_CREAT, FileOp::kWrite, &file->written);
   } catch (const RuntimeError& e) {
     // On a write-protected disk an existing file can still be read; writing it fails.
     if (e.number() != kPermissionDenied || !found(fs_, file->path)) throw;
@@ -355,7 +361,13 @@ void Files::close(int file_number) {
   if (file->mode == OpenFile::kOutput) file->written = true;
   note_written(*file);
   if (file->mode == OpenFile::kOutput) {
-    replace_contents(fs_, file->path, std::move(file->fd), file->pending);
+    try {
+      replace_contents(fs_, file->path, std::move(file->fd), file->pending);
+    } catch (const RuntimeError&) {
+      // The old contents are still there; a file this open created is not left empty.
+      if (file->created) fs_.unlink(file->path);
+      throw;
+    }
   } else {
     file->fd.close_checked();
   }

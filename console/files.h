@@ -36,7 +36,7 @@ class Files {
   // Data files on `fs`: the system's file system, or a stand-in for tests.
   explicit Files(FileSystem& fs = system_file_system());
   // Closes every file; text output that was never closed is dropped (the file keeps its old
-  // contents).
+  // contents; one that did not exist before is removed again).
   ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
@@ -49,7 +49,8 @@ class Files {
   void open_input(std::string_view name, int file_number);
   // Open for output: created when missing; its contents are replaced by the lines written
   // when the file is closed, at once (through a temporary file renamed over it), so a crash
-  // or a failed write leaves the old contents. 75 for a read-only file, 70 on a
+  // or a failed write leaves the old contents, and a file created by this open is removed
+  // again when its lines cannot be written. 75 for a read-only file, 70 on a
   // write-protected disk or in a directory that refuses new files.
   void open_output(std::string_view name, int file_number);
   // A fixed-record file of `record_length` (1-32767) bytes a record, opened for reading and
@@ -85,7 +86,8 @@ class Files {
   long length(int file_number);
 
   // Closes one file (52 when it is not open). Closing an output file writes it: 61 when the
-  // disk is full, 57 for a failed write. The number is free again even when that fails.
+  // disk is full, 57 for a failed write, the file then as it was before the open (or gone
+  // when the open created it). The number is free again even when that fails.
   void close(int file_number);
   // Closes every open file, then raises the first failure, if any.
   void close_all();

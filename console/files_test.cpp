@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 
 #include "console/error_of_testing.h"
@@ -253,6 +254,46 @@ TEST_F(FilesTest, OutputReplacesTheFileOnlyAtClose) {
   files.close(1);
   EXPECT_TRUE(fs::is_symlink("LINK.DAT"));
   EXPECT_EQ(file_bytes("EVAL.DAT"), "7\r\n");
+}
+
+// Byte for byte, on the fault file system: a rewrite that grows by more than the room left,
+// or whose writes fail, leaves the old bytes (or no file, where it was to create one).
+TEST_F(FilesTest, AFailedRewriteLeavesTheOldBytes) {
+  const struct {
+    const char* what;
+    std::optional<std::string> before;
+    long free;  // -1: the real disk's room
+    int write_errno;
+    int error;
+    std::optional<std::string> after;
+  } cases[] = {
+      {"two bytes longer, one byte of room", "9,9\r\n", 1, 0, kDiskFull, "9,9\r\n"},
+      {"two bytes longer, two bytes of room", "9,9\r\n", 2, 0, 0, "10,10\r\n"},
+      {"every write failing", "9,9\r\n", -1, EIO, kDeviceIO, "9,9\r\n"},
+      {"a new file, every write failing", std::nullopt, -1, EIO, kDeviceIO, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FaultFileSystem disk;
+    Files files(disk);
+    if (c.before) put_file("HDR.GRD", *c.before);
+    disk.set_free_bytes(c.free);
+    if (c.write_errno != 0) disk.fail(FaultFileSystem::Call::kWrite, c.write_errno, "HDR.GRD");
+    files.open_output("HDR.GRD", 1);
+    files.write_items(1, {10, 10});
+    EXPECT_EQ(error_of([&] { files.close(1); }), c.error);
+    EXPECT_EQ(fs::exists("HDR.GRD"), c.after.has_value());
+    if (c.after) {
+      EXPECT_EQ(file_bytes("HDR.GRD"), *c.after);
+    }
+    fs::remove("HDR.GRD");
+  }
+  // Output never closed that created its file leaves no file either.
+  {
+    Files other;
+    other.open_output("NEW.DAT", 1);
+  }
+  EXPECT_FALSE(fs::exists("NEW.DAT"));
 }
 
 // A file written and then deleted before the flush (the erase deletes the marks file after
@@ -499,20 +540,39 @@ TEST_P(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
   files.close(3);
 }
 
+// A text file rewritten on a full disk goes in place, there being no room for a second copy.
+// One that does not fit raises "Disk full" at close, frees its number and leaves the file as
+// it was, or no file where there was none: never an empty or cut-short one.
 TEST_P(DiskFaults, TextOutputOnAFullDisk) {
-  put_file("HDR.GRD", "3,3\r\n");
-  disk.fill();
-  // A small file is still rewritten: in place, there being no room for a second copy.
-  files.open_output("HDR.GRD", 1);
-  files.write_items(1, {2, 2});
-  files.close(1);
-  EXPECT_EQ(file_bytes("HDR.GRD"), "2,2\r\n");
-  // A file that does not fit raises "Disk full" at close and frees its number.
-  files.open_output("HDR.GRD", 1);
-  for (int i = 0; i < 2000; ++i) files.write_items(1, {std::string(18, 'N')});
-  EXPECT_EQ(error_of([&] { files.close(1); }), kDiskFull);
-  EXPECT_EQ(error_of([&] { files.close(1); }), kBadFileNumber);
-  EXPECT_FALSE(fs::exists(".HDR.GRD.tmp"));
+  const std::vector<Item> big(2000, std::string(18, 'N'));  // a line of 42,001 bytes
+  const struct {
+    const char* what;
+    std::optional<std::string> before;  // nullopt: no file
+    std::vector<Item> line;
+    int error;
+    std::optional<std::string> after;
+  } cases[] = {
+      {"as long", "3,3\r\n", {2, 2}, 0, "2,2\r\n"},
+      {"shorter", "10,10\r\n", {2, 2}, 0, "2,2\r\n"},
+      {"too long", "3,3\r\n", big, kDiskFull, "3,3\r\n"},
+      {"a new file", std::nullopt, {1, 1}, kDiskFull, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.before) put_file("HDR.GRD", *c.before);
+    disk.fill();
+    files.open_output("HDR.GRD", 1);
+    files.write_items(1, c.line);
+    EXPECT_EQ(error_of([&] { files.close(1); }), c.error);
+    EXPECT_EQ(error_of([&] { files.close(1); }), kBadFileNumber);
+    EXPECT_EQ(fs::exists("HDR.GRD"), c.after.has_value());
+    if (c.after) {
+      EXPECT_EQ(file_bytes("HDR.GRD"), *c.after);
+    }
+    EXPECT_FALSE(fs::exists(".HDR.GRD.tmp"));
+    fs::remove("HDR.GRD");
+    disk.remove_filler();
+  }
 }
 
 TEST_P(DiskFaults, ListingShowsTheFreeSpace) {

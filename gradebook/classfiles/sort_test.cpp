@@ -160,8 +160,8 @@ TEST_F(SortCommandTest, HeaderWrittenOnceWithTheLastPage) {
 }
 
 // A disk that is full when the sort starts: writing temp.wrk fails before anything is moved.
-// The disk-full box, and the class is as it was: no page dropped from the header, every
-// page's grades beside the right names.
+// The disk-full box, no temp.wrk left behind, and the class is as it was: no page dropped
+// from the header, every page's grades beside the right names.
 class SortOnAFullDisk : public ::testing::TestWithParam<con::TestDisk::Kind> {};
 
 INSTANTIATE_TEST_SUITE_P(, SortOnAFullDisk,
@@ -182,6 +182,7 @@ TEST_P(SortOnAFullDisk, LeavesEveryPageAsItWas) {
   h.keys.press(kKeyF4).then([&] { disk.fill(0); });
   h.keys.press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 6, 20, 61), "╔═════════════ Disk is Full! ════════════╗");
+    EXPECT_FALSE(std::filesystem::exists("temp.wrk"));
     disk.remove_filler();
   });
   h.keys.press(con::kKeyDown).press(kKeyEnter).then([&] {

@@ -241,5 +241,27 @@ TEST_P(DiskTest, DiskFullOnANewPageDropsIt) {
   EXPECT_EQ(file_bytes("ABC.grd"), "3,3\r\n");
 }
 
+// A class created on a disk without room: the disk-full box, and no empty header left behind
+// for SCREEN #2 to list (opened, it would end the program with "Input Past End"). Once there
+// is room, the class is created as usual.
+TEST_P(DiskTest, AClassCreatedOnAFullDiskLeavesNoHeader) {
+  disk.fill(0);
+  testing::create_class_keys(h.keys, "abc");
+  h.keys.then([&] { EXPECT_EQ(row_span(h, 6, 20, 61), kDiskFullTop); });
+  h.keys.press(kKeyDown).press(kKeyEnter).then([&] {  // "Load another file"
+    EXPECT_EQ(row_text(h, 1), std::string(34, ' ') + "SCREEN #2");
+    EXPECT_EQ(row_span(h, 8, 1, 21), "No Files on Data Disk");
+    EXPECT_FALSE(std::filesystem::exists("ABC.grd"));
+    disk.remove_filler();
+  });
+  h.keys.type("abc").press(kKeyEnter).then([&] {
+    EXPECT_EQ(row_span(h, 8, 15, 66), "╔════════════════════ SCREEN #3 ═══════════════════╗");
+  });
+  h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 1 - 1"); });
+  testing::exit_keys(h.keys);
+  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
+}
+
 }  // namespace
 }  // namespace gb
