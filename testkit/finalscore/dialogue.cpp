@@ -173,7 +173,7 @@ void declare_weightings(Kestro& k) {
     ask_tool(k, kTests, w.test_count, w.test_weights, w.test_total);
     if (verify_summary(k, w)) break;
   }
-  write_weightings(k);
+  if (!write_weightings(k)) report_not_written(k, kWeightingsFile, "weightings");
 }
 
 }  // namespace kestro

@@ -11,7 +11,8 @@ namespace kestro {
 void explain_weightings(Kestro& k);
 
 // Runs the dialogue from its start (the passing score) until the teacher verifies the
-// summary, then writes EVAL.DAT. The values typed stay in Kestro::weightings.
+// summary, then writes EVAL.DAT, saying so when it cannot. The values typed stay in
+// Kestro::weightings.
 void declare_weightings(Kestro& k);
 
 }  // namespace kestro

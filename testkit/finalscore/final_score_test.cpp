@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ using End = testing::Ended;
 
 class FinalScoreTest : public KestroTest {
  protected:
+  using KestroTest::KestroTest;
   End run() { return testing::run_function(run_final_score, k); }
   // Choice 1 with one homework grade; `check` looks at the result screen, whose key 2 leaves.
   void compute_with_homework(const std::string& grade, const std::function<void()>& check) {
@@ -171,6 +173,73 @@ TEST_F(FinalScoreTest, AVerificationRejectedReplacesTheEarlierWeights) {
   EXPECT_EQ(run(), End::kReturned);
   EXPECT_EQ(con::file_bytes("EVAL.DAT"),
             "75,.5,1,12.5,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,87\r\n");
+}
+
+class FinalScoreOnAFaultyDisk : protected testing::FaultDisk, public FinalScoreTest {
+ protected:
+  FinalScoreOnAFaultyDisk() : FinalScoreTest(disk) {}
+};
+
+// EVAL.DAT that cannot be written (the new line is longer than the old, and the disk has no
+// room; or the disk is write-protected): the dialogue says so and the file keeps its bytes,
+// or stays absent. The weightings typed stay in force for the view and the computation,
+// until a declaration is written.
+TEST_F(FinalScoreOnAFaultyDisk, WeightingsThatCannotBeWrittenAreToldAndKept) {
+  const std::string old_line = homework_course(60, "0", "100");
+  const std::string new_line = "75,.5,1,12.5,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,87\r\n";
+  const char* const declare = "2 75\rY.5\rY1\r12.5\rYNY";  // homework .5, one quiz of 12.5
+  const struct {
+    const char* what;
+    bool file_before;
+    bool read_only;
+  } cases[] = {
+      {"a full disk", true, false},
+      {"a write-protected disk", true, true},
+      {"no file and a full disk", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.heal();
+    std::filesystem::remove("EVAL.DAT");
+    if (c.file_before) con::put_file("EVAL.DAT", old_line);
+    k.unsaved_weightings.reset();
+    c.read_only ? disk.set_read_only(true) : disk.set_free_bytes(0);
+    const long bells_before = bells();
+    h.keys.type(declare).then([&] {
+      EXPECT_EQ(row(1), "Writing Data File EVAL.DAT to Disk...");
+      EXPECT_EQ(row(3),
+                "Data file EVAL.DAT could not be written.  The weightings stay until you quit.");
+      EXPECT_EQ(row(24), "[ Press Any Key to Continue ]");
+      EXPECT_EQ(bells(), bells_before + 1);
+    });
+    h.keys.type(" ").then(
+        [&] { EXPECT_EQ(row(17), std::string(12, ' ') + "<4>  Go to Main Menu"); });
+    h.keys.type("3").then([&] {
+      EXPECT_EQ(row(4), "Passing Score for the Course    :   75");
+      EXPECT_EQ(row(9), "Weight of QUIZZES ( 1 )         :   12.5  %");
+      EXPECT_EQ(row(13), "Weight of FINAL EXAM            :   87  %");
+    });
+    h.keys.type(" 1").then([&] { EXPECT_EQ(row(1), "Grade for HOMEWORK?"); });
+    h.keys.type("100\r").then([&] { EXPECT_EQ(row(1), "Grade for QUIZ # 1 ?"); });
+    h.keys.type("80\r").then(
+        [&] { EXPECT_EQ(row(1), "Score Needed on Final Exam to Pass Course:  74"); });
+    h.keys.type("2");
+    EXPECT_EQ(run(), End::kReturned);
+    EXPECT_EQ(std::filesystem::exists("EVAL.DAT"), c.file_before);
+    if (c.file_before) {
+      EXPECT_EQ(con::file_bytes("EVAL.DAT"), old_line);
+    }
+  }
+  // Room again: the next declaration is written, and the file is what is read from then on.
+  disk.heal();
+  h.keys.type(declare).then([&] {
+    EXPECT_EQ(con::file_bytes("EVAL.DAT"), new_line);
+    EXPECT_EQ(row(17), std::string(12, ' ') + "<4>  Go to Main Menu");
+    con::put_file("EVAL.DAT", old_line);
+  });
+  h.keys.type("3").then([&] { EXPECT_EQ(row(4), "Passing Score for the Course    :   60"); });
+  h.keys.type(" 4");
+  EXPECT_EQ(run(), End::kReturned);
 }
 
 TEST_F(FinalScoreTest, NoToQuizzesAfterAFileWithQuizzesWritesCountZero) {

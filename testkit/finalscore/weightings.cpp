@@ -12,7 +12,6 @@ namespace kestro {
 
 namespace {
 
-constexpr const char* kFileName = "EVAL.DAT";
 constexpr int kFileNumber = 2;
 
 float single_value(double value) {
@@ -78,8 +77,12 @@ void read_weightings(Kestro& k) {
   k.screen.clear();
   k.screen.write_line("Reading Data File EVAL.DAT...");
   EvaluationWeights& w = k.weightings;
+  if (k.unsaved_weightings) {
+    w = *k.unsaved_weightings;
+    return;
+  }
   con::Files files(k.console.file_system());
-  if (skip_errors([&] { files.open_input(kFileName, kFileNumber); })) {
+  if (skip_errors([&] { files.open_input(kWeightingsFile, kFileNumber); })) {
     read_int(files, w.passing_score);
     read_single(files, w.homework_weight);
     read_list(files, w.quiz_count, w.quiz_weights);
@@ -90,14 +93,18 @@ void read_weightings(Kestro& k) {
   form_totals(w);
 }
 
-void write_weightings(Kestro& k) {
+bool write_weightings(Kestro& k) {
   k.screen.clear();
   k.screen.write_line("Writing Data File EVAL.DAT to Disk...");
   con::Files files(k.console.file_system());
-  if (!skip_errors([&] { files.open_output(kFileName, kFileNumber); })) return;
-  if (!skip_errors([&] { files.write_items(kFileNumber, weighting_items(k.weightings)); })) return;
-  skip_errors([&] { files.close(kFileNumber); });
-  skip_errors([&] { files.sync_all(); });  // the new file and its name on the disk
+  const bool written =
+      skip_errors([&] { files.open_output(kWeightingsFile, kFileNumber); }) &&
+      skip_errors([&] { files.write_items(kFileNumber, weighting_items(k.weightings)); }) &&
+      skip_errors([&] { files.close(kFileNumber); }) &&
+      skip_errors([&] { files.sync_all(); });  // the new file and its name on the disk
+  k.unsaved_weightings.reset();
+  if (!written) k.unsaved_weightings = k.weightings;
+  return written;
 }
 
 }  // namespace kestro

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "console/files.h"
 #include "testkit/shell/state.h"
 
 namespace kestro {
+
+// The file of the weightings, in the current directory.
+inline constexpr std::string_view kWeightingsFile = "EVAL.DAT";
 
 // The sum of all ten slots of a weight list.
 float weight_total(const std::array<float, kMaxWeights + 1>& weights);
@@ -22,11 +26,14 @@ std::vector<con::Item> weighting_items(const EvaluationWeights& w);
 
 // "Reading Data File EVAL.DAT..." on a cleared screen; reads the 25 values and forms the
 // totals. A value that cannot be read (missing or short file, a number too large for its
-// kind, a count above 10) keeps the value it had; nothing is reported.
+// kind, a count above 10) keeps the value it had; nothing is reported. While
+// unsaved_weightings holds weightings, EVAL.DAT is not read: those are taken.
 void read_weightings(Kestro& k);
 
 // "Writing Data File EVAL.DAT to Disk..." on a cleared screen; replaces EVAL.DAT by the line
-// of the 25 values. A failing write is not reported and leaves the old file as it was.
-void write_weightings(Kestro& k);
+// of the 25 values and flushes it. Returns false when that failed (the old file is then as it
+// was): the weightings are kept in unsaved_weightings for the rest of the run. A write that
+// succeeds clears unsaved_weightings.
+bool write_weightings(Kestro& k);
 
 }  // namespace kestro

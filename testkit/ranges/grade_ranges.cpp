@@ -152,13 +152,17 @@ void change_grade_ranges(Kestro& k) {
   }
   k.screen.clear();
   write_at(k.screen, 1, 1, "Writing Ranges to Disk...");
-  write_grade_ranges(k);
+  if (!write_grade_ranges(k)) report_not_written(k, kRangeFile, "ranges");
   read_grade_ranges(k);
 }
 
 }  // namespace
 
 int read_grade_ranges(Kestro& k, std::string_view file) {
+  if (k.unsaved_ranges && file == kRangeFile) {
+    for (size_t i = 0; i < kFileOrder.size(); ++i) k.*kFileOrder[i] = (*k.unsaved_ranges)[i];
+    return static_cast<int>(kFileOrder.size());
+  }
   skip_errors([&] { k.files.open_input(file, kRangeFileNumber); });
   int read = 0;
   for (int16_t Kestro::*limit : kFileOrder) {
@@ -169,13 +173,20 @@ int read_grade_ranges(Kestro& k, std::string_view file) {
   return read;
 }
 
-void write_grade_ranges(Kestro& k) {
+bool write_grade_ranges(Kestro& k) {
   std::vector<con::Item> items;
-  for (int16_t Kestro::*limit : kFileOrder) items.emplace_back(static_cast<int>(k.*limit));
-  skip_errors([&] { k.files.open_output(kRangeFile, kRangeFileNumber); });
-  skip_errors([&] { k.files.write_items(kRangeFileNumber, items); });
-  skip_errors([&] { k.files.close(kRangeFileNumber); });
-  skip_errors([&] { k.files.sync_all(); });  // the new file and its name on the disk
+  std::array<int16_t, kFileOrder.size()> limits;
+  for (size_t i = 0; i < kFileOrder.size(); ++i) {
+    limits[i] = k.*kFileOrder[i];
+    items.emplace_back(static_cast<int>(limits[i]));
+  }
+  bool written = skip_errors([&] { k.files.open_output(kRangeFile, kRangeFileNumber); });
+  written &= skip_errors([&] { k.files.write_items(kRangeFileNumber, items); });
+  written &= skip_errors([&] { k.files.close(kRangeFileNumber); });
+  written &= skip_errors([&] { k.files.sync_all(); });  // the new file and its name on the disk
+  k.unsaved_ranges.reset();
+  if (!written) k.unsaved_ranges = limits;
+  return written;
 }
 
 Letter letter_for(const Kestro& k, int score) {

@@ -15,12 +15,14 @@ inline constexpr std::string_view kRangeFile = "RANGE.DAT";
 
 // Reads the eight limits from RANGE.DAT (or from `file`). File failures are skipped silently:
 // a missing or unreadable file changes nothing, and a short file leaves the limits it lacks
-// as they were. Returns how many limits were read: 8 from a whole file, 0 from none.
+// as they were. Returns how many limits were read: 8 from a whole file, 0 from none. While
+// unsaved_ranges holds limits, RANGE.DAT is not read: those are taken.
 int read_grade_ranges(Kestro& k, std::string_view file = kRangeFile);
 
-// Writes the eight limits to RANGE.DAT as one item line, replacing the file. Failures are
-// skipped silently (the view screen reads the file back, so it shows what the file holds).
-void write_grade_ranges(Kestro& k);
+// Writes the eight limits to RANGE.DAT as one item line, replacing the file, and flushes it.
+// Returns false when that failed (the file is then as it was): the limits are kept in
+// unsaved_ranges for the rest of the run. A write that succeeds clears unsaved_ranges.
+bool write_grade_ranges(Kestro& k);
 
 // The letter grade of a score by the four lower limits as they stand: F below d_low, else D
 // below c_low, else C below b_low, else B below a_low, else A.
@@ -28,7 +30,7 @@ Letter letter_for(const Kestro& k, int score);
 
 // Menu letter V: "GRADE RANGES CURRENTLY SELECTED" (read from RANGE.DAT), <1> back to the
 // main menu, <2> the change dialogue, which asks the lower limits of A, B, C and D, writes
-// RANGE.DAT and shows the view again. Ends with a cleared screen.
+// RANGE.DAT (saying so when it cannot) and shows the view again. Ends with a cleared screen.
 void show_grade_ranges(Kestro& k);
 
 }  // namespace kestro

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 
 #include "testkit/shell/prompts.h"
 #include "testkit/shell/testing.h"
@@ -20,6 +21,7 @@ using End = testing::Ended;
 
 class GradeRangesTest : public KestroTest {
  protected:
+  using KestroTest::KestroTest;
   End run_view() { return testing::run_function(show_grade_ranges, k); }
 
   // Types an answer at a question of the change dialogue.
@@ -178,6 +180,73 @@ TEST_F(GradeRangesTest, XStartsOverKeepingTheNewLimitsAndEscLeavesTheFileAlone) 
   EXPECT_EQ(limits(k), (std::array<int, 8>{85, 84, 75, 74, 70, 69, 60, 59}));
   EXPECT_EQ(con::file_bytes("RANGE.DAT"), testing::kDeliveredRanges);
   EXPECT_TRUE(blank_rows(1, 25));
+}
+
+class GradeRangesOnAFaultyDisk : protected testing::FaultDisk, public GradeRangesTest {
+ protected:
+  GradeRangesOnAFaultyDisk() : GradeRangesTest(disk) {}
+
+  // From the view screen through the change dialogue: A 85, B 75, C 65, D -50.
+  void change_ranges() {
+    h.keys.type("2 ");
+    for (const char* limit : {"85", "75", "65", "-50"}) answer(limit);
+  }
+};
+
+// RANGE.DAT that cannot be written (the new line is two bytes longer than the old, and the disk
+// has no room for them; or the disk is write-protected): the dialogue says so and the file
+// keeps its bytes, or stays absent. The new limits stay in force: the view and every later
+// reading show them, until a change is written.
+TEST_F(GradeRangesOnAFaultyDisk, AChangeThatCannotBeWrittenIsToldAndKept) {
+  const std::array<int, 8> changed{85, 84, 75, 74, 65, 64, -50, -51};
+  const struct {
+    const char* what;
+    const char* before;  // nullptr: no file
+    bool read_only;
+  } cases[] = {
+      {"a full disk", "90,89,80,79,70,69,60,59\r\n", false},
+      {"a write-protected disk", "90,89,80,79,70,69,60,59\r\n", true},
+      {"no file and a full disk", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    disk.heal();
+    std::filesystem::remove("RANGE.DAT");
+    if (c.before) con::put_file("RANGE.DAT", c.before);
+    k.unsaved_ranges.reset();
+    c.read_only ? disk.set_read_only(true) : disk.set_free_bytes(0);
+    const long bells_before = bells();
+    change_ranges();
+    h.keys.then([&] {
+      EXPECT_EQ(row(1), "Writing Ranges to Disk...");
+      EXPECT_EQ(row(3),
+                "Data file RANGE.DAT could not be written.  The ranges stay until you quit.");
+      EXPECT_EQ(row(24), "[ Press Any Key to Continue ]");
+      EXPECT_EQ(bells(), bells_before + 1);
+    });
+    h.keys.type(" ").then([&] {
+      EXPECT_EQ(row(4), "                             A :  100  to  85");
+      EXPECT_EQ(row(12), "                             F :  -51  to   0");
+    });
+    h.keys.type("1");
+    EXPECT_EQ(run_view(), End::kReturned);
+    EXPECT_EQ(std::filesystem::exists("RANGE.DAT"), c.before != nullptr);
+    if (c.before) {
+      EXPECT_EQ(con::file_bytes("RANGE.DAT"), c.before);
+    }
+    k.a_low = 0;
+    EXPECT_EQ(read_grade_ranges(k), 8);
+    EXPECT_EQ(limits(k), changed);
+  }
+  // Room again: the next change is written, and the file is what is read from then on.
+  disk.heal();
+  change_ranges();
+  h.keys.then([&] { EXPECT_EQ(con::file_bytes("RANGE.DAT"), "85,84,75,74,65,64,-50,-51\r\n"); });
+  h.keys.type("1");
+  EXPECT_EQ(run_view(), End::kReturned);
+  con::put_file("RANGE.DAT", testing::kDeliveredRanges);
+  read_grade_ranges(k);
+  EXPECT_EQ(limits(k), (std::array<int, 8>{90, 89, 80, 79, 70, 69, 60, 59}));
 }
 
 TEST_F(GradeRangesTest, LettersByTheLowerLimits) {

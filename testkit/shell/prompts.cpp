@@ -85,4 +85,12 @@ void show_start_over_hint(Kestro& k) {
   k.screen.locate(1, 1);
 }
 
+void report_not_written(Kestro& k, std::string_view file, std::string_view what) {
+  k.console.beep();
+  write_at(k.screen, 3, 1,
+           "Data file " + std::string(file) + " could not be written.  The " + std::string(what) +
+               " stay until you quit.");
+  wait_key_continue(k);
+}
+
 }  // namespace kestro

@@ -65,4 +65,9 @@ bool ask_yes_no(Kestro& k);
 // "[ Enter <X> to Start Over ]"; then places the cursor at row 1, column 1.
 void show_start_over_hint(Kestro& k);
 
+// Tells that the data file `file` could not be written and that `what` (the values it was to
+// hold) stay in memory: the bell, "Data file <file> could not be written.  The <what> stay
+// until you quit." at row 3, column 1, then wait_key_continue.
+void report_not_written(Kestro& k, std::string_view file, std::string_view what);
+
 }  // namespace kestro

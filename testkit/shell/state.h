@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -93,6 +94,9 @@ struct Kestro {
   int16_t d_high = 0;
   int16_t d_low = 0;
   int16_t f_high = 0;
+  // The limits in the order of RANGE.DAT's line, when the file could not be written as the
+  // change dialogue ended: they stand in for the file for the rest of the run.
+  std::optional<std::array<int16_t, 8>> unsaved_ranges;
 
   // The program's one pseudo-random generator (testkit/random/generator.h), seeded from the
   // time of day each time the random selectors are entered from the main menu.
@@ -101,6 +105,9 @@ struct Kestro {
   // The course's evaluation weightings, kept for the whole run; replaced by every read of
   // EVAL.DAT and every completed declaration.
   EvaluationWeights weightings;
+  // The weightings of the last declaration, when EVAL.DAT could not be written with them:
+  // they stand in for the file for the rest of the run.
+  std::optional<EvaluationWeights> unsaved_weightings;
 };
 
 }  // namespace kestro

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/colours.h"
+#include "console/file_system_testing.h"
 #include "console/headless_testing.h"
 #include "console/temp_dir_testing.h"
 #include "testkit/shell/prompts.h"
@@ -72,6 +73,10 @@ inline Ended run_function(void (*function)(Kestro&), Kestro& k) {
 // A test in a fresh data directory, with a headless console and a kestro state over it.
 class KestroTest : public ::testing::Test {
  protected:
+  KestroTest() = default;
+  // The data files on `fs`, which must outlive the test's state.
+  explicit KestroTest(con::FileSystem& fs) : h(true, fs) {}
+
   // Row r (1-25) without trailing blanks.
   std::string row(int r) const { return trimmed_row(h, r); }
   // Whether rows first to last are all blank.
@@ -86,6 +91,12 @@ class KestroTest : public ::testing::Test {
   con::TempDir dir;  // the data directory, the current one meanwhile
   con::HeadlessConsole h;
   Kestro k{h.console};
+};
+
+// The file system a test fails on purpose (a full or write-protected disk), made before the
+// state of a KestroTest that uses it and gone after it: a base class listed before KestroTest.
+struct FaultDisk {
+  con::FaultFileSystem disk;
 };
 
 }  // namespace kestro::testing

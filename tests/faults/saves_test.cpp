@@ -258,14 +258,17 @@ TEST(DiskFaults, GradebookRecoveriesFromFailingCalls) {
   }
 }
 
+// The change is told as not written, and its ranges stay in force for the run.
 TEST(DiskFaults, KestroRangesOnAWriteProtectedDiskKeepTheOldFile) {
   Headless p;
   con::put_file("RANGE.DAT", "90,89,80,79,70,69,60,59\r\n");
   p.h.keys.type("v").then([&] { p.fs.set_read_only(true); });
   p.h.keys.type("2 85\r75\r65\r55\r").then([&] {
-    EXPECT_EQ(p.row(12).substr(29, 16), "F :   59  to   0")
-        << "the ranges read back from the old file";
+    EXPECT_EQ(p.row(3).substr(0, 74),
+              "Data file RANGE.DAT could not be written.  The ranges stay until you quit.");
   });
+  p.h.keys.type(" ").then(
+      [&] { EXPECT_EQ(p.row(12).substr(29, 16), "F :   54  to   0") << "the ranges as changed"; });
   p.h.keys.type("1q");
   EXPECT_EQ(kestro::run_kestro(p.h.console), 0);
   EXPECT_EQ(con::file_bytes("RANGE.DAT"), "90,89,80,79,70,69,60,59\r\n");
