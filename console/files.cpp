@@ -317,6 +317,12 @@ std::string Files::field(int file_number, int field) const {
   return file.buffer.substr(offset, width);
 }
 
+std::string_view Files::record(int file_number) const {
+  const OpenFile& file = get(file_number);
+  if (file.mode != OpenFile::kFixed) throw RuntimeError(kBadFileNumber);
+  return file.buffer;
+}
+
 void Files::read_record(int file_number, long k) {
   OpenFile& file = get_fixed(file_number);
   if (k < 1) throw RuntimeError(kBadRecordNumber);
@@ -329,8 +335,8 @@ void Files::read_record(int file_number, long k) {
   // Bytes beyond the end of the file (where the block read came up short) read as 0.
   const size_t from = static_cast<size_t>(at - file.ahead_at);
   const size_t have = std::min(length, file.ahead.size() - std::min(from, file.ahead.size()));
-  file.buffer.assign(length, '\0');
-  file.buffer.replace(0, have, file.ahead, from, have);
+  file.buffer.assign(file.ahead, from, have);
+  file.buffer.resize(length, '\0');
 }
 
 void Files::write_record(int file_number, long k) {

@@ -76,6 +76,9 @@ class Files {
   void set_field(int file_number, int field, std::string_view text);
   // The field's bytes (always its declared width).
   std::string field(int file_number, int field) const;
+  // The whole record buffer, every field's bytes where its layout puts them: for a reader that
+  // looks at many fields of each record. Valid until the next call on this file number.
+  std::string_view record(int file_number) const;
   // Reads record k (from 1; 63 below 1) into the buffer; bytes beyond the end of the file
   // read as 0.
   void read_record(int file_number, long k);

@@ -160,6 +160,7 @@ TEST_F(FilesTest, FixedRecordsAndFields) {
   EXPECT_EQ(files.field(1, 1), std::string(5, '\0'));
   files.read_record(1, 3);
   EXPECT_EQ(files.field(1, 1) + files.field(1, 2) + files.field(1, 3), "ABCDEXY   ");
+  EXPECT_EQ(files.record(1), "ABCDEXY   ");
   files.close(1);
   EXPECT_EQ(file_bytes("A.NAM"), std::string(20, '\0') + "ABCDEXY   ");
 }
