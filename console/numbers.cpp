@@ -313,32 +313,46 @@ NumberScan scan_number(std::string_view text) {
 
 namespace {
 
-// A number with no sign, point or exponent and at most 15 digits (so that it is exact in a
-// double), as nearly every grade and weight is, read without the copy that from_chars needs.
-// Nothing when the text holds any other number.
-std::optional<double> whole_number(std::string_view text) {
+// A number with no exponent and at most 15 digits, as nearly every grade and weight is ("85",
+// "87.5", "-2"), read without the copy that from_chars needs: its digits make one whole number
+// m, exact in a double, with f of them after the point, and m / 10^f (10^f exact too) is the
+// double nearest to the number, as from_chars gives it. Nothing for any other text.
+std::optional<double> simple_number(std::string_view text) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   int64_t value = 0;
   int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  bool negative = false;
+  bool at_start = true;  // a minus sign may only come first
   size_t i = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (is_blank(c)) continue;
-    if (c < '0' || c > '9') break;
-    if (++digits > 15) return std::nullopt;
-    value = value * 10 + (c - '0');
+    if (c == '-' && at_start) {
+      negative = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (++digits > 15) return std::nullopt;
+      value = value * 10 + (c - '0');
+      decimals += point ? 1 : 0;
+    } else {
+      break;
+    }
+    at_start = false;
   }
-  if (digits == 0) return std::nullopt;
-  if (i < text.size()) {
-    const char c = text[i];
-    if (c == '.' || c == '+' || c == '-' || is_exponent_letter(c)) return std::nullopt;
-  }
-  return static_cast<double>(value);
+  if (digits == 0 || (i < text.size() && is_exponent_letter(text[i]))) return std::nullopt;
+  const double whole = static_cast<double>(value);
+  const double magnitude = decimals == 0 ? whole : whole / kPowersOfTen[decimals];
+  return negative ? -magnitude : magnitude;
 }
 
 }  // namespace
 
 double text_to_number(std::string_view text) {
-  if (const std::optional<double> whole = whole_number(text)) return *whole;
+  if (const std::optional<double> simple = simple_number(text)) return *simple;
   const NumberScan scan = scan_number(text);
   if (!scan.has_digits) return 0;
   // Keep sign, digits, point and exponent, in the form from_chars reads ("-12.5e-3").
