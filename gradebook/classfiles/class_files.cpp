@@ -164,8 +164,8 @@ void open_marks_file(Gradebook& g) {
   g.files.declare_fields(kMarksFile, std::vector<int>(kMarkFields + 1, kCellWidth));
 }
 
-std::string marks_field(const Gradebook& g, int k) {
-  return g.files.field(kMarksFile, file_field(k));
+std::string_view marks_record_bytes(const Gradebook& g) {
+  return g.files.record(kMarksFile);
 }
 
 void create_class(Gradebook& g) {

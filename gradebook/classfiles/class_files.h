@@ -59,9 +59,10 @@ inline constexpr int kMarksFile = 3;
 // missing). Raises the run-time errors of the file services.
 void open_marks_file(Gradebook& g);
 
-// Mark field k (1-104, kDateField ... grade_field(100)) of the marks record last read
-// (open_marks_file first).
-std::string marks_field(const Gradebook& g, int k);
+// The bytes of the marks record last read (open_marks_file first): mark field k (1-104,
+// kDateField ... grade_field(100)) is field_in(marks_record_bytes(g), k). Valid until the
+// next call on the marks file.
+std::string_view marks_record_bytes(const Gradebook& g);
 
 // A new class: the header file with page_count and current_page (the names and marks files
 // are created empty by the next load).

@@ -53,4 +53,9 @@ constexpr int field_offset(int field) {
   return kCellWidth * field;
 }
 
+// Field f (1-104) among the bytes of a whole marks record.
+constexpr std::string_view field_in(std::string_view record, int field) {
+  return record.substr(field_offset(field), kCellWidth);
+}
+
 }  // namespace gb

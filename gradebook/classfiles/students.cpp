@@ -22,6 +22,10 @@ std::string& student_name(Gradebook& g, int k) {
   return name_cell(g, student_section(k), student_row(k));
 }
 
+const std::string& student_name(const Gradebook& g, int k) {
+  return g.sheet_cells(student_row(k), 1, 1, student_section(k));
+}
+
 std::string& grade_cell(Gradebook& g, int section, int row, int column) {
   return section == 1 ? g.sheet_cells(row + 4, column, kGradesHalf, 1)
                       : g.sheet_cells(row, column, kGradesHalf, section);

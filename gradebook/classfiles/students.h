@@ -22,6 +22,7 @@ std::string& name_cell(Gradebook& g, int section, int row);
 
 // The name of student k (1-100).
 std::string& student_name(Gradebook& g, int k);
+const std::string& student_name(const Gradebook& g, int k);
 
 // That student's grade cell in grade column `column` (1-10) of the current page: row row + 4
 // of section 1's grades for section 1, row `row` of the section's grades otherwise.

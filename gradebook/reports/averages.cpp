@@ -1,6 +1,9 @@
 #include "gradebook/reports/averages.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "console/box_chars.h"
 #include "console/numbers.h"
@@ -18,7 +21,6 @@ namespace gb {
 namespace {
 
 const std::string kBlankCell(kCellWidth, ' ');
-const std::string kZeroCell(kCellWidth, '\0');
 
 void draw_calculate_menu(Gradebook& g) {
   struct Text {
@@ -60,20 +62,42 @@ bool enter_subset_names(Gradebook& g) {
   return true;
 }
 
-void subset_pass(Gradebook& g, int j, long records) {
-  g.screen.locate(11, 27, 0);
-  g.screen.write("Calculating " + g.subset_names[j] + " average");
-  g.screen.line_end();
-  const int students = students_considered(g);
+bool all_of(std::string_view text, char c) {
+  return std::all_of(text.begin(), text.end(), [c](char t) { return t == c; });
+}
+
+// Whether a "Mark Based on" field, its zero characters taken as blanks, is the subset name.
+bool based_on_is(std::string_view based_on, const std::string& name) {
+  if (name.size() != based_on.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if ((based_on[i] == '\0' ? ' ' : based_on[i]) != name[i]) return false;
+  }
+  return true;
+}
+
+// The students among those considered whose name `takes` admits, in order. The names do not
+// change during the calculation, so each is looked at once, not once a grade column.
+std::vector<int> students_taken(const Gradebook& g, bool (*takes)(const std::string&)) {
+  std::vector<int> students;
+  for (int k = 1; k <= students_considered(g); ++k) {
+    if (takes(student_name(g, k))) students.push_back(k);
+  }
+  return students;
+}
+
+// The total pass takes a name of blanks too, but not an empty one or one never written.
+bool counts_in_totals(const std::string& name) {
+  return !name.empty() && name[0] != '\0';
+}
+
+void subset_pass(Gradebook& g, int j, long records, const std::vector<int>& students) {
   for (long r = 1; r <= records; ++r) {
     g.files.read_record(kMarksFile, r);
-    std::string based_on = marks_field(g, kBasedOnField);
-    blank_zero_chars(based_on, kCellWidth);
-    if (based_on != g.subset_names[j]) continue;
-    const double weight = con::text_to_number(marks_field(g, kWeightField));
-    for (int k = 1; k <= students; ++k) {
-      if (!valid_name(student_name(g, k))) continue;
-      const std::string grade = marks_field(g, grade_field(k));
+    const std::string_view record = marks_record_bytes(g);
+    if (!based_on_is(field_in(record, kBasedOnField), g.subset_names[j])) continue;
+    const double weight = con::text_to_number(field_in(record, kWeightField));
+    for (const int k : students) {
+      const std::string_view grade = field_in(record, grade_field(k));
       if (grade[0] == ' ' || grade[0] == '\0') continue;
       g.subset_weight_sum[j][k] += weight;
       g.subset_weighted_sum[j][k] += con::text_to_number(grade) * weight;
@@ -81,18 +105,16 @@ void subset_pass(Gradebook& g, int j, long records) {
   }
 }
 
-void total_pass(Gradebook& g, long records) {
-  g.screen.locate(11, 55, 0);
-  const int students = students_considered(g);
+void total_pass(Gradebook& g, long records, const std::vector<int>& students,
+                const std::function<void(long)>& before_record) {
   for (long r = 1; r <= records; ++r) {
-    g.screen.write(".");
+    if (before_record) before_record(r);
     g.files.read_record(kMarksFile, r);
-    const double weight = con::text_to_number(marks_field(g, kWeightField));
-    for (int k = 1; k <= students; ++k) {
-      const std::string& name = student_name(g, k);
-      if (name.empty() || name[0] == '\0') continue;
-      const std::string grade = marks_field(g, grade_field(k));
-      if (grade == kBlankCell || grade == kZeroCell) continue;
+    const std::string_view record = marks_record_bytes(g);
+    const double weight = con::text_to_number(field_in(record, kWeightField));
+    for (const int k : students) {
+      const std::string_view grade = field_in(record, grade_field(k));
+      if (all_of(grade, ' ') || all_of(grade, '\0')) continue;
       g.total_weight_sum[k] += weight;
       g.total_weighted_sum[k] += con::text_to_number(grade) * weight;
     }
@@ -163,14 +185,35 @@ void clear_averages(Gradebook& g) {
   g.subset_count = 0;
 }
 
-void calculate_averages(Gradebook& g) {
+void sum_marks(Gradebook& g, const CalculationProgress& progress) {
+  for (auto& sums : g.subset_weighted_sum) sums.fill(0);
+  for (auto& sums : g.subset_weight_sum) sums.fill(0);
+  g.total_weighted_sum.fill(0);
+  g.total_weight_sum.fill(0);
   const con::OnUnwind close_files([&] { close_after_failure(g); });
   open_marks_file(g);
   const long records = g.files.length(kMarksFile) / kMarksRecordLength;
-  for (int j = 1; j <= g.subset_count; ++j) subset_pass(g, j, records);
-  total_pass(g, records);
-  g.console.beep();
+  const std::vector<int> with_valid_names = students_taken(g, valid_name);
+  for (int j = 1; j <= g.subset_count; ++j) {
+    if (progress.subset_pass) progress.subset_pass(j);
+    subset_pass(g, j, records, with_valid_names);
+  }
+  if (progress.total_pass) progress.total_pass();
+  total_pass(g, records, students_taken(g, counts_in_totals), progress.total_record);
   g.files.close_all();
+}
+
+void calculate_averages(Gradebook& g) {
+  CalculationProgress progress;
+  progress.subset_pass = [&](int j) {
+    g.screen.locate(11, 27, 0);
+    g.screen.write("Calculating " + g.subset_names[j] + " average");
+    g.screen.line_end();
+  };
+  progress.total_pass = [&] { g.screen.locate(11, 55, 0); };
+  progress.total_record = [&](long) { g.screen.write("."); };
+  sum_marks(g, progress);
+  g.console.beep();
 }
 
 }  // namespace gb

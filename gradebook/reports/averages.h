@@ -3,6 +3,7 @@
 // read from the marks file (a total cumulative average and one per subset name).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "gradebook/state.h"
@@ -26,13 +27,28 @@ int students_considered(const Gradebook& g);
 // Clears the sums, the class-average sums and the subset names.
 void clear_averages(Gradebook& g);
 
-// Reads every record of the marks file and builds the sums: one pass per subset name, taking
-// students with a valid name and a grade whose first character is not a blank or
-// character 0 in columns whose "Mark Based on" equals the name; then the total pass over every
-// column, taking students whose name is not empty and does not begin with character 0, and a
-// grade that is neither five blanks nor five zero characters. Each grade counts with the
-// number at its front times the column's weight (text-to-number). Shows the progress on the
-// screen (the "Calculating ..." line and one dot per column), sounds the bell at the end.
+// What the passes over the marks file show as they go, each part optional: subset_pass(j)
+// as the pass of subset name j begins, total_pass() as the total pass begins, and
+// total_record(r) before record r of the total pass is read.
+struct CalculationProgress {
+  std::function<void(int)> subset_pass;
+  std::function<void()> total_pass;
+  std::function<void(long)> total_record;
+};
+
+// The calculation itself, with no output of its own: sets the four sums from every record of
+// the marks file (opened and closed again here), for subset_names 1 to subset_count and the
+// students of sections 1 to last_section (find_last_section first). One pass per subset
+// name takes students with a valid name and a grade whose first character is not a blank or
+// character 0 in columns whose "Mark Based on" (zero characters as blanks) equals the name;
+// then the total pass over every column takes students whose name is not empty and does not
+// begin with character 0, and a grade that is neither five blanks nor five zero characters.
+// Each grade counts with the number at its front times the column's weight (text-to-number).
+// Raises the run-time errors of the file services.
+void sum_marks(Gradebook& g, const CalculationProgress& progress = {});
+
+// sum_marks with its progress on the screen (the "Calculating ..." line of each subset name
+// on row 11 and one dot per column of the total pass from column 55), then the bell.
 void calculate_averages(Gradebook& g);
 
 }  // namespace gb

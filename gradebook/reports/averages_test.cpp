@@ -130,6 +130,31 @@ TEST(Averages, ProgressLine) {
                                                std::string(3, ' ') + std::string(20, '.'));
 }
 
+// The calculation without the screen: the same sums again (set, not added to), and nothing
+// drawn, no bell.
+TEST(Averages, SumMarksDrawsNothingAndSetsTheSums) {
+  ClassFixture cls("ABC", 2);
+  cls.name(1, "SMITH").name(2, "JONES");
+  cls.column(1, 1, "", "2", "QUIZ").grade(1, 1, 1, "80").grade(1, 1, 2, "70");
+  cls.column(2, 4, "", "1", "HW").grade(2, 4, 1, "95");
+  Calculation calc(cls, {"HW", "QUIZ"});
+  Gradebook& g = calc.g;
+  const auto subset_sums = g.subset_weighted_sum;
+  const auto totals = g.total_weighted_sum;
+  const auto weights = g.total_weight_sum;
+  g.screen.clear();
+  const con::Page blank = g.screen.page(0);
+  const long bells = g.screen.bell_count();
+  sum_marks(g);
+  EXPECT_EQ(g.subset_weighted_sum, subset_sums);
+  EXPECT_EQ(g.total_weighted_sum, totals);
+  EXPECT_EQ(g.total_weight_sum, weights);
+  EXPECT_EQ(g.total_weighted_sum[1], 2 * 80 + 95);
+  EXPECT_EQ(g.subset_weighted_sum[2][2], 2 * 70);
+  EXPECT_TRUE(g.screen.page(0) == blank);
+  EXPECT_EQ(g.screen.bell_count(), bells);
+}
+
 TEST(Averages, BlankNamedRowsGetTotalSumsOnlyWithinTheSectionsLookedAt) {
   ClassFixture cls;
   cls.name(2, "JONES").name(3, "     ");  // row 3: a name typed and blanked
