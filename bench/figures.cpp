@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "bench/largest_class.h"
+#include "bench/limits.h"
 #include "bench/pty_program.h"
 #include "gradebook/classfiles/class_layout.h"
 
@@ -30,6 +31,15 @@ void fresh_class(const Setup& setup) {
   fs::remove_all(setup.scratch);
   fs::create_directories(setup.scratch);
   write_largest_class(setup.scratch);
+}
+
+// A second copy of the largest class, beside the scratch folder, for the limits.
+std::string fresh_limit_class(const Setup& setup) {
+  const std::string folder = setup.scratch + ".limit";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  write_largest_class(folder);
+  return folder;
 }
 
 // From start-up to the grade sheet of the largest class (Screen #1, SCREEN #2).
@@ -70,6 +80,21 @@ std::string describe(const std::vector<double>& ms) {
   return text;
 }
 
+// A command's times beside the limit for the same work, measured in turn with it: both with
+// their spreads, and the ratio of their medians.
+struct Beside {
+  std::string text;
+  double ratio;
+};
+
+Beside beside_limit(const std::vector<double>& ms, const std::vector<double>& limit_ms) {
+  const Spread s = spread(ms), l = spread(limit_ms);
+  char text[200];
+  std::snprintf(text, sizeof text, "%s; limit %.1f ms (%.1f-%.1f); %.1fx", describe(ms).c_str(),
+                l.median, l.low, l.high, s.median / l.median);
+  return {text, s.median / l.median};
+}
+
 double ms_between(Clock::time_point from, Clock::time_point to) {
   return Millis(to - from).count();
 }
@@ -97,8 +122,10 @@ Figure calculate_figure(const Setup& setup) {
   fresh_class(setup);
   PtyProgram p(setup.tallowaybook, setup.scratch, kTrueColour);
   open_class(p);
-  std::vector<double> times;
+  const std::string limit_folder = fresh_limit_class(setup);
+  std::vector<double> times, limits;
   for (int run = 0; run < setup.runs; ++run) {
+    limits.push_back(calculate_limit_ms(limit_folder));
     p.send(keys::kF2);
     p.wait_for_text(3, "Calculate Menu");
     for (size_t i = 0; i < kSubsetNames.size(); ++i) {
@@ -118,13 +145,15 @@ Figure calculate_figure(const Setup& setup) {
     p.settle();
   }
   const Spread s = spread(times);
-  return {"Calculate, nine subset names, largest class", "< 100 ms", describe(times),
-          s.median < 100};
+  const Beside b = beside_limit(times, limits);
+  return {"Calculate, nine subset names, largest class", "< 100 ms, <= 3x limit", b.text,
+          s.median < 100 && b.ratio <= 3};
 }
 
 Figure sort_figure(const Setup& setup) {
-  std::vector<double> times;
+  std::vector<double> times, limits;
   for (int run = 0; run < setup.runs; ++run) {
+    limits.push_back(sort_limit_ms(fresh_limit_class(setup)));
     fresh_class(setup);
     PtyProgram p(setup.tallowaybook, setup.scratch, kTrueColour);
     open_class(p);
@@ -142,17 +171,21 @@ Figure sort_figure(const Setup& setup) {
     }
   }
   const Spread s = spread(times);
-  return {"Sort and compress, largest class", "< 1 s", describe(times), s.median < 1000};
+  const Beside b = beside_limit(times, limits);
+  return {"Sort and compress, largest class", "< 1 s, <= 5x limit", b.text,
+          s.median < 1000 && b.ratio <= 5};
 }
 
 Figure print_figure(const Setup& setup) {
   const long expected_lines = kLargestPages * 3L * 66;  // three sheets of 66 lines a page
   const std::string printer = setup.scratch + "/PRINTER.TXT";
-  std::vector<double> times;
+  std::vector<double> times, limits;
   size_t updates = 0;
   bool once_a_frame = true;
   fresh_class(setup);
+  const std::string limit_folder = fresh_limit_class(setup);
   for (int run = 0; run < setup.runs; ++run) {
+    limits.push_back(print_limit_ms(limit_folder, limit_folder + "/PRINTER.TXT"));
     fs::remove(printer);
     PtyProgram p(setup.tallowaybook, setup.scratch, kTrueColour);
     open_class(p);
@@ -178,11 +211,11 @@ Figure print_figure(const Setup& setup) {
     p.terminate();
   }
   const Spread s = spread(times);
-  char text[200];
-  std::snprintf(text, sizeof text, "%s; at most %zu terminal updates", describe(times).c_str(),
-                updates);
-  return {"Print whole largest gradebook (2,500 screens)", "< 2 s, <= 1 update/frame", text,
-          s.median < 2000 && once_a_frame};
+  const Beside b = beside_limit(times, limits);
+  char text[300];
+  std::snprintf(text, sizeof text, "%s; at most %zu terminal updates", b.text.c_str(), updates);
+  return {"Print whole largest gradebook (2,500 screens)", "< 2 s, <= 1 update/frame, <= 5x limit",
+          text, s.median < 2000 && once_a_frame && b.ratio <= 5};
 }
 
 Figure start_up_figure(const Setup& setup, bool gradebook) {

@@ -1,0 +1,224 @@
+#include "bench/limits.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "bench/largest_class.h"
+#include "console/numbers.h"
+#include "gradebook/classfiles/class_layout.h"
+
+namespace bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using gb::field_in;
+using gb::kCellWidth;
+using gb::kMarksRecordLength;
+using gb::kNameWidth;
+using gb::kStudents;
+
+// What the computations leave, so that the compiler cannot drop them.
+double sink = 0;
+
+struct Fd {
+  explicit Fd(const std::string& path, int flags = O_RDWR) : fd(::open(path.c_str(), flags, 0644)) {
+    if (fd < 0) throw std::runtime_error("cannot open " + path);
+  }
+  ~Fd() { ::close(fd); }
+  int fd;
+};
+
+void check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string("limit: ") + what + " failed");
+}
+
+std::string read_all(const std::string& path) {
+  const Fd f(path, O_RDONLY);
+  std::string bytes(static_cast<size_t>(::lseek(f.fd, 0, SEEK_END)), '\0');
+  check(::pread(f.fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()), "read");
+  return bytes;
+}
+
+void write_at(int fd, std::string_view bytes, off_t at = 0) {
+  check(::pwrite(fd, bytes.data(), bytes.size(), at) == static_cast<ssize_t>(bytes.size()),
+        "write");
+}
+
+// The header written to a temporary file, flushed, and renamed over the old one.
+void replace_header(const std::string& path, std::string_view bytes) {
+  const std::string temp = path + ".tmp";
+  {
+    const Fd f(temp, O_WRONLY | O_CREAT | O_TRUNC);
+    write_at(f.fd, bytes);
+    check(::fsync(f.fd) == 0, "flush");
+  }
+  check(::rename(temp.c_str(), path.c_str()) == 0, "rename");
+}
+
+void flush(const std::string& path) {
+  const Fd f(path, O_RDONLY);
+  check(::fsync(f.fd) == 0, "flush");
+}
+
+std::string base_of(const std::string& folder) {
+  return folder + "/" + std::string(kLargestClassName);
+}
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool valid(std::string_view name) {
+  return name[0] != ' ' && name[0] != '\0';
+}
+
+// One printed row of a section of a page: a name (or a header label) and ten cells.
+void append_row(std::string& out, std::string_view label, const std::string& marks, long first,
+                int field) {
+  out += '|';
+  out.append(label.substr(0, kNameWidth));
+  out += '|';
+  for (int c = 0; c < gb::kColumnsPerPage; ++c) {
+    const std::string_view record(marks.data() + (first + c) * kMarksRecordLength,
+                                  kMarksRecordLength);
+    out.append(field_in(record, field));
+    out += '|';
+  }
+  out += "\r\n";
+}
+
+void empty_lines(std::string& out, int n) {
+  for (int i = 0; i < n; ++i) out += "\r\n";
+}
+
+// The printed text of section s of the page whose first record is `first`.
+void append_section(std::string& out, const std::string& names, const std::string& marks, int page,
+                    long first, int s) {
+  static const std::string kLabels[4] = {"Date >", "Weight >", "Mark Based on >",
+                                         std::string(kNameWidth, '-')};
+  const bool top = s % 2 == 1;
+  if (top) {
+    empty_lines(out, 5);
+    out +=
+        std::string(55, ' ') + "Page " + std::to_string(page) + " , " + std::to_string(s) + "\r\n";
+    empty_lines(out, 4);
+    for (int row = 1; row <= 4; ++row) {
+      std::string label = kLabels[row - 1];
+      label.resize(kNameWidth, ' ');
+      append_row(out, label, marks, first, row);
+    }
+  }
+  for (int r = 1; r <= gb::kRowsPerSection; ++r) {
+    const int k = gb::kRowsPerSection * (s - 1) + r;
+    append_row(out, std::string_view(names).substr((k - 1) * kNameWidth, kNameWidth), marks, first,
+               gb::grade_field(k));
+  }
+  if (!top) empty_lines(out, 12);
+}
+
+}  // namespace
+
+double calculate_limit_ms(const std::string& folder) {
+  const Clock::time_point start = Clock::now();
+  const std::string base = base_of(folder);
+  {
+    const Fd names(base + ".nam"), marks(base + ".mrk");
+    std::string bytes(kStudents * kNameWidth, '\0');
+    check(::pread(names.fd, bytes.data(), bytes.size(), 0) > 0, "read");
+    write_at(names.fd, bytes);
+    bytes.assign(gb::kColumnsPerPage * kMarksRecordLength, '\0');
+    check(::pread(marks.fd, bytes.data(), bytes.size(), 0) > 0, "read");
+    write_at(marks.fd, bytes);
+    replace_header(base + ".grd", "500,1\r\n");
+    check(::fsync(names.fd) == 0 && ::fsync(marks.fd) == 0, "flush");
+    flush(folder);
+  }
+  const std::string marks = read_all(base + ".mrk");
+  std::array<double, kStudents + 1> weighted{}, weights{};
+  for (size_t at = 0; at + kMarksRecordLength <= marks.size(); at += kMarksRecordLength) {
+    const std::string_view record(marks.data() + at, kMarksRecordLength);
+    const double weight = con::text_to_number(field_in(record, gb::kWeightField));
+    for (int k = 1; k <= kStudents; ++k) {
+      const std::string_view grade = field_in(record, gb::grade_field(k));
+      if (grade[0] == ' ' || grade[0] == '\0') continue;
+      weights[k] += weight;
+      weighted[k] += con::text_to_number(grade) * weight;
+    }
+  }
+  sink += weighted[1] + weights[kStudents];
+  return ms_since(start);
+}
+
+double sort_limit_ms(const std::string& folder) {
+  const Clock::time_point start = Clock::now();
+  const std::string base = base_of(folder);
+  const std::string names = read_all(base + ".nam");
+  std::string marks = read_all(base + ".mrk");
+  const auto name = [&](int k) {
+    return std::string_view(names).substr(k * kNameWidth, kNameWidth);
+  };
+  // The order: valid names sorted, then the other rows as they stand.
+  std::vector<int> order(kStudents);
+  std::iota(order.begin(), order.end(), 0);
+  const auto rest =
+      std::stable_partition(order.begin(), order.end(), [&](int k) { return valid(name(k)); });
+  std::sort(order.begin(), rest, [&](int a, int b) { return name(a) < name(b); });
+  std::string sorted_names, work;
+  for (int k = 0; k < kStudents; ++k) {
+    sorted_names.append(name(order[k]));
+    work += '"' + std::string(name(k)) + "\"\r\n";
+  }
+  std::string record(kMarksRecordLength, ' ');
+  for (size_t at = 0; at + kMarksRecordLength <= marks.size(); at += kMarksRecordLength) {
+    std::copy_n(marks.data() + at, kMarksRecordLength, record.data());
+    for (int k = 0; k < kStudents; ++k) {
+      std::copy_n(record.data() + gb::field_offset(gb::grade_field(order[k] + 1)), kCellWidth,
+                  marks.data() + at + gb::field_offset(gb::grade_field(k + 1)));
+    }
+  }
+  const Fd work_file(folder + "/temp.wrk", O_WRONLY | O_CREAT | O_TRUNC);
+  const Fd names_file(base + ".nam"), marks_file(base + ".mrk");
+  write_at(work_file.fd, work);
+  write_at(marks_file.fd, marks);
+  write_at(names_file.fd, sorted_names);
+  check(::fsync(work_file.fd) == 0 && ::fsync(marks_file.fd) == 0 && ::fsync(names_file.fd) == 0,
+        "flush");
+  replace_header(base + ".grd", "500,500\r\n");
+  flush(folder);
+  return ms_since(start);
+}
+
+double print_limit_ms(const std::string& folder, const std::string& printer) {
+  const Clock::time_point start = Clock::now();
+  const std::string base = base_of(folder);
+  const std::string names = read_all(base + ".nam");
+  const std::string marks = read_all(base + ".mrk");
+  std::string out;
+  out.reserve(static_cast<size_t>(kLargestPages) * 3 * 66 * 82);
+  for (int page = 1; page <= kLargestPages; ++page) {
+    const long first = gb::record_of(page, 1) - 1;
+    int last_section = 0;
+    for (int k = 1; k <= kStudents; ++k) {
+      if (valid(std::string_view(names).substr((k - 1) * kNameWidth))) {
+        last_section = (k - 1) / gb::kRowsPerSection + 1;
+      }
+    }
+    for (int s = 1; s <= last_section; ++s) append_section(out, names, marks, page, first, s);
+    if (last_section % 2 == 1) empty_lines(out, 32);
+  }
+  const Fd f(printer, O_WRONLY | O_CREAT | O_TRUNC);
+  write_at(f.fd, out);
+  return ms_since(start);
+}
+
+}  // namespace bench

@@ -1,0 +1,27 @@
+// The machine's limit for the work of three gradebook commands on the largest class: the
+// least each command has to do, done by plain fast code in the benchmark's own process on a
+// copy of the same class, with no screen, so that a command's time can be set beside it.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// F2's work: the save of page 1 (the names, the page's ten marks records, the header through
+// a temporary file) and one flush of them and their folder; then one pass over the marks
+// file: the file read once, every record's weight and every grade converted to a number
+// (the program's text-to-number) and summed. Milliseconds.
+double calculate_limit_ms(const std::string& folder);
+
+// F4's work: the names and marks files read once; the valid names sorted, the others after
+// them; the grades of every marks record permuted alike; temp.wrk, the marks file, the names
+// file and the header (through a temporary file) written, each with one write, and one flush
+// of them and their folder. Milliseconds.
+double sort_limit_ms(const std::string& folder);
+
+// F3's work: the class read once and the printed text of every page and section formatted
+// once (sheet tops, 80-character rows and empty lines, each ended by CR LF: 99,000 lines)
+// and written to `printer` with one write. Milliseconds.
+double print_limit_ms(const std::string& folder, const std::string& printer);
+
+}  // namespace bench
