@@ -46,6 +46,7 @@ class Refusals {
   // Raises UserError with the first ten messages, one a line, and how many more there were
   // ("... and 5 more lines refused"); does nothing when there were none.
   void raise_if_any() const;
+  bool empty() const { return count_ == 0; }
 
  private:
   std::vector<std::string> shown_;

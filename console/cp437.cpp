@@ -70,6 +70,28 @@ const GlyphTexts& glyph_texts() {
   return texts;
 }
 
+// One character of UTF-8 text at byte i: its length in bytes (1 for a byte that begins no
+// character), and its code, or -1 when it is not well-formed or has no glyph in the code page.
+// Control characters keep their codes.
+struct Utf8Char {
+  size_t length;
+  int code;
+};
+
+Utf8Char decode_utf8(std::string_view utf8, size_t i) {
+  const auto b = static_cast<unsigned char>(utf8[i]);
+  const size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + len > utf8.size()) return {1, -1};
+  char32_t cp = len == 1 ? b : b & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) {
+    const auto cont = static_cast<unsigned char>(utf8[i + k]);
+    if ((cont & 0xC0) != 0x80) return {1, -1};
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  if (cp < 0x20 || cp == 0x7F) return {len, static_cast<int>(cp)};
+  return {len, cp437_from_unicode(cp)};
+}
+
 }  // namespace
 
 std::string_view cp437_glyph(uint8_t ch) {
@@ -93,31 +115,23 @@ std::string cp437_to_utf8(std::string_view codes) {
 
 std::string utf8_to_cp437(std::string_view utf8) {
   std::string out;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > utf8.size()) {
-      ++i;  // a stray byte: dropped
-      continue;
-    }
-    char32_t cp = len == 1 ? b : b & (0x7F >> len);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const auto cont = static_cast<unsigned char>(utf8[i + k]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    i += ok ? len : 1;
-    if (!ok) continue;
-    if (cp < 0x20 || cp == 0x7F) {
-      out.push_back(static_cast<char>(cp));  // control characters pass through as codes
-      continue;
-    }
-    const int code = cp437_from_unicode(cp);
-    if (code >= 0) out.push_back(static_cast<char>(code));
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Char ch = decode_utf8(utf8, i);
+    i += ch.length;
+    if (ch.code >= 0) out.push_back(static_cast<char>(ch.code));  // others are dropped
   }
   return out;
+}
+
+std::optional<size_t> utf8_to_cp437_exact(std::string_view utf8, std::string& codes) {
+  codes.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Char ch = decode_utf8(utf8, i);
+    if (ch.code < 0) return i;
+    codes.push_back(static_cast<char>(ch.code));
+    i += ch.length;
+  }
+  return std::nullopt;
 }
 
 }  // namespace con

@@ -184,6 +184,7 @@ bool CsvReader::next(std::vector<std::string>& fields) {
   record_line_ = here_.line;
   record_bytes_ = 0;
   positions_.clear();
+  quoted_.clear();
   size_t count = 0;
   for (bool more = true; more;) {
     if (count == limits_.max_fields) {
@@ -193,7 +194,8 @@ bool CsvReader::next(std::vector<std::string>& fields) {
     std::string& field = fields[count++];
     field.clear();
     positions_.push_back(here_);
-    if (peek() == '"') {
+    quoted_.push_back(peek() == '"');
+    if (quoted_.back()) {
       read_quoted(field);
     } else {
       // Most fields are plain bytes and a comma: taken here, without the careful loop.
@@ -208,6 +210,22 @@ bool CsvReader::next(std::vector<std::string>& fields) {
   }
   fields.resize(count);
   return true;
+}
+
+CsvPosition CsvReader::position_in(size_t field, std::string_view text, size_t offset) const {
+  CsvPosition at = positions_.at(field);
+  const bool quoted = quoted_.at(field);
+  if (quoted) ++at.column;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else if ((byte & 0xC0) != 0x80) {
+      at.column += quoted && byte == '"' ? 2 : 1;
+    }
+  }
+  return at;
 }
 
 std::string csv_field(std::string_view text) {

@@ -56,6 +56,10 @@ class CsvReader {
   const std::vector<CsvPosition>& positions() const { return positions_; }
   // The line the last record started on.
   long line() const { return record_line_; }
+  // Where the character at byte `offset` of field `field` of the last record stands in the
+  // input; `text` is that field as next() gave it. Inside quotes a doubled quote is two
+  // characters of the input and a line end starts a new line.
+  CsvPosition position_in(size_t field, std::string_view text, size_t offset) const;
 
  private:
   int peek();
@@ -84,6 +88,7 @@ class CsvReader {
   size_t record_bytes_ = 0;
   long record_line_ = 0;
   std::vector<CsvPosition> positions_;
+  std::vector<bool> quoted_;
 };
 
 // A field as CSV: as it is, or in double quotes with its quotes doubled when it holds a

@@ -127,6 +127,28 @@ TEST(CsvReader, KeepsTheStartOfEveryFieldAcrossLinesAndReadChunks) {
   EXPECT_FALSE(reader.next(fields));
 }
 
+TEST(CsvReader, PlacesACharacterInsideAFieldAsTheInputHasIt) {
+  // Line 1: plain, quoted with a doubled quote, UTF-8; line 2 continues the quoted field.
+  std::istringstream in("ab,\"x\"\"~\",É~\r\n9,\"p\r\nq~\"\r\n");
+  CsvReader reader(in);
+  std::vector<std::string> fields;
+  ASSERT_TRUE(reader.next(fields));
+  ASSERT_EQ(fields, (std::vector<std::string>{"ab", "x\"~", "É~"}));
+  struct Case {
+    size_t field, offset;
+    long line, column;
+  };
+  for (const Case& c : {Case{0, 1, 1, 2}, Case{1, 0, 1, 5}, Case{1, 2, 1, 8}, Case{2, 2, 1, 12}}) {
+    const CsvPosition at = reader.position_in(c.field, fields[c.field], c.offset);
+    EXPECT_EQ(at.line, c.line) << c.field << "/" << c.offset;
+    EXPECT_EQ(at.column, c.column) << c.field << "/" << c.offset;
+  }
+  ASSERT_TRUE(reader.next(fields));
+  const CsvPosition tilde = reader.position_in(1, fields[1], 4);
+  EXPECT_EQ(tilde.line, 3);
+  EXPECT_EQ(tilde.column, 2);
+}
+
 TEST(CsvWriter, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
   EXPECT_EQ(csv_field("plain text"), "plain text");
   EXPECT_EQ(csv_field("a,b"), "\"a,b\"");
