@@ -1,10 +1,11 @@
 // tallowaybook's command line as the built program runs it: the export read by real
-// consumers of CSV (Python's csv module, the sqlite3 shell's CSV import).
+// consumers of CSV (Python's csv module, the sqlite3 shell's CSV import), and an import that
+// keeps off a class open in a tallowaybook window.
 #include <gtest/gtest.h>
 
 #include "console/temp_dir_testing.h"
 #include "gradebook/cli/cli_testing.h"
-#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/gradebook_session.h"
 
 namespace e2e {
 namespace {
@@ -55,6 +56,24 @@ TEST_F(CliE2eTest, TheSqlite3ShellImportsTheExport) {
   // are the rows.
   EXPECT_EQ(sqlite.out, "12\n6\nMÜLLER|92.5\n95\n3\n");
   EXPECT_EQ(sqlite.err, "");
+}
+
+TEST_F(CliE2eTest, AnImportLeavesAClassOpenInAWindowAlone) {
+  con::put_file("roster.csv", "Name\nNEW ONE\n");
+  const std::string names = con::file_bytes("GRADE7.nam");
+  GradebookWindow window(dir.path());
+  window.open_class("grade7");
+  const std::vector<std::string> merge = {TK_TALLOWAYBOOK, "import", "GRADE7", "roster.csv",
+                                          "--merge"};
+  const ProgramRun refused = run(merge);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "tallowaybook: class GRADE7 is open in a tallowaybook window: leave it there first\n");
+  EXPECT_EQ(con::file_bytes("GRADE7.nam"), names);
+  window.exit_program();
+  const ProgramRun merged = run(merge);
+  EXPECT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(merged.out, "class GRADE7: 1 name added, in slot 3\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "console/cli.h"
 #include "gradebook/cli/export_verb.h"
+#include "gradebook/cli/import_verb.h"
 
 namespace gb {
 
@@ -10,6 +11,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: tallowaybook\n"
     "       tallowaybook export CLASS [-o FILE]\n"
+    "       tallowaybook import CLASS FILE [--merge]\n"
     "       tallowaybook --help | --version\n"
     "\n"
     "Without arguments tallowaybook is the full-screen gradebook. The commands work on the\n"
@@ -19,8 +21,14 @@ constexpr const char* kUsage =
     "                     grade, a column per grade column that holds anything, with its\n"
     "                     Date, Weight of grade and Mark Based on; on standard output\n"
     "  -o, --output FILE  into FILE instead\n"
+    "import CLASS FILE    a new class from FILE: an export, or a roster (one name a line,\n"
+    "                     or CSV with a column named Name); every value is checked as the\n"
+    "                     grade sheet takes it, and one refused value refuses the file\n"
+    "  --merge            the names of FILE that the class does not hold yet, into its\n"
+    "                     empty slots (no name and no grade); nothing else changes\n"
     "--help, --version    this help, the version\n"
     "\n"
+    "FILE - reads standard input. A class open in a tallowaybook window is not written.\n"
     "Exit status: 0 done, 1 refused, 2 bad usage. See tallowaybook(1).\n";
 
 }  // namespace
@@ -31,6 +39,9 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
       {"export",
        {{"output", 'o', true}},
        [&](const con::CommandLine& line) { return run_export(line, out, fs); }},
+      {"import",
+       {{"merge", 0, false}},
+       [&](const con::CommandLine& line) { return run_import(line, out, fs); }},
   };
   return con::run_command("tallowaybook", err,
                           [&] { return con::run_verb("tallowaybook", kUsage, verbs, args, out); });

@@ -1,0 +1,238 @@
+#include "gradebook/cli/import_file.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+
+#include "console/cli.h"
+#include "console/cli_input.h"
+#include "console/csv.h"
+#include "gradebook/cli/class_csv.h"
+#include "gradebook/cli/sheet_values.h"
+
+namespace gb {
+
+namespace {
+
+constexpr std::string_view kAverageSuffix = " average";
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool same_words(std::string_view a, std::string_view b) {
+  a = trimmed(a);
+  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool empty_record(const std::vector<std::string>& fields) {
+  for (const std::string& field : fields) {
+    if (!trimmed(field).empty()) return false;
+  }
+  return true;
+}
+
+// What a column of the export layout's heading holds.
+struct HeadingColumn {
+  enum Kind { kSlot, kName, kGrades, kComputed } kind = kComputed;
+  long record = 0;         // the marks record, for kGrades
+  bool has_value = false;  // a value was read in it
+};
+
+class Reader {
+ public:
+  Reader(std::istream& in, std::string_view name) : csv_(in), name_(name) {
+    for (int k = 1; k <= kStudents; ++k) file_.image.set_name(k, "");
+    file_.image.set_field(record_of(1, kColumnsPerPage), kDateField, "");
+  }
+
+  ImportFile read() {
+    if (!next_filled()) throw con::UserError(std::string(name_) + ": there are no names in it");
+    if (fields_.size() >= 2 && same_words(fields_[0], kSlotHeading) &&
+        same_words(fields_[1], kNameHeading)) {
+      read_export();
+    } else {
+      read_roster();
+    }
+    refusals_.raise_if_any();
+    return std::move(file_);
+  }
+
+ private:
+  // The next record that is not empty; false at the end.
+  bool next_filled() {
+    while (con::next_csv_record(csv_, name_, fields_)) {
+      if (!empty_record(fields_)) return true;
+    }
+    return false;
+  }
+
+  void refuse(const con::CsvPosition& at, const std::string& what) {
+    refusals_.add(con::located(name_, at.line, at.column, what));
+  }
+  void refuse_field(size_t i, const std::string& what) { refuse(csv_.positions().at(i), what); }
+
+  // Field i as the sheet would store it in `field`; refused values are gathered.
+  std::string take(size_t i, const SheetField& field) {
+    if (i >= fields_.size() || fields_[i].empty()) return "";
+    SheetValue value = sheet_value(fields_[i], field);
+    if (!value.refusal.empty())
+      refuse(csv_.position_in(i, fields_[i], value.refused_at), value.refusal);
+    return std::move(value.codes);
+  }
+
+  void add_roster_name(std::string name) {
+    if (name.empty()) return;
+    if (file_.students.size() == kStudents) {
+      if (!too_many_) refuse_field(0, "a class holds at most 100 students: this is name 101");
+      too_many_ = true;
+      return;
+    }
+    const int slot = static_cast<int>(file_.students.size()) + 1;
+    file_.image.set_name(slot, name);
+    file_.students.push_back({slot, std::move(name)});
+  }
+
+  // A roster: the column named Name of a CSV file, or each line whole, commas and all.
+  void read_roster() {
+    size_t name_column = fields_.size();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      if (same_words(fields_[i], kNameHeading)) name_column = i;
+    }
+    if (name_column < fields_.size()) {
+      while (next_filled()) add_roster_name(take(name_column, kNameValue));
+    } else {
+      do {
+        add_roster_name(take_whole_line());
+      } while (next_filled());
+    }
+    if (file_.students.empty() && refusals_.empty()) {
+      throw con::UserError(std::string(name_) + ": there are no names in it");
+    }
+  }
+
+  // The fields of a line joined again by the commas that parted them, as one name.
+  std::string take_whole_line() {
+    std::string line;
+    for (size_t i = 0; i < fields_.size(); ++i) line += (i > 0 ? "," : "") + fields_[i];
+    SheetValue value = sheet_value(line, kNameValue);
+    if (value.refusal.empty()) return std::move(value.codes);
+    size_t i = 0, offset = value.refused_at;
+    while (i + 1 < fields_.size() && offset > fields_[i].size()) offset -= fields_[i++].size() + 1;
+    refuse(csv_.position_in(i, fields_[i], offset), value.refusal);
+    return "";
+  }
+
+  void read_export();
+  std::vector<HeadingColumn> read_heading();
+  void read_values(std::vector<HeadingColumn>& heading, int field);
+  bool read_slot_number(int& slot);
+
+  con::CsvReader csv_;
+  std::string_view name_;
+  std::vector<std::string> fields_;
+  std::string codes_;  // of the value being read
+  con::Refusals refusals_;
+  ImportFile file_;
+  bool too_many_ = false;
+};
+
+std::vector<HeadingColumn> Reader::read_heading() {
+  std::vector<HeadingColumn> heading{{HeadingColumn::kSlot}, {HeadingColumn::kName}};
+  std::set<long> records;
+  int pages = 1;
+  for (size_t i = 2; i < fields_.size(); ++i) {
+    const std::string_view text = trimmed(fields_[i]);
+    int page = 0, column = 0;
+    if (parse_column_heading(text, page, column)) {
+      const long record = record_of(page, column);
+      if (!records.insert(record).second) refuse_field(i, "'" + std::string(text) + "' again");
+      heading.push_back({HeadingColumn::kGrades, record});
+      pages = std::max(pages, page);
+    } else if (text.size() > kAverageSuffix.size() &&
+               same_words(text.substr(text.size() - kAverageSuffix.size()), kAverageSuffix)) {
+      heading.push_back({HeadingColumn::kComputed});  // computed by the program, not read
+    } else {
+      refuse_field(i, "'" + std::string(text) +
+                          "' is not a column of an export: Page 1 Column 1 to Page 500 Column "
+                          "10, or an average");
+      heading.push_back({HeadingColumn::kComputed});
+    }
+  }
+  file_.image.page_count = pages;
+  file_.image.set_field(record_of(pages, kColumnsPerPage), kDateField, "");
+  return heading;
+}
+
+void Reader::read_export() {
+  file_.export_layout = true;
+  std::vector<HeadingColumn> heading = read_heading();
+  const std::pair<std::string_view, int> header_records[] = {
+      {kDateLabel, kDateField}, {kWeightLabel, kWeightField}, {kBasedOnLabel, kBasedOnField}};
+  std::set<std::string_view> headers_seen;
+  std::set<int> slots_seen;
+  while (next_filled()) {
+    if (fields_.size() > heading.size()) {
+      refuse_field(heading.size(), "more fields than the heading on line 1 names");
+      continue;
+    }
+    bool header = false;
+    for (const auto& [label, field] : header_records) {
+      if (!same_words(fields_[0], label)) continue;
+      header = true;
+      if (!headers_seen.insert(label).second) {
+        refuse_field(0, "a second " + std::string(label) + " line");
+      }
+      read_values(heading, field);
+    }
+    int slot = 0;
+    if (header || !read_slot_number(slot)) continue;
+    if (!slots_seen.insert(slot).second) refuse_field(0, "slot " + std::to_string(slot) + " again");
+    file_.students.push_back({slot, take(1, kNameValue)});
+    file_.image.set_name(slot, file_.students.back().name);
+    read_values(heading, grade_field(slot));
+  }
+  for (const HeadingColumn& column : heading) file_.columns += column.has_value;
+  if (file_.students.empty() && file_.columns == 0 && refusals_.empty()) {
+    throw con::UserError(std::string(name_) + ": there are no names and no grade columns in it");
+  }
+}
+
+bool Reader::read_slot_number(int& slot) {
+  const std::string_view text = trimmed(fields_[0]);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), slot);
+  if (error == std::errc() && end == text.data() + text.size() && slot >= 1 && slot <= kStudents) {
+    return true;
+  }
+  refuse_field(0, "'" + std::string(text) +
+                      "' is not a slot (1 to 100), Date, Weight of grade or Mark Based on");
+  return false;
+}
+
+// The values of one record into mark field `field` of every grade column.
+void Reader::read_values(std::vector<HeadingColumn>& heading, int field) {
+  const SheetField& value = field == kDateField      ? kDateValue
+                            : field == kWeightField  ? kWeightValue
+                            : field == kBasedOnField ? kBasedOnValue
+                                                     : kGradeValue;
+  for (size_t i = 2; i < fields_.size(); ++i) {
+    if (heading[i].kind != HeadingColumn::kGrades || fields_[i].empty()) continue;
+    if (!plain_sheet_value(fields_[i], value, codes_)) codes_ = take(i, value);
+    if (codes_.empty()) continue;
+    file_.image.set_field(heading[i].record, field, codes_);
+    heading[i].has_value = true;
+    file_.holds_grades = true;
+  }
+}
+
+}  // namespace
+
+ImportFile read_import_file(std::istream& in, std::string_view name) {
+  return Reader(in, name).read();
+}
+
+}  // namespace gb

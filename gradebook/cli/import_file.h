@@ -1,0 +1,38 @@
+// The file an import reads: the export layout of class_csv.h (names by slot and grade columns
+// by place, the averages left out), or a roster, one name a line or CSV with a column named
+// Name. Every value is checked as the grade sheet would take it (sheet_values.h); a file with
+// one value refused is refused whole, every refusal told with its line and column.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gradebook/classfiles/class_image.h"
+
+namespace gb {
+
+struct ImportedStudent {
+  int slot = 0;      // 1-100: as the export gives it, or in a roster's order
+  std::string name;  // as the sheet stores it (code page 437, upper case); may be "" in an export
+};
+
+struct ImportFile {
+  bool export_layout = false;
+  std::vector<ImportedStudent> students;  // in the file's order
+  // The class the file makes: every name in its slot (blanks where there is none), every
+  // grade column and its header on its page, the pages up to the last one named written as
+  // empty pages; page 1 shown first.
+  ClassImage image;
+  long columns = 0;           // grade columns that hold a value
+  bool holds_grades = false;  // a column holds a header value or a grade
+};
+
+// Reads and checks all of `in` (named `name` in messages). Raises con::UserError
+// "name:line:column: what" for input that is not CSV, for an input with no names (or, in the
+// export layout, nothing at all), and with every value the sheet would refuse, a roster of
+// more than 100 names, and what the export layout does not hold.
+ImportFile read_import_file(std::istream& in, std::string_view name);
+
+}  // namespace gb

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/file_lock.h"
+#include "console/file_system_testing.h"
+#include "console/temp_dir_testing.h"
+#include "gradebook/cli/cli_testing.h"
+
+namespace gb::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files in the current directory, by name.
+std::vector<std::string> folder() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// A roster file of names NAME1 to NAMEn, one a line.
+std::string roster(int n) {
+  std::string text;
+  for (int k = 1; k <= n; ++k) text += "name" + std::to_string(k) + "\n";
+  return text;
+}
+
+class ImportTest : public ::testing::Test {
+ protected:
+  // Imports `bytes` as class ABC (with `more` arguments); the file is f.csv.
+  CommandRun import(const std::string& bytes, std::vector<std::string> more = {}) {
+    con::put_file("f.csv", bytes);
+    std::vector<std::string> args{"import", "abc", "f.csv"};
+    args.insert(args.end(), more.begin(), more.end());
+    return run_tallowaybook(args);
+  }
+  con::TempDir dir;
+};
+
+TEST_F(ImportTest, ARosterOfOneHundredNamesMakesANewClass) {
+  const CommandRun run = import(roster(100));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "class ABC created: 100 names, 0 grade columns on 1 page\n");
+  std::string names;
+  for (int k = 1; k <= 100; ++k) names += padded("NAME" + std::to_string(k), 18);
+  EXPECT_EQ(con::file_bytes("ABC.nam"), names);
+  EXPECT_EQ(con::file_bytes("ABC.grd"), "1,1\r\n");
+  EXPECT_EQ(con::file_bytes("ABC.mrk"), std::string(10 * 525, ' '));
+  EXPECT_EQ(folder(), (std::vector<std::string>{"ABC.grd", "ABC.mrk", "ABC.nam", "f.csv"}));
+}
+
+TEST_F(ImportTest, ARefusedFileWritesNothing) {
+  struct Case {
+    std::string bytes;
+    std::string err;
+  };
+  const Case cases[] = {
+      {roster(101),
+       "tallowaybook: f.csv:101:1: a class holds at most 100 students: this is name "
+       "101\n"},
+      {"SMITH\nJONES\nO~BRIEN\n", "tallowaybook: f.csv:3:2: '~' cannot be typed in a name\n"},
+      {"Id,Name\n1,  CAFÉ €\n2,\"A\tB\"\n3,ABCDEFGHIJKLMNOPQRS\n",
+       "tallowaybook: f.csv:2:10: '€' is not a character the class files can hold (code page 437)\n"
+       "tallowaybook: f.csv:3:5: the control character 9 cannot be typed in a name\n"
+       "tallowaybook: f.csv:4:3: 'ABCDEFGHIJKLMNOPQRS' is 19 characters long; a name holds 18\n"},
+      {"Slot,Name,Page 1 Column 1,Page 501 Column 1\nDate,,SEPT 1\n7,ANN,9a\n101,BO,1\n",
+       "tallowaybook: f.csv:1:27: 'Page 501 Column 1' is not a column of an export: Page 1 Column "
+       "1 to Page 500 Column 10, or an average\n"
+       "tallowaybook: f.csv:2:7: 'SEPT 1' is 6 characters long; a Date holds 5\n"
+       "tallowaybook: f.csv:3:8: 'a' cannot be typed in a grade\n"
+       "tallowaybook: f.csv:4:1: '101' is not a slot (1 to 100), Date, Weight of grade or Mark "
+       "Based on\n"},
+      {"", "tallowaybook: f.csv: there are no names in it\n"},
+      {"\n\n  \n", "tallowaybook: f.csv: there are no names in it\n"},
+      {"Id,Name\n", "tallowaybook: f.csv: there are no names in it\n"},
+      {"\xFF\xFE\x41\x00",
+       "tallowaybook: f.csv:1:1: the text is not UTF-8 (byte 0xFF): save "
+       "the file as UTF-8\n"},
+      {"ANN\n\"BO\n", "tallowaybook: f.csv:2:1: a quoted field is not closed\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = import(c.bytes);
+    EXPECT_EQ(run.status, 1) << c.bytes;
+    EXPECT_EQ(run.err, c.err) << c.bytes;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(folder(), std::vector<std::string>{"f.csv"}) << c.bytes;
+  }
+}
+
+TEST_F(ImportTest, QuotesCommasAndLineEndsInsideQuotedFields) {
+  // A school system's roster: the names in quotes with commas, a note over two lines.
+  const std::string file =
+      "Id,Name,Note\r\n"
+      "1,\"Smith, Anna\",\"likes \"\"maths\"\"\r\nand art\"\r\n"
+      "2,\"O'Brien, Seán\",\r\n";
+  const CommandRun run = import(file);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 36),
+            padded("SMITH, ANNA", 18) + padded("O'BRIEN, SE\xA0N", 18));
+  // The same lines with a quote inside the name: refused where it stands, on line 5.
+  fs::remove_all("ABC.grd"), fs::remove_all("ABC.nam"), fs::remove_all("ABC.mrk");
+  const CommandRun refused = import(file + "3,\"Say \"\"Hi\"\"\",\r\n");
+  EXPECT_EQ(refused.err, "tallowaybook: f.csv:5:8: '\"' cannot be typed in a name\n");
+}
+
+TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {
+  ClassFixture("ABC").name(1, "LEE").write();
+  const std::string names = con::file_bytes("ABC.nam");
+  const CommandRun exists = import("ANN\n");
+  EXPECT_EQ(exists.err,
+            "tallowaybook: class ABC is in this folder already: --merge adds new names to it\n");
+  con::FileLock window;  // as a tallowaybook window holds it
+  ASSERT_EQ(window.lock("ABC.nam"), con::FileLock::Outcome::kLocked);
+  const CommandRun open = import("ANN\n", {"--merge"});
+  EXPECT_EQ(open.status, 1);
+  EXPECT_EQ(open.err,
+            "tallowaybook: class ABC is open in a tallowaybook window: leave it there first\n");
+  EXPECT_EQ(con::file_bytes("ABC.nam"), names);
+  const CommandRun missing = run_tallowaybook({"import", "NEW", "f.csv", "--merge"});
+  EXPECT_EQ(missing.err, "tallowaybook: there is no class NEW here\n");
+}
+
+TEST_F(ImportTest, MergeFillsOnlyEmptySlotsWithNewNames) {
+  // Slot 3 has a grade and no name, slot 4 a name blanked on the sheet: 3 is not empty.
+  ClassFixture c("ABC", 2, 2);
+  c.name(1, "LEE").name(2, "ADAMS").name(5, "KIM").column(2, 1, "09/01", "1", "QUIZ");
+  c.grade(2, 1, 3, "80").grade(2, 1, 1, "90");
+  c.write();
+  const std::string header = con::file_bytes("ABC.grd"), marks = con::file_bytes("ABC.mrk");
+  const CommandRun run = import("Name\nkim\nNew One\nLee\nnew two\nNEW ONE\n", {"--merge"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "class ABC: 2 names added, in slots 4, 6\n");
+  const std::string names = con::file_bytes("ABC.nam");
+  EXPECT_EQ(names.substr(0, 6 * 18), padded("LEE", 18) + padded("ADAMS", 18) + padded("", 18) +
+                                         padded("NEW ONE", 18) + padded("KIM", 18) +
+                                         padded("NEW TWO", 18));
+  EXPECT_EQ(con::file_bytes("ABC.grd"), header);
+  EXPECT_EQ(con::file_bytes("ABC.mrk"), marks);
+
+  // No room: 94 empty slots are left, and nothing is written.
+  const CommandRun full = import(roster(95), {"--merge"});
+  EXPECT_EQ(full.err,
+            "tallowaybook: class ABC has 94 empty slots for 95 new names; nothing was written\n");
+  EXPECT_EQ(con::file_bytes("ABC.nam"), names);
+  const CommandRun none = import("LEE\n", {"--merge"});
+  EXPECT_EQ(none.out, "class ABC: no new names; nothing was changed\n");
+  const CommandRun grades = import("Slot,Name,Page 1 Column 1\n1,ZED,80\n", {"--merge"});
+  EXPECT_EQ(grades.err,
+            "tallowaybook: f.csv holds grade columns; --merge adds names only (import it as a "
+            "new class to keep its grades)\n");
+  EXPECT_EQ(con::file_bytes("ABC.nam"), names);
+}
+
+TEST_F(ImportTest, AFullDiskLeavesNoClassBehind) {
+  con::FaultFileSystem disk;
+  con::put_file("f.csv", roster(30));
+  disk.set_free_bytes(3000);  // room for the names, not for the marks as well
+  const CommandRun run = run_tallowaybook({"import", "ABC", "f.csv"}, disk);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tallowaybook: class ABC: Disk full; nothing was written\n");
+  EXPECT_EQ(folder(), std::vector<std::string>{"f.csv"});
+}
+
+}  // namespace
+}  // namespace gb::testing

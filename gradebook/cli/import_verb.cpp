@@ -1,0 +1,109 @@
+#include "gradebook/cli/import_verb.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/cli_input.h"
+#include "gradebook/classfiles/class_image.h"
+#include "gradebook/cli/class_csv.h"
+#include "gradebook/cli/class_lock.h"
+#include "gradebook/cli/class_operand.h"
+#include "gradebook/cli/import_file.h"
+
+namespace gb {
+
+namespace {
+
+std::string plural(size_t n, const std::string& word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// A name as the class holds it, without the blanks or zero characters that pad it.
+std::string stored_name(std::string_view bytes) {
+  const size_t end = bytes.find_last_not_of(std::string_view(" \0", 2));
+  return std::string(bytes.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+void write_class(con::FileSystem& fs, const std::string& name, const ClassImage& image,
+                 CommandLock& lock) {
+  try {
+    write_class_image(fs, ".", name, image);
+  } catch (const con::RuntimeError& e) {
+    throw con::UserError("class " + name + ": " + e.what() + "; nothing was written");
+  }
+  lock.keep();
+}
+
+std::string import_new(con::FileSystem& fs, const std::string& name, const ImportFile& file) {
+  if (class_exists(fs, ".", name)) {
+    throw con::UserError("class " + name +
+                         " is in this folder already: --merge adds new names to it");
+  }
+  CommandLock lock(name);
+  write_class(fs, name, file.image, lock);
+  const size_t names = std::count_if(file.students.begin(), file.students.end(),
+                                     [](const ImportedStudent& s) { return !s.name.empty(); });
+  return "class " + name + " created: " + plural(names, "name") + ", " +
+         plural(file.columns, "grade column") + " on " + plural(file.image.page_count, "page");
+}
+
+// The names of `file` that the class does not hold yet, in the file's order, each once.
+std::vector<std::string> new_names(const ClassImage& image, const ImportFile& file) {
+  std::set<std::string> held;
+  for (int k = 1; k <= kStudents; ++k) held.insert(stored_name(image.name(k)));
+  std::vector<std::string> names;
+  for (const ImportedStudent& student : file.students) {
+    if (!student.name.empty() && held.insert(student.name).second) names.push_back(student.name);
+  }
+  return names;
+}
+
+std::string import_merge(con::FileSystem& fs, const std::string& name, const ImportFile& file,
+                         std::string_view file_name) {
+  if (file.holds_grades) {
+    throw con::UserError(std::string(file_name) +
+                         " holds grade columns; --merge adds names only (import it as a new "
+                         "class to keep its grades)");
+  }
+  if (!class_exists(fs, ".", name)) throw con::UserError("there is no class " + name + " here");
+  CommandLock lock(name);
+  ClassImage image;
+  try {
+    image = read_class_image(fs, ".", name);
+  } catch (const con::RuntimeError& e) {
+    refuse(e, "class " + name);
+  }
+  const std::vector<std::string> names = new_names(image, file);
+  std::vector<int> slots;
+  for (int k = 1; k <= kStudents && slots.size() < names.size(); ++k) {
+    if (!slot_in_use(image, k)) slots.push_back(k);  // no name and no grade
+  }
+  if (slots.size() < names.size()) {
+    throw con::UserError("class " + name + " has " + plural(slots.size(), "empty slot") + " for " +
+                         plural(names.size(), "new name") + "; nothing was written");
+  }
+  if (names.empty()) return "class " + name + ": no new names; nothing was changed";
+  for (size_t i = 0; i < names.size(); ++i) image.set_name(slots[i], names[i]);
+  write_class(fs, name, image, lock);
+  std::string where;
+  for (int slot : slots) where += (where.empty() ? "" : ", ") + std::to_string(slot);
+  return "class " + name + ": " + plural(names.size(), "name") + " added, in slot" +
+         (slots.size() == 1 ? " " : "s ") + where;
+}
+
+}  // namespace
+
+con::ExitStatus run_import(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
+  if (line.operands.size() != 2) throw con::UsageError("import takes a class name and a file");
+  const std::string name = class_operand(line.operands[0]);
+  con::InputFile input(line.operands[1]);
+  const ImportFile file = read_import_file(input.stream(), input.name());
+  out << (line.has("merge") ? import_merge(fs, name, file, input.name())
+                            : import_new(fs, name, file))
+      << "\n";
+  return con::ExitStatus::kOk;
+}
+
+}  // namespace gb
