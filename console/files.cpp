@@ -39,6 +39,7 @@ struct Files::OpenFile {
   std::string buffer;
   std::vector<std::pair<size_t, size_t>> fields;  // offset and width of fields 1, 2, ...
   std::string ahead;  // bytes of the file from offset ahead_at, as last read
+  std::string run;    // the records of the last read_records
   off_t ahead_at = 0;
   int write_error = 0;   // raised by every write (a file opened read-only on a read-only disk)
   bool written = false;  // created, or written to, since it was opened
@@ -117,6 +118,12 @@ void Files::OpenFile::end_input() {
   chunk.clear();
   pos = 0;
   eof = true;
+}
+
+void put_field(std::string& record, size_t offset, size_t width, std::string_view text) {
+  const size_t n = std::min(width, text.size());
+  record.replace(offset, n, text.substr(0, n));
+  record.replace(offset + n, width - n, width - n, ' ');
 }
 
 std::string item_line(const std::vector<Item>& items) {
@@ -304,9 +311,7 @@ void Files::set_field(int file_number, int field, std::string_view text) {
   OpenFile& file = get_fixed(file_number);
   if (field < 1 || field > static_cast<int>(file.fields.size())) throw RuntimeError(kIllegalCall);
   const auto [offset, width] = file.fields[field - 1];
-  std::string value(text.substr(0, width));
-  value.resize(width, ' ');
-  file.buffer.replace(offset, width, value);
+  put_field(file.buffer, offset, width, text);
 }
 
 std::string Files::field(int file_number, int field) const {
@@ -345,6 +350,25 @@ void Files::write_record(int file_number, long k) {
   if (file.write_error != 0) throw RuntimeError(file.write_error);
   file.ahead.clear();  // the block read ahead may hold the record's old bytes
   write_at(fs_, file.fd.get(), (k - 1) * file.record_length, file.buffer);
+  file.written = true;
+}
+
+std::string_view Files::read_records(int file_number, long k, long count) {
+  OpenFile& file = get_fixed(file_number);
+  if (k < 1) throw RuntimeError(kBadRecordNumber);
+  const size_t bytes = static_cast<size_t>(count * file.record_length);
+  file.run = read_at(fs_, file.fd.get(), (k - 1) * file.record_length, bytes, file.path);
+  file.run.resize(bytes, '\0');
+  return file.run;
+}
+
+void Files::write_records(int file_number, long k, std::string_view bytes) {
+  OpenFile& file = get_fixed(file_number);
+  if (k < 1) throw RuntimeError(kBadRecordNumber);
+  if (bytes.size() % file.record_length != 0) throw RuntimeError(kIllegalCall);
+  if (file.write_error != 0) throw RuntimeError(file.write_error);
+  file.ahead.clear();  // the block read ahead may hold the records' old bytes
+  write_at(fs_, file.fd.get(), (k - 1) * file.record_length, bytes);
   file.written = true;
 }
 

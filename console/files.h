@@ -31,6 +31,10 @@ std::string resolve_file_name(FileSystem& fs, std::string_view name);
 // The same on the system's file system.
 std::string resolve_file_name(std::string_view name);
 
+// Copies `text` into bytes offset to offset + width - 1 of `record` as set_field does:
+// left-aligned, cut to the width or padded with blanks. For records laid out by the caller.
+void put_field(std::string& record, size_t offset, size_t width, std::string_view text);
+
 class Files {
  public:
   // Data files on `fs`: the system's file system, or a stand-in for tests.
@@ -85,6 +89,15 @@ class Files {
   // Writes the buffer as record k; writing beyond the end extends the file. 61 when the disk
   // fills (the records written before stay intact).
   void write_record(int file_number, long k);
+  // A run of records at once, for a routine that takes many of them (a page of grade columns,
+  // the whole names file): one read or one write instead of one per record, the record buffer
+  // untouched. read_records returns the bytes of `count` records from record k on (bytes
+  // beyond the end of the file as 0), valid until the next call on this file number.
+  std::string_view read_records(int file_number, long k, long count);
+  // write_records writes `bytes`, whole records (5 otherwise), as records k, k + 1, ... and
+  // stands for write_record on each of them in turn: the same errors, the records before a
+  // failure intact.
+  void write_records(int file_number, long k, std::string_view bytes);
   // The length of the open file in bytes (for output, of the lines written so far).
   long length(int file_number);
 

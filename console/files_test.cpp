@@ -207,6 +207,26 @@ TEST_F(FilesTest, RecordReadAfterWriteShowsTheWrite) {
   files.close(3);
 }
 
+// A run of records read or written at once: the same bytes as record by record, beyond the
+// end as zeros, and the block read ahead dropped by the write.
+TEST_F(FilesTest, RunsOfRecords) {
+  put_file("M.MRK", "aaaabbbbcccc");
+  files.open_fixed("M.MRK", 3, 4);
+  files.declare_fields(3, {4});
+  EXPECT_EQ(files.read_records(3, 2, 3), "bbbbcccc" + std::string(4, '\0'));
+  files.read_record(3, 1);  // the block read ahead now holds the old records 2 and 3
+  files.write_records(3, 2, "XXXXYYYYZZZZ");
+  for (const auto& [record, text] : std::vector<std::pair<int, std::string>>{
+           {1, "aaaa"}, {2, "XXXX"}, {3, "YYYY"}, {4, "ZZZZ"}}) {
+    files.read_record(3, record);
+    EXPECT_EQ(files.field(3, 1), text) << "record " << record;
+  }
+  EXPECT_EQ(error_of([&] { files.read_records(3, 0, 1); }), kBadRecordNumber);
+  EXPECT_EQ(error_of([&] { files.write_records(3, 0, "QQQQ"); }), kBadRecordNumber);
+  files.close(3);
+  EXPECT_EQ(file_bytes("M.MRK"), "aaaaXXXXYYYYZZZZ");
+}
+
 TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {
   put_file("ABC.GRD", "2,2\r\n");
   files.open_input("abc.grd", 1);
@@ -522,23 +542,36 @@ INSTANTIATE_TEST_SUITE_P(, DiskFaults,
                                            TestDisk::Kind::kFaultFileSystem),
                          [](const auto& info) { return TestDisk::name(info.param); });
 
+// Records written one at a time and in runs of ten (write_records) fill the disk alike: 61,
+// and every record written before the failing write reads back as written.
 TEST_P(DiskFaults, WriteRecordRaisesDiskFullAndKeepsWhatWasWritten) {
-  files.open_fixed("BIG.MRK", 3, 525);
-  files.declare_fields(3, {525});
-  long written = 0;
-  int error = 0;
-  for (long k = 1; k <= 1000 && error == 0; ++k) {
-    files.set_field(3, 1, std::string(525, static_cast<char>('A' + k % 26)));
-    error = error_of([&] { files.write_record(3, k); });
-    if (error == 0) written = k;
+  const auto record = [](long k) { return std::string(525, static_cast<char>('A' + k % 26)); };
+  for (const long run : {1L, 10L}) {
+    SCOPED_TRACE("records a write: " + std::to_string(run));
+    files.open_fixed("BIG.MRK", 3, 525);
+    files.declare_fields(3, {525});
+    long written = 0;
+    int error = 0;
+    for (long k = 1; k <= 1000 && error == 0; k += run) {
+      if (run == 1) {
+        files.set_field(3, 1, record(k));
+        error = error_of([&] { files.write_record(3, k); });
+      } else {
+        std::string bytes;
+        for (long i = k; i < k + run; ++i) bytes += record(i);
+        error = error_of([&] { files.write_records(3, k, bytes); });
+      }
+      if (error == 0) written = k + run - 1;
+    }
+    EXPECT_EQ(error, kDiskFull);
+    ASSERT_GT(written, 10);
+    for (long k = 1; k <= written; ++k) {
+      files.read_record(3, k);
+      ASSERT_EQ(files.field(3, 1), record(k)) << k;
+    }
+    files.close(3);
+    files.delete_file("BIG.MRK");
   }
-  EXPECT_EQ(error, kDiskFull);
-  ASSERT_GT(written, 10);
-  for (long k = 1; k <= written; ++k) {
-    files.read_record(3, k);
-    ASSERT_EQ(files.field(3, 1), std::string(525, static_cast<char>('A' + k % 26))) << k;
-  }
-  files.close(3);
 }
 
 // A text file rewritten on a full disk goes in place, there being no room for a second copy.
@@ -604,7 +637,9 @@ TEST_P(DiskFaults, WriteProtectedDisk) {
   files.read_record(3, 1);
   EXPECT_EQ(files.field(3, 1), std::string(525, 'm'));
   EXPECT_EQ(error_of([&] { files.write_record(3, 1); }), kPermissionDenied);
+  EXPECT_EQ(error_of([&] { files.write_records(3, 1, std::string(525, 'w')); }), kPermissionDenied);
   files.close(3);
+  EXPECT_EQ(file_bytes("A.MRK"), std::string(525, 'm'));
   disk.set_read_only(false);
 }
 

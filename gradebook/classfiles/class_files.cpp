@@ -12,12 +12,6 @@ namespace {
 constexpr int kNamesFile = 1;
 constexpr int kHeaderFile = 2;
 
-// The marks record is declared as the unused 5 bytes followed by the 104 fields, so mark
-// field k is file field k + 1.
-int file_field(int mark_field) {
-  return mark_field + 1;
-}
-
 // The marks field of row r of section s (half 2): rows 1-24 of section 1 are fields 1-24 (the
 // column header, the never-edited row and students 1-20); the other sections hold grades only.
 int mark_field(int row, int section) {
@@ -38,9 +32,14 @@ long marks_record(const Gradebook& g, int column) {
   return record_of(g.current_page, column);
 }
 
-// The names record of the student in row r of section s.
-long names_record(int section, int row) {
-  return kRowsPerSection * (section - 1) + row;
+// Where the names record of the student in row r of section s starts in the names file.
+size_t names_offset(int section, int row) {
+  return static_cast<size_t>(kRowsPerSection * (section - 1) + row - 1) * kNameWidth;
+}
+
+// Where grade column c (1-10) starts among the ten records of a page.
+size_t column_offset(int column) {
+  return static_cast<size_t>(column - 1) * kMarksRecordLength;
 }
 
 bool is_page(double value) {
@@ -60,18 +59,20 @@ void read_class_page(Gradebook& g) {
   g.class_open = false;
   g.file_phase = FilePhase::kLoad;
   open_class_files(g);
+  // The names file and the page's ten marks records, each read at once.
+  const std::string_view names = g.files.read_records(kNamesFile, 1, kStudents);
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      g.files.read_record(kNamesFile, names_record(s, r));
-      g.sheet_cells(r, 1, kNamesHalf, s) = g.files.field(kNamesFile, 1);
+      g.sheet_cells(r, 1, kNamesHalf, s) = names.substr(names_offset(s, r), kNameWidth);
     }
   }
+  const std::string_view marks =
+      g.files.read_records(kMarksFile, marks_record(g, 1), kColumnsPerPage);
   for (int c = 1; c <= kColumnsPerPage; ++c) {
-    g.files.read_record(kMarksFile, marks_record(g, c));
+    const std::string_view record = marks.substr(column_offset(c), kMarksRecordLength);
     for (int s = 1; s <= kSections; ++s) {
       for (int r = 1; r <= rows_in(s); ++r) {
-        g.sheet_cells(r, c, kGradesHalf, s) =
-            g.files.field(kMarksFile, file_field(mark_field(r, s)));
+        g.sheet_cells(r, c, kGradesHalf, s) = field_in(record, mark_field(r, s));
       }
     }
   }
@@ -80,25 +81,28 @@ void read_class_page(Gradebook& g) {
   g.class_open = true;
 }
 
-// All 100 names and the ten grade columns of current_page.
+// All 100 names and the ten grade columns of current_page, each file with one write. A name
+// or cell is cut or padded with blanks to its field; the unused bytes of a marks record are
+// blanks.
 void write_page_records(Gradebook& g) {
   open_class_files(g);
+  std::string names(kStudents * kNameWidth, ' ');
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      g.files.set_field(kNamesFile, 1, g.sheet_cells(r, 1, kNamesHalf, s));
-      g.files.write_record(kNamesFile, names_record(s, r));
+      con::put_field(names, names_offset(s, r), kNameWidth, g.sheet_cells(r, 1, kNamesHalf, s));
     }
   }
-  g.files.set_field(kMarksFile, 1, "");
+  g.files.write_records(kNamesFile, 1, names);
+  std::string marks(kColumnsPerPage * kMarksRecordLength, ' ');
   for (int c = 1; c <= kColumnsPerPage; ++c) {
     for (int s = 1; s <= kSections; ++s) {
       for (int r = 1; r <= rows_in(s); ++r) {
-        g.files.set_field(kMarksFile, file_field(mark_field(r, s)),
-                          g.sheet_cells(r, c, kGradesHalf, s));
+        con::put_field(marks, column_offset(c) + field_offset(mark_field(r, s)), kCellWidth,
+                       g.sheet_cells(r, c, kGradesHalf, s));
       }
     }
-    g.files.write_record(kMarksFile, marks_record(g, c));
   }
+  g.files.write_records(kMarksFile, marks_record(g, 1), marks);
   g.files.close_all();
   con::discard_type_ahead(g.console, g.key);
 }
