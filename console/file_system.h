@@ -32,6 +32,8 @@ class FileSystem {
   virtual int lstat(const std::string& path, struct stat* st) = 0;
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int unlink(const std::string& path) = 0;
+  virtual int mkdir(const std::string& path, mode_t mode) = 0;
+  virtual int rmdir(const std::string& path) = 0;
   // The names in directory `dir`, "." and ".." left out, into `names`.
   virtual int list_directory(const std::string& dir, std::vector<std::string>& names) = 0;
   // The free bytes for an ordinary user on the file system that holds `dir`, into `bytes`.

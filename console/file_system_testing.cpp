@@ -250,6 +250,16 @@ int FaultFileSystem::unlink(const std::string& path) {
   return system_.unlink(path);
 }
 
+int FaultFileSystem::mkdir(const std::string& path, mode_t mode) {
+  if (refuse_change(Call::kMkdir, path)) return -1;
+  return system_.mkdir(path, mode);
+}
+
+int FaultFileSystem::rmdir(const std::string& path) {
+  if (refuse_change(Call::kRmdir, path)) return -1;
+  return system_.rmdir(path);
+}
+
 int FaultFileSystem::list_directory(const std::string& dir, std::vector<std::string>& names) {
   if (should_fail(Call::kList, dir + "/")) return -1;
   return system_.list_directory(dir, names);

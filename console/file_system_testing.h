@@ -23,7 +23,19 @@ class FaultFileSystem : public FileSystem {
   FaultFileSystem& operator=(const FaultFileSystem&) = delete;
 
   // The calls a failure can be set on (read covers pread, write covers pwrite).
-  enum class Call { kOpen, kRead, kWrite, kFsync, kClose, kTruncate, kRename, kUnlink, kList };
+  enum class Call {
+    kOpen,
+    kRead,
+    kWrite,
+    kFsync,
+    kClose,
+    kTruncate,
+    kRename,
+    kUnlink,
+    kMkdir,
+    kRmdir,
+    kList
+  };
 
   // Makes calls of kind `call` on a path that contains `path_part` ("" for any path) fail with
   // `err`: after `pass` of them have gone through, `times` of them fail (-1: every one). A
@@ -36,7 +48,7 @@ class FaultFileSystem : public FileSystem {
   void set_free_bytes(long bytes);
   long free_bytes() const { return free_; }
   // A write-protected disk: opening for writing, creating, writing, truncating, renaming,
-  // deleting and changing permissions fail with EROFS.
+  // deleting, making or removing a directory and changing permissions fail with EROFS.
   void set_read_only(bool read_only) { read_only_ = read_only; }
   // Ends every failure set with fail(), set_free_bytes() and set_read_only().
   void heal();
@@ -48,8 +60,9 @@ class FaultFileSystem : public FileSystem {
 
   // A power cut: in every directory this file system has opened or changed a file in, each
   // file goes back to the bytes it held when it was last flushed (nothing, if never), and the
-  // directory's names go back to those it held when it was last flushed (or first seen). Call
-  // it with no file open; what is left afterwards is the new starting point.
+  // directory's names go back to those it held when it was last flushed (or first seen);
+  // directories made or removed stay as they are. Call it with no file open; what is left
+  // afterwards is the new starting point.
   void crash();
 
   int open(const std::string& path, int flags, mode_t mode) override;
@@ -67,6 +80,8 @@ class FaultFileSystem : public FileSystem {
   int lstat(const std::string& path, struct stat* st) override;
   int rename(const std::string& from, const std::string& to) override;
   int unlink(const std::string& path) override;
+  int mkdir(const std::string& path, mode_t mode) override;
+  int rmdir(const std::string& path) override;
   int list_directory(const std::string& dir, std::vector<std::string>& names) override;
   int free_space(const std::string& dir, double& bytes) override;
 

@@ -45,6 +45,9 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
+  // The file system the files are on, for the commands that take whole files at once.
+  FileSystem& file_system() const { return fs_; }
+
   // File numbers are 1 to 255; 52 for another number or one that is already open. Names:
   // 64 for an empty name or one the file system refuses, 76 when the directory part does not
   // exist, 75 for anything but a regular file (a directory, a FIFO, a socket, a device),

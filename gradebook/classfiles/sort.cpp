@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/numbers.h"
+#include "gradebook/classfiles/backups.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/classfiles/students.h"
 
@@ -76,6 +77,8 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
 
 void sort_and_compress(Gradebook& g) {
   save_class_page(g);
+  // Kept after the save, so that it holds the page on the screen as well.
+  back_up_open_class(g, BackupCause::kSortAndCompress);
   const NameList names = write_work_file(g);
   g.screen.clear();
   const int pages = g.page_count;

@@ -9,9 +9,10 @@
 namespace gb {
 
 // The whole sort, once the user has confirmed it (F4 on the grade sheet): saves the page,
-// writes temp.wrk, compresses and sorts every page (loading, reading temp.wrk back, saving)
-// with its progress on the screen, then loads the last page. Errors go to the recovery
-// handler.
+// keeps a backup of the class (backups.h), writes temp.wrk, compresses and sorts every page
+// (loading, reading temp.wrk back, saving) with its progress on the screen, then loads the
+// last page. Errors go to the recovery handler; one that keeps the backup from being made
+// comes before anything is moved.
 void sort_and_compress(Gradebook& g);
 
 // Moves every student with a valid name, with the grade cells of the page in memory, to the

@@ -1,6 +1,7 @@
 #include "gradebook/sheet/key_loop.h"
 
 #include "console/box_chars.h"
+#include "gradebook/classfiles/backups.h"
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/classfiles/sort.h"
 #include "gradebook/sheet/dialog.h"
@@ -131,6 +132,7 @@ void erase_box(Gradebook& g) {
     bounds_check(g);
     return;
   }
+  back_up_open_class(g, BackupCause::kEraseGrades);
   erase_grades(g);
   redraw_sheet(g);
 }

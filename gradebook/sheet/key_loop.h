@@ -29,7 +29,8 @@ void help_box(Gradebook& g);
 // last page, "Abort " changes nothing.
 void sort_box(Gradebook& g);
 
-// F10: SCREEN #10; "Delete Grades " deletes every grade (names kept) and redraws page 1.
+// F10: SCREEN #10; "Delete Grades " backs the class up (backups.h), deletes every grade
+// (names kept) and redraws page 1.
 void erase_box(Gradebook& g);
 
 }  // namespace gb

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -74,13 +76,28 @@ TEST_F(DurabilityTest, EachCommandThatSavesFlushesItsFilesOnce) {
   EXPECT_EQ(count(paths, dir.path()), 1);
   EXPECT_LE(paths.size(), 5u) << ::testing::PrintToString(paths);
 
-  // Erasing the grades deletes the marks file: the folder is flushed.
+  // Erasing the grades deletes the marks file: the folder is flushed. The backup kept first
+  // flushes each of its three files once; its folders are there already (as after an earlier
+  // backup), so the data folder's flush is the erase's.
+  std::filesystem::create_directories(dir.file("backups/ABC"));
   window->session().send_keys({"F10"});
   window->expect_row(0, "SCREEN #10");
   window->session().send_keys({"Down", "Enter"});
   window->expect_row(25, page_line(1));
   paths = flushes_until(dir.path());
+  const auto kept = std::stable_partition(paths.begin(), paths.end(), [&](const std::string& p) {
+    return p.rfind(dir.file("backups/"), 0) != 0;
+  });
+  const std::vector<std::string> backup(kept, paths.end());
+  paths.erase(kept, paths.end());
   EXPECT_LE(paths.size(), 5u) << ::testing::PrintToString(paths);
+  for (const char* ext : {".grd", ".nam", ".mrk"}) {
+    EXPECT_EQ(
+        std::count_if(backup.begin(), backup.end(),
+                      [&](const std::string& p) { return p.ends_with(std::string(ext) + ".tmp"); }),
+        1)
+        << ext << " in " << ::testing::PrintToString(backup);
+  }
 
   // Leaving through the exit menu.
   window->exit_program();

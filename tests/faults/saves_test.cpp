@@ -26,11 +26,12 @@ namespace {
 using con::FaultFileSystem;
 using Call = con::FaultFileSystem::Call;
 
-// Every file of the current directory with its bytes.
+// Every file under the current directory (the backups' folders included) with its bytes.
 std::map<std::string, std::string> files_here() {
   std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    files[entry.path().filename().string()] = con::file_bytes(entry.path().string());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file())
+      files[entry.path().string()] = con::file_bytes(entry.path().string());
   }
   return files;
 }
