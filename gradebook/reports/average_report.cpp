@@ -1,6 +1,7 @@
 #include "gradebook/reports/average_report.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "console/key_pause.h"
 #include "console/numbers.h"
@@ -43,12 +44,14 @@ bool prepare_printer(Gradebook& g) {
 void write_class_average(Gradebook& g) {
   g.screen.write(std::string(40, ' ') + "TOTAL CLASS AVERAGE ");
   for (int k = 1; k <= kStudents; ++k) {
-    if (g.total_weight_sum[k] == 0) continue;
-    g.class_average_sum += g.total_weighted_sum[k] / g.total_weight_sum[k];
+    const std::optional<double> average = total_average(g, k);
+    if (!average) continue;
+    g.class_average_sum += *average;
     g.class_average_count += 1;
   }
   if (g.class_average_count != 0) {
-    g.screen.write(con::format_number("###.##", g.class_average_sum / g.class_average_count));
+    g.screen.write(
+        con::format_number(kTotalAverageFormat, g.class_average_sum / g.class_average_count));
   }
 }
 
@@ -100,13 +103,11 @@ std::string report_student_line(Gradebook& g, int k) {
   blank_zero_chars(name, kNameWidth);
   std::string text = indent(g) + con::format_text(kNameTemplate, name + "  ");
   for (int j = 1; j <= g.subset_count; ++j) {
-    const double weight = g.subset_weight_sum[j][k];
-    text +=
-        weight != 0 ? con::format_number("|###.#", g.subset_weighted_sum[j][k] / weight) : "|     ";
+    const std::optional<double> average = subset_average(g, j, k);
+    text += "|" + (average ? con::format_number(kSubsetAverageFormat, *average) : "     ");
   }
-  const double weight = g.total_weight_sum[k];
-  return text + (weight != 0 ? con::format_number("||###.##", g.total_weighted_sum[k] / weight)
-                             : "||      ");
+  const std::optional<double> average = total_average(g, k);
+  return text + "||" + (average ? con::format_number(kTotalAverageFormat, *average) : "      ");
 }
 
 void average_report(Gradebook& g) {

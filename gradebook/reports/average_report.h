@@ -4,10 +4,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "gradebook/state.h"
 
 namespace gb {
+
+// How the report shows an average: a subset average with one decimal, a total cumulative
+// average with two (templates of con::format_number).
+inline constexpr std::string_view kSubsetAverageFormat = "###.#";
+inline constexpr std::string_view kTotalAverageFormat = "###.##";
 
 // The blanks in front of every report line: 6 * (9 - subset_count), at most 20.
 int report_indent(int subset_count);

@@ -203,6 +203,18 @@ void sum_marks(Gradebook& g, const CalculationProgress& progress) {
   g.files.close_all();
 }
 
+std::optional<double> subset_average(const Gradebook& g, int j, int k) {
+  const double weight = g.subset_weight_sum[j][k];
+  if (weight == 0) return std::nullopt;
+  return g.subset_weighted_sum[j][k] / weight;
+}
+
+std::optional<double> total_average(const Gradebook& g, int k) {
+  const double weight = g.total_weight_sum[k];
+  if (weight == 0) return std::nullopt;
+  return g.total_weighted_sum[k] / weight;
+}
+
 void calculate_averages(Gradebook& g) {
   CalculationProgress progress;
   progress.subset_pass = [&](int j) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "gradebook/state.h"
@@ -46,6 +47,12 @@ struct CalculationProgress {
 // Each grade counts with the number at its front times the column's weight (text-to-number).
 // Raises the run-time errors of the file services.
 void sum_marks(Gradebook& g, const CalculationProgress& progress = {});
+
+// Student k's average over the columns of subset name j (1-subset_count), or over every
+// column, from the sums: the weighted sum over the sum of the weights; nothing when the
+// weights sum to 0 (no grade counted).
+std::optional<double> subset_average(const Gradebook& g, int j, int k);
+std::optional<double> total_average(const Gradebook& g, int k);
 
 // sum_marks with its progress on the screen (the "Calculating ..." line of each subset name
 // on row 11 and one dot per column of the total pass from column 55), then the bell.
