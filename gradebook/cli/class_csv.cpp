@@ -1,10 +1,13 @@
 #include "gradebook/cli/class_csv.h"
 
 #include <charconv>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/csv.h"
+#include "gradebook/reports/average_report.h"
 
 namespace gb {
 
@@ -41,24 +44,37 @@ int column_of(long record) {
   return static_cast<int>((record - 1) % kColumnsPerPage) + 1;
 }
 
-std::vector<std::string> heading_record(const std::vector<long>& records) {
+std::vector<std::string> heading_record(const std::vector<long>& records,
+                                        const ClassAverages& averages) {
   std::vector<std::string> fields{std::string(kSlotHeading), std::string(kNameHeading)};
   for (long r : records) fields.push_back(column_heading(page_of(r), column_of(r)));
+  fields.emplace_back(kTotalAverageHeading);
+  for (const std::string& name : averages.subset_names) {
+    const size_t first = name.find_first_not_of(' ');
+    fields.push_back(cell_text(name.substr(first)) + std::string(kAverageSuffix));
+  }
   return fields;
 }
 
+// A column-header record: the averages have no Date, weight or subset name of their own.
 std::vector<std::string> column_header_record(const ClassImage& image,
                                               const std::vector<long>& records,
-                                              std::string_view label, int field) {
+                                              const ClassAverages& averages, std::string_view label,
+                                              int field) {
   std::vector<std::string> fields{std::string(label), ""};
   for (long r : records) fields.push_back(cell_text(image.field(r, field)));
+  fields.resize(fields.size() + 1 + averages.subset_names.size());
   return fields;
 }
 
 std::vector<std::string> slot_record(const ClassImage& image, const std::vector<long>& records,
-                                     int k) {
+                                     const StudentAverages& averages, int k) {
   std::vector<std::string> fields{std::to_string(k), cell_text(image.name(k))};
   for (long r : records) fields.push_back(cell_text(image.field(r, grade_field(k))));
+  fields.push_back(average_text(averages.total, kTotalAverageFormat));
+  for (const std::optional<double>& average : averages.subsets) {
+    fields.push_back(average_text(average, kSubsetAverageFormat));
+  }
   return fields;
 }
 
@@ -102,14 +118,18 @@ bool column_in_use(const ClassImage& image, long record) {
   return false;
 }
 
-std::string class_csv(const ClassImage& image) {
+std::string class_csv(const ClassImage& image, const ClassAverages& averages) {
   const std::vector<long> records = columns_in_use(image);
-  std::string csv = con::csv_record(heading_record(records));
-  csv += con::csv_record(column_header_record(image, records, kDateLabel, kDateField));
-  csv += con::csv_record(column_header_record(image, records, kWeightLabel, kWeightField));
-  csv += con::csv_record(column_header_record(image, records, kBasedOnLabel, kBasedOnField));
+  std::string csv = con::csv_record(heading_record(records, averages));
+  for (const auto& [label, field] :
+       {std::pair{kDateLabel, kDateField}, std::pair{kWeightLabel, kWeightField},
+        std::pair{kBasedOnLabel, kBasedOnField}}) {
+    csv += con::csv_record(column_header_record(image, records, averages, label, field));
+  }
   for (int k = 1; k <= kStudents; ++k) {
-    if (slot_in_use(image, k)) csv += con::csv_record(slot_record(image, records, k));
+    if (slot_in_use(image, k)) {
+      csv += con::csv_record(slot_record(image, records, averages.students[k], k));
+    }
   }
   return csv;
 }

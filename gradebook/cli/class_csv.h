@@ -1,18 +1,20 @@
 // The CSV layout of a class, as `tallowaybook export` writes it and `tallowaybook import`
 // reads it back (docs/file-formats.md): a heading record, the three records of the column
-// headers, then one record per student slot in use, in slot order.
+// headers, then one record per student slot in use, in slot order; after the grade columns,
+// the student's averages (which an import passes over: the program computes them).
 //
-//   Slot,Name,Page 1 Column 1,Page 1 Column 2,...
-//   Date,,09/01,09/02,...
-//   Weight of grade,,1,3,...
-//   Mark Based on,,QUIZ,TEST,...
-//   1,"ADAMS, ANN",85,9/10,...
+//   Slot,Name,Page 1 Column 1,Page 1 Column 2,...,Total cumulative average,QUIZ average,...
+//   Date,,09/01,09/02,...,,
+//   Weight of grade,,1,3,...,,
+//   Mark Based on,,QUIZ,TEST,...,,
+//   1,"ADAMS, ANN",85,9/10,...,79.75,85.0,...
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "gradebook/classfiles/class_image.h"
+#include "gradebook/cli/class_averages.h"
 
 namespace gb {
 
@@ -22,6 +24,10 @@ inline constexpr std::string_view kNameHeading = "Name";
 inline constexpr std::string_view kDateLabel = "Date";
 inline constexpr std::string_view kWeightLabel = "Weight of grade";
 inline constexpr std::string_view kBasedOnLabel = "Mark Based on";
+// The heading of the total cumulative average; every average's heading ends in kAverageSuffix
+// ("QUIZ average" for subset name QUIZ).
+inline constexpr std::string_view kTotalAverageHeading = "Total cumulative average";
+inline constexpr std::string_view kAverageSuffix = " average";
 
 // The heading of grade column `column` (1-10) of `page` (1-500): "Page 3 Column 7".
 std::string column_heading(int page, int column);
@@ -37,7 +43,8 @@ std::string cell_text(std::string_view bytes);
 bool slot_in_use(const ClassImage& image, int k);
 bool column_in_use(const ClassImage& image, long record);
 
-// The class as CSV in that layout: every grade column in use and every slot in use.
-std::string class_csv(const ClassImage& image);
+// The class as CSV in that layout: every grade column in use and every slot in use, with
+// the averages of `averages`.
+std::string class_csv(const ClassImage& image, const ClassAverages& averages);
 
 }  // namespace gb

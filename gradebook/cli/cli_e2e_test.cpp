@@ -38,10 +38,12 @@ TEST_F(CliE2eTest, PythonsCsvModuleReadsTheExport) {
            "rows = list(csv.reader(open(sys.argv[1], newline='', "
            "encoding='utf-8')))\n"
            "print(len(rows), sorted({len(r) for r in rows}))\n"
-           "print(rows[4][1], rows[6][1], rows[10][1], rows[1][2], rows[5][2])\n",
+           "print(rows[4][1], rows[6][1], rows[10][1], rows[1][2], rows[5][2])\n"
+           "print(rows[0][6], float(rows[4][6]) + float(rows[4][7]))\n",
            "out.csv"});
   ASSERT_EQ(python.status, 0) << python.err;
-  EXPECT_EQ(python.out, "13 [6]\nADAMS, ANN MÜLLER ÉMILE 09/01 9/10\n");
+  EXPECT_EQ(python.out,
+            "13 [10]\nADAMS, ANN MÜLLER ÉMILE 09/01 9/10\nTotal cumulative average 164.75\n");
 }
 
 TEST_F(CliE2eTest, TheSqlite3ShellImportsTheExport) {
@@ -50,11 +52,12 @@ TEST_F(CliE2eTest, TheSqlite3ShellImportsTheExport) {
            "select count(*) from pragma_table_info('class');",
            "select Name, \"Page 1 Column 1\" from class where Slot = '5';",
            "select \"Page 3 Column 10\" from class where Name = 'ÉMILE';",
-           "select \"Page 1 Column 3\" from class where Slot = 'Weight of grade';"});
+           "select \"Page 1 Column 3\" from class where Slot = 'Weight of grade';",
+           "select sum(\"Total cumulative average\") from class where \"TEST average\" <> '';"});
   ASSERT_EQ(sqlite.status, 0) << sqlite.err;
   // The heading record names the columns; the three column-header records and nine slots
   // are the rows.
-  EXPECT_EQ(sqlite.out, "12\n6\nMÜLLER|92.5\n95\n3\n");
+  EXPECT_EQ(sqlite.out, "12\n10\nMÜLLER|92.5\n95\n3\n168.25\n");
   EXPECT_EQ(sqlite.err, "");
 }
 

@@ -30,7 +30,9 @@ inline CommandRun run_tallowaybook(const std::vector<std::string>& args,
 
 // Three pages, names in all five sections (code page 437 letters, a comma, an apostrophe),
 // empty slots, a slot with a grade and no name, decimals and a grade written as text, a
-// column with only a Date, an empty column and an empty page.
+// column with only a Date, an empty column and an empty page; three subset names. Its CSV
+// with the averages worked out by hand: ADAMS (85 + 3 x 78) / 4 = 79.75, BROWN's 9/10 counts
+// as 9, and slot 7's blank name counts in the total but in no subset.
 inline ClassFixture fixture_class() {
   ClassFixture c("GRADE7", 3, 2);
   c.name(1, "ADAMS, ANN").name(2, "BROWN").name(5, "M\x9ALLER").name(20, "O'BRIEN");
@@ -44,18 +46,19 @@ inline ClassFixture fixture_class() {
 }
 
 inline const char* const kFixtureCsv =
-    "Slot,Name,Page 1 Column 1,Page 1 Column 3,Page 2 Column 4,Page 3 Column 10\r\n"
-    "Date,,09/01,09/15,10/01,\r\n"
-    "Weight of grade,,1,3,,2\r\n"
-    "Mark Based on,,QUIZ,TEST,,HW\r\n"
-    "1,\"ADAMS, ANN\",85,78,,\r\n"
-    "2,BROWN,9/10,,,\r\n"
-    "5,MÜLLER,92.5,,,\r\n"
-    "7,,70,,,\r\n"
-    "20,O'BRIEN,,,,\r\n"
-    "21,ZHANG,,88.5,,\r\n"
-    "45,ÉMILE,,,,95\r\n"
-    "61,KIM,,,,\r\n"
-    "100,ZIMMER,100,,,\r\n";
+    "Slot,Name,Page 1 Column 1,Page 1 Column 3,Page 2 Column 4,Page 3 Column 10,"
+    "Total cumulative average,QUIZ average,TEST average,HW average\r\n"
+    "Date,,09/01,09/15,10/01,,,,,\r\n"
+    "Weight of grade,,1,3,,2,,,,\r\n"
+    "Mark Based on,,QUIZ,TEST,,HW,,,,\r\n"
+    "1,\"ADAMS, ANN\",85,78,,,79.75,85.0,78.0,\r\n"
+    "2,BROWN,9/10,,,,9.00,9.0,,\r\n"
+    "5,MÜLLER,92.5,,,,92.50,92.5,,\r\n"
+    "7,,70,,,,70.00,,,\r\n"
+    "20,O'BRIEN,,,,,,,,\r\n"
+    "21,ZHANG,,88.5,,,88.50,,88.5,\r\n"
+    "45,ÉMILE,,,,95,95.00,,,95.0\r\n"
+    "61,KIM,,,,,,,,\r\n"
+    "100,ZIMMER,100,,,,100.00,100.0,,\r\n";
 
 }  // namespace gb::testing

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/temp_dir_testing.h"
 #include "gradebook/cli/cli_testing.h"
 
@@ -34,8 +36,47 @@ TEST(ExportTest, NeverWrittenRecordsAndAShortMarksFileReadAsEmpty) {
   const CommandRun run = run_tallowaybook({"export", "ABC"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "Slot,Name,Page 1 Column 2\r\nDate,,09/01\r\nWeight of grade,,1\r\n"
-            "Mark Based on,,QUIZ\r\n3,LEE,80\r\n");
+            "Slot,Name,Page 1 Column 2,Total cumulative average,QUIZ average\r\n"
+            "Date,,09/01,,\r\nWeight of grade,,1,,\r\nMark Based on,,QUIZ,,\r\n"
+            "3,LEE,80,80.00,80.0\r\n");
+}
+
+// The subset names are every Mark Based on that could be typed into a subset box, however
+// many: more than the nine a calculation takes come out right, and one that no box could
+// hold ("quiz" in lower case, "ÉTUDE") has no average. A class without a marks file has
+// no averages, and the export does not create the file.
+TEST(ExportTest, EverySubsetNameHasItsAverageAndAMissingMarksFileStaysMissing) {
+  con::TempDir dir;
+  ClassFixture c("ABC");
+  c.name(1, "LEE").name(2, "KIM");
+  for (int col = 1; col <= 10; ++col) {
+    c.column(1, col, "", "1", "S" + std::to_string(col)).grade(1, col, 1, std::to_string(col));
+  }
+  c.column(1, 9, "", "2", "quiz").column(1, 10, "", "1", "\x90TUDE").grade(1, 10, 2, "50");
+  c.name(3, "MAX").grade(1, 1, 3, "99999");  // wider than the report's column
+  c.write();
+  const CommandRun run = run_tallowaybook({"export", "ABC"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string heading = run.out.substr(0, run.out.find('\r'));
+  EXPECT_TRUE(
+      heading.ends_with(",Page 1 Column 10,Total cumulative average,S1 average,S2 "
+                        "average,S3 average,S4 average,S5 average,S6 average,S7 "
+                        "average,S8 average"))
+      << heading;
+  // LEE: (1 + ... + 8 + 2 x 9 + 10) / 11 = 64 / 11; KIM: 50 in the ÉTUDE column alone.
+  EXPECT_NE(run.out.find("\r\n1,LEE,1,2,3,4,5,6,7,8,9,10,5.82,1.0,2.0,3.0,4.0,5.0,6.0,7.0,8.0\r\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\r\n2,KIM,,,,,,,,,,50,50.00,,,,,,,,\r\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\r\n3,MAX,99999,,,,,,,,,,99999.00,99999.0,,,,,,,\r\n"),
+            std::string::npos);
+
+  std::filesystem::remove("ABC.mrk");
+  const CommandRun unmarked = run_tallowaybook({"export", "ABC"});
+  EXPECT_EQ(unmarked.out,
+            "Slot,Name,Total cumulative average\r\nDate,,\r\nWeight of grade,,\r\n"
+            "Mark Based on,,\r\n1,LEE,\r\n2,KIM,\r\n3,MAX,\r\n");
+  EXPECT_FALSE(std::filesystem::exists("ABC.mrk"));
 }
 
 TEST(ExportTest, RefusalsAndTheConventions) {

@@ -16,8 +16,6 @@ namespace gb {
 
 namespace {
 
-constexpr std::string_view kAverageSuffix = " average";
-
 std::string_view trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -27,6 +25,13 @@ std::string_view trimmed(std::string_view text) {
 bool same_words(std::string_view a, std::string_view b) {
   a = trimmed(a);
   return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// "Total cumulative average", "QUIZ average": an average the export adds.
+bool is_average_heading(std::string_view text) {
+  const size_t n = kAverageSuffix.size();
+  return text.size() > n &&
+         ::strncasecmp(text.data() + text.size() - n, kAverageSuffix.data(), n) == 0;
 }
 
 bool empty_record(const std::vector<std::string>& fields) {
@@ -153,8 +158,7 @@ std::vector<HeadingColumn> Reader::read_heading() {
       if (!records.insert(record).second) refuse_field(i, "'" + std::string(text) + "' again");
       heading.push_back({HeadingColumn::kGrades, record});
       pages = std::max(pages, page);
-    } else if (text.size() > kAverageSuffix.size() &&
-               same_words(text.substr(text.size() - kAverageSuffix.size()), kAverageSuffix)) {
+    } else if (is_average_heading(text)) {
       heading.push_back({HeadingColumn::kComputed});  // computed by the program, not read
     } else {
       refuse_field(i, "'" + std::string(text) +
