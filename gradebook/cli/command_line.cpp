@@ -1,6 +1,7 @@
 #include "gradebook/cli/command_line.h"
 
 #include "console/cli.h"
+#include "gradebook/cli/backups_verb.h"
 #include "gradebook/cli/export_verb.h"
 #include "gradebook/cli/import_verb.h"
 
@@ -12,6 +13,8 @@ constexpr const char* kUsage =
     "Usage: tallowaybook\n"
     "       tallowaybook export CLASS [-o FILE]\n"
     "       tallowaybook import CLASS FILE [--merge]\n"
+    "       tallowaybook backups CLASS\n"
+    "       tallowaybook restore CLASS [N]\n"
     "       tallowaybook --help | --version\n"
     "\n"
     "Without arguments tallowaybook is the full-screen gradebook. The commands work on the\n"
@@ -28,6 +31,11 @@ constexpr const char* kUsage =
     "                     grade sheet takes it, and one refused value refuses the file\n"
     "  --merge            the names of FILE that the class does not hold yet, into its\n"
     "                     empty slots (no name and no grade); nothing else changes\n"
+    "backups CLASS        the backups kept before Erase Grades (F10), Sort and Compress\n"
+    "                     (F4) and restore rewrote the class, newest first: number, time,\n"
+    "                     command; the last 10 are kept, in the folder backups/CLASS\n"
+    "restore CLASS [N]    puts backup N back (the newest without N), the class as it was\n"
+    "                     kept as a backup first\n"
     "--help, --version    this help, the version\n"
     "\n"
     "FILE - reads standard input. A class open in a tallowaybook window is not written.\n"
@@ -44,6 +52,8 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
       {"import",
        {{"merge", 0, false}},
        [&](const con::CommandLine& line) { return run_import(line, out, fs); }},
+      {"backups", {}, [&](const con::CommandLine& line) { return run_backups(line, out, fs); }},
+      {"restore", {}, [&](const con::CommandLine& line) { return run_restore(line, out, fs); }},
   };
   return con::run_command("tallowaybook", err,
                           [&] { return con::run_verb("tallowaybook", kUsage, verbs, args, out); });
