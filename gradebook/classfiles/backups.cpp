@@ -158,7 +158,11 @@ std::vector<Backup> list_backups(con::FileSystem& fs, const std::string& folder,
 
 Backup back_up_class(con::FileSystem& fs, const std::string& folder, std::string_view name,
                      BackupCause cause, std::time_t when) {
-  const ClassImage image = read_class_image(fs, folder, name);
+  return back_up_image(fs, folder, name, read_class_image(fs, folder, name), cause, when);
+}
+
+Backup back_up_image(con::FileSystem& fs, const std::string& folder, std::string_view name,
+                     const ClassImage& image, BackupCause cause, std::time_t when) {
   const std::string dir = class_backups(folder, name);
   make_folder(fs, joined(folder, kBackupsFolder));
   make_folder(fs, dir);
@@ -189,8 +193,12 @@ ClassImage read_backup(con::FileSystem& fs, std::string_view name, const Backup&
 }
 
 void back_up_open_class(Gradebook& g, BackupCause cause) {
+  con::FileSystem& fs = g.files.file_system();
+  const std::string name = class_file(g, "");
   try {
-    back_up_class(g.files.file_system(), ".", class_file(g, ""), cause, std::time(nullptr));
+    ClassImage image = read_class_image(fs, ".", name);
+    put_sheet_page(g, image);
+    back_up_image(fs, ".", name, image, cause, std::time(nullptr));
   } catch (const BadHeader&) {
     throw con::RuntimeError(con::kInputPastEnd);
   }

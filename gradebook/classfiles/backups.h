@@ -50,13 +50,19 @@ std::vector<Backup> list_backups(con::FileSystem& fs, const std::string& folder,
 Backup back_up_class(con::FileSystem& fs, const std::string& folder, std::string_view name,
                      BackupCause cause, std::time_t when);
 
+// The same with the class's files as `image` holds them.
+Backup back_up_image(con::FileSystem& fs, const std::string& folder, std::string_view name,
+                     const ClassImage& image, BackupCause cause, std::time_t when);
+
 // The class as backup `backup` holds it. Raises the errors of read_class_image.
 ClassImage read_backup(con::FileSystem& fs, std::string_view name, const Backup& backup);
 
-// For the grade sheet: backs up the open class (its files in the current folder, as last
-// saved) before the command `cause` rewrites it. A backup that cannot be made raises its
-// run-time error (62 for a header without two page numbers), which the recovery handler
-// answers as it answers the command's own; the class is not touched then.
+// For the grade sheet: backs up the open class before the command `cause` changes a byte of
+// it, as a save would leave it (its files in the current folder with the names and the page
+// on the screen), so that the backup holds what the teacher saw, unsaved edits included. A
+// backup that cannot be made raises its run-time error (62 for a header without two page
+// numbers), which the recovery handler answers as it answers the command's own; the class is
+// not touched then.
 void back_up_open_class(Gradebook& g, BackupCause cause);
 
 }  // namespace gb

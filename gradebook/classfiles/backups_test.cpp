@@ -136,8 +136,8 @@ TEST_F(BackupsTest, OneThatFailsLeavesTheBackupsAsTheyWere) {
   }
 }
 
-// The grade sheet's two commands that rewrite the class: each keeps the class first, F4 with
-// the page on screen saved; an Abort keeps nothing.
+// The grade sheet's two commands that rewrite the class: each keeps the class first, with the
+// page on the screen as the sheet holds it; an Abort keeps nothing.
 struct SheetBackupsTest : BackupsTest {
   con::HeadlessConsole h;
 };
@@ -154,6 +154,30 @@ TEST_F(SheetBackupsTest, EraseGradesKeepsTheClassAsSaved) {
   EXPECT_EQ(backups[0].cause, BackupCause::kEraseGrades);
   EXPECT_EQ(class_files(backups[0].folder), before);
   EXPECT_NE(file_bytes("ABC.mrk"), before.at(".mrk")) << "the grades were erased";
+}
+
+// F10 does not save the page on the screen before it erases; its backup holds it all the same,
+// a name and a grade typed and not saved yet, on a page that was never saved before.
+TEST_F(SheetBackupsTest, EraseGradesKeepsWhatWasTypedAndNotSaved) {
+  testing::open_class_keys(h.keys, "abc");
+  for (int i = 0; i < 10; ++i) h.keys.press(con::kKeyTab);          // page 3, new
+  h.keys.press(con::kKeyDown).type("4\r").type("\r").type("77\r");  // weight, student 1
+  h.keys.press(con::kKeyLeft).press(con::kKeyDown).type("lee\r");   // student 2's name
+  h.keys.press(con::kKeyF10).press(con::kKeyDown).press(kKeyEnter);
+  testing::exit_keys(h.keys);
+  EXPECT_EQ(testing::run(h), 0);
+  const std::vector<Backup> backups = list_backups(fs, ".", "ABC");
+  ASSERT_EQ(backups.size(), 1u);
+  const ClassImage kept = read_backup(fs, "ABC", backups[0]);
+  EXPECT_EQ(kept.page_count, 3);
+  EXPECT_EQ(kept.current_page, 3);
+  EXPECT_EQ(kept.name(2), testing::padded("LEEES")) << "typed over JONES";
+  EXPECT_EQ(kept.field(record_of(3, 1), kWeightField), "4    ");
+  EXPECT_EQ(kept.field(record_of(3, 1), grade_field(1)), "77   ");
+  EXPECT_EQ(kept.field(record_of(2, 3), grade_field(1)), "85   ") << "the pages saved before";
+  EXPECT_EQ(kept.records(), 30);
+  EXPECT_EQ(file_bytes("ABC.nam").substr(18, 18), testing::padded("JONES"))
+      << "F10 itself keeps the names as last saved";
 }
 
 TEST_F(SheetBackupsTest, SortAndCompressKeepsThePageOnScreenToo) {

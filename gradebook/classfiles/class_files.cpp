@@ -1,5 +1,6 @@
 #include "gradebook/classfiles/class_files.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "console/key_pause.h"
@@ -81,18 +82,21 @@ void read_class_page(Gradebook& g) {
   g.class_open = true;
 }
 
-// All 100 names and the ten grade columns of current_page, each file with one write. A name
-// or cell is cut or padded with blanks to its field; the unused bytes of a marks record are
-// blanks.
-void write_page_records(Gradebook& g) {
-  open_class_files(g);
+// The names file as a save writes it: all 100 names, each cut or padded with blanks to its
+// field.
+std::string names_bytes(const Gradebook& g) {
   std::string names(kStudents * kNameWidth, ' ');
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
       con::put_field(names, names_offset(s, r), kNameWidth, g.sheet_cells(r, 1, kNamesHalf, s));
     }
   }
-  g.files.write_records(kNamesFile, 1, names);
+  return names;
+}
+
+// The ten marks records of current_page as a save writes them: each cell cut or padded with
+// blanks to its field, the unused bytes of a record blanks.
+std::string page_bytes(const Gradebook& g) {
   std::string marks(kColumnsPerPage * kMarksRecordLength, ' ');
   for (int c = 1; c <= kColumnsPerPage; ++c) {
     for (int s = 1; s <= kSections; ++s) {
@@ -102,7 +106,14 @@ void write_page_records(Gradebook& g) {
       }
     }
   }
-  g.files.write_records(kMarksFile, marks_record(g, 1), marks);
+  return marks;
+}
+
+// All 100 names and the ten grade columns of current_page, each file with one write.
+void write_page_records(Gradebook& g) {
+  open_class_files(g);
+  g.files.write_records(kNamesFile, 1, names_bytes(g));
+  g.files.write_records(kMarksFile, marks_record(g, 1), page_bytes(g));
   g.files.close_all();
   con::discard_type_ahead(g.console, g.key);
 }
@@ -161,6 +172,17 @@ void save_page_records(Gradebook& g) {
         write_page_records(g);
       },
       Place::kRepeatSave);
+}
+
+void put_sheet_page(const Gradebook& g, ClassImage& image) {
+  image.page_count = std::max(g.page_count, g.current_page);
+  image.current_page = g.current_page;
+  image.names = names_bytes(g);
+  const size_t start = static_cast<size_t>(marks_record(g, 1) - 1) * kMarksRecordLength;
+  const std::string page = page_bytes(g);
+  // A page after the last one saved: the records before it read as zero characters.
+  if (image.marks.size() < start + page.size()) image.marks.resize(start + page.size(), '\0');
+  image.marks.replace(start, page.size(), page);
 }
 
 void open_marks_file(Gradebook& g) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "gradebook/classfiles/class_image.h"
 #include "gradebook/state.h"
 
 namespace gb {
@@ -50,6 +51,11 @@ void write_class_page(Gradebook& g);
 // after page and whose last save writes the header: each header rewrite is flushed to
 // storage before it replaces the old one, and nothing reads the header in between.
 void save_page_records(Gradebook& g);
+
+// The class as save_class_page would leave it, without writing anything: `image` (the class's
+// files as read) with page_count raised to current_page, current_page, the 100 names and the
+// ten grade columns of current_page as the sheet holds them.
+void put_sheet_page(const Gradebook& g, ClassImage& image);
 
 // The marks file's file number, for the routines that read every grade column from the file
 // (the averages).

@@ -77,7 +77,8 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
 
 void sort_and_compress(Gradebook& g) {
   save_class_page(g);
-  // Kept after the save, so that it holds the page on the screen as well.
+  // After the save, so that a disk that refuses the backup has the save repeated, as for
+  // the save's own failure, and the page on the screen is kept on the disk.
   back_up_open_class(g, BackupCause::kSortAndCompress);
   const NameList names = write_work_file(g);
   g.screen.clear();
