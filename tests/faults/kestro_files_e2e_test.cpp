@@ -32,82 +32,78 @@ struct KestroFilesTest : ::testing::Test {
   void start(const DataFiles& files) {
     con::put_file(dir.file("RANGE.DAT"), files.range_dat);
     con::put_file(dir.file("EVAL.DAT"), files.eval_dat);
-    session = std::make_unique<e2e::TmuxSession>(TK_KESTRO, e2e::TmuxOptions{.cwd = dir.path()});
-    expect_row(24, "[ Press Letter of Your Choice ]");
+    window = std::make_unique<KestroWindow>(dir.path());
   }
 
-  bool expect_row(int r, const std::string& text) {
-    const bool shown = session->wait_for_text(r, text);
-    EXPECT_TRUE(shown) << "row " << r << ": " << text << "\n" << session->dump();
-    return shown;
-  }
+  e2e::TmuxSession& session() { return window->session(); }
+  bool expect_row(int r, const std::string& text) { return window->expect_row(r, text); }
 
   void expect_menu() { expect_row(12, "[ Press Letter of Your Choice ]"); }
 
   // V: the view shows the bands; 1 goes back to the menu.
   void view_ranges(const DataFiles& files) {
-    session->send_keys({"v"});
+    session().send_keys({"v"});
     expect_row(1, "GRADE RANGES CURRENTLY SELECTED");
     for (size_t i = 0; i < files.bands.size(); ++i) {
-      EXPECT_EQ(session->row(4 + 2 * static_cast<int>(i)), std::string(29, ' ') + files.bands[i]);
+      EXPECT_EQ(session().row(4 + 2 * static_cast<int>(i)), std::string(29, ' ') + files.bands[i]);
     }
-    session->send_keys({"1"});
+    session().send_keys({"1"});
     expect_menu();
   }
 
   // S: three scores through every screen of the statistics, which count by the ranges.
   void run_statistics() {
-    session->send_keys({"s"});
+    session().send_keys({"s"});
     expect_row(4, "Grade for Test # 1 ?");
-    session->send_text("70\r80\r90\rF\r");
+    session().send_text("70\r80\r90\rF\r");
     expect_row(1, "TEST STATISTICS");
-    session->send_keys({"Space"});
+    session().send_keys({"Space"});
     expect_row(1, "SCORE DISTRIBUTION");
     expect_row(19, "TOTAL Tests Processed by Kestro!(tm)");
-    session->send_keys({"Space"});
+    session().send_keys({"Space"});
     expect_row(23, "╩");  // the ranking
-    session->send_keys({"Space"});
+    session().send_keys({"Space"});
     expect_row(13, "╝");
-    session->send_keys({"Space"});
+    session().send_keys({"Space"});
     expect_row(1, "STANDARD (Z) SCORES");
-    session->send_keys({"Space"});
+    session().send_keys({"Space"});
     expect_menu();
   }
 
   // F, 3: the weightings view; then F, 1: the computation, as far as it goes.
   void view_and_compute(const DataFiles& files) {
-    session->send_keys({"f"});
+    session().send_keys({"f"});
     expect_row(17, "<4>  Go to Main Menu");
-    session->send_keys({"3"});
+    session().send_keys({"3"});
     expect_row(1, "Weightings Of Evaluation Elements");
     expect_row(4, "Passing Score for the Course    :   " + files.passing);
     expect_row(17, "Total Weight (should = 100)     :  " + files.total + "  %");
-    EXPECT_EQ(session->row(20).starts_with("Data file EVAL.DAT does not exist or is empty."),
+    EXPECT_EQ(session().row(20).starts_with("Data file EVAL.DAT does not exist or is empty."),
               files.no_weightings)
-        << session->dump();
-    session->send_keys({"Space"});
+        << session().dump();
+    session().send_keys({"Space"});
     expect_row(17, "<4>  Go to Main Menu");
-    session->send_keys({"1"});
+    session().send_keys({"1"});
     for (const std::string& question : files.questions) {
       expect_row(1, question);
-      session->send_text("50\r");
+      session().send_text("50\r");
     }
     if (files.no_weightings) {
       expect_row(1,
                  "Data file EVAL.DAT does not exist or is empty.  Use 'Create Data File' option.");
-      session->send_keys({"Space"});
+      session().send_keys({"Space"});
       expect_row(17, "<4>  Go to Main Menu");
-      session->send_keys({"4"});
+      session().send_keys({"4"});
     } else {
       expect_row(1, "Score Needed on Final Exam to Pass Course:");
       expect_row(21, "<2>  Go to Main Menu");
-      session->send_keys({"2"});
+      session().send_keys({"2"});
     }
     expect_menu();
   }
 
   con::TempDir dir{con::TempDir::Cwd::kKeep};
-  std::unique_ptr<e2e::TmuxSession> session;
+  std::unique_ptr<KestroWindow> window;
 };
 
 TEST_F(KestroFilesTest, DamagedDataFilesLeaveEveryScreenWorking) {
@@ -154,8 +150,7 @@ TEST_F(KestroFilesTest, DamagedDataFilesLeaveEveryScreenWorking) {
     view_ranges(files);
     run_statistics();
     view_and_compute(files);
-    session->send_keys({"q"});
-    EXPECT_EQ(session->wait_exit(), 0) << session->dump();
+    window->quit();
   }
 }
 

@@ -62,46 +62,22 @@ TEST(NotAFile, ScratchFileOfTheSortEndsTheGradebookAsAFolderDoes) {
   }
 }
 
-struct KestroWindow {
-  explicit KestroWindow(const con::TempDir& dir)
-      : session(TK_KESTRO, e2e::TmuxOptions{.cwd = dir.path()}) {}
-
-  bool expect_row(int r, const std::string& text) {
-    const bool shown = session.wait_for_text(r, text);
-    EXPECT_TRUE(shown) << "row " << r << ": " << text << "\n" << session.dump();
-    return shown;
-  }
-
-  // At the main menu: Q ends the program, with 0.
-  void quit_from_menu() {
-    expect_row(12, "[ Press Letter of Your Choice ]");
-    session.send_keys({"q"});
-    EXPECT_EQ(session.wait_exit(), 0) << session.dump();
-  }
-
-  e2e::TmuxSession session;
-};
-
 TEST(NotAFile, RangesFileLeavesKestroWorkingAndTellsThatAChangeIsNotWritten) {
   for (const con::NotAFile kind : con::kNotAFileKinds) {
     SCOPED_TRACE(con::name_of(kind));
     con::TempDir dir{con::TempDir::Cwd::kKeep};
     const fs::file_type type = make_in(dir, "RANGE.DAT", kind);
-    KestroWindow k(dir);
-    if (!k.expect_row(24, "[ Press Letter of Your Choice ]")) continue;
-    k.session.send_keys({"v"});
-    k.expect_row(4, "A :  100  to   0");
-    k.session.send_keys({"2", "Space"});
-    for (const char* limit : {"85", "75", "65", "55"}) {
-      k.expect_row(0, "LOWER limit of the");
-      k.session.send_text(std::string(limit) + "\r");
-    }
+    KestroWindow k(dir.path());
+    k.session().send_keys({"v"});
+    k.expect_row(4, "A :  100  to   0");  // nothing read
+    change_ranges(k);
     k.expect_row(3, "Data file RANGE.DAT could not be written.  The ranges stay until you quit.");
     k.expect_row(24, "[ Press Any Key to Continue ]");
-    k.session.send_keys({"Space"});
+    k.session().send_keys({"Space"});
     k.expect_row(12, "F :   54  to   0");
-    k.session.send_keys({"1"});
-    k.quit_from_menu();
+    k.session().send_keys({"1"});
+    k.expect_main_menu();
+    k.quit();
     expect_kept(dir.file("RANGE.DAT"), type);
   }
 }
@@ -112,24 +88,22 @@ TEST(NotAFile, WeightingsFileLeavesKestroWorkingAndTellsThatTheyAreNotWritten) {
     con::TempDir dir{con::TempDir::Cwd::kKeep};
     fs::copy_file(TK_RANGE_DAT, dir.file("RANGE.DAT"));
     const fs::file_type type = make_in(dir, "EVAL.DAT", kind);
-    KestroWindow k(dir);
-    if (!k.expect_row(24, "[ Press Letter of Your Choice ]")) continue;
-    k.session.send_keys({"f", "3"});
+    KestroWindow k(dir.path());
+    k.session().send_keys({"f", "3"});
     k.expect_row(20, "Data file EVAL.DAT does not exist or is empty.");
-    // Passing score 60, no homework, no quizzes, one test of 40 %: the final exam counts 60 %.
-    k.session.send_keys({"Space", "2", "Space"});
-    k.expect_row(1, "What is the PASSING SCORE for the course?");
-    k.session.send_text("60\rNNY1\r40\rY");
-    k.expect_row(15, "Verify the above information.");
-    k.session.send_keys({"Y"});
+    k.session().send_keys({"Space", "4"});
+    k.expect_main_menu();
+    declare_weightings(k);
     k.expect_row(3,
                  "Data file EVAL.DAT could not be written.  The weightings stay until you quit.");
-    k.session.send_keys({"Space", "1"});
+    // The final exam needs 53 to pass when the one test gave 70: the weightings typed count.
+    k.session().send_keys({"Space", "1"});
     k.expect_row(1, "Grade for TEST # 1 ?");
-    k.session.send_text("70\r");
+    k.session().send_text("70\r");
     k.expect_row(1, "Score Needed on Final Exam to Pass Course:  53");
-    k.session.send_keys({"2"});
-    k.quit_from_menu();
+    k.session().send_keys({"2"});
+    k.expect_main_menu();
+    k.quit();
     expect_kept(dir.file("EVAL.DAT"), type);
   }
 }
