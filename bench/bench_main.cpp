@@ -1,7 +1,7 @@
 // tk_bench: the speed figures of both programs, measured on the built binaries in a
 // pseudo-terminal over the largest class, printed as a table.
 //   tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH --scratch DIR [--runs N]
-//            [--only calculate|sort|print|start-up|bytes|idle|verbs]
+//            [--only calculate|sort|print|start-up|bytes|idle|csv|verbs]
 //   tk_bench --scan FILE   (the limit the verbs are measured against)
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     std::fprintf(
         stderr,
         "usage: tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH "
-        "--scratch DIR [--runs N] [--only calculate|sort|print|start-up|bytes|idle|verbs]\n");
+        "--scratch DIR [--runs N] [--only calculate|sort|print|start-up|bytes|idle|csv|verbs]\n");
     return 2;
   }
   std::vector<bench::Figure> figures;
@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     }
     if (wanted("idle")) {
       for (bench::Figure& f : bench::idle_cpu_figures(setup)) figures.push_back(f);
+    }
+    if (wanted("csv")) {
+      for (bench::Figure& f : bench::class_csv_figures(setup)) figures.push_back(f);
     }
     if (wanted("verbs")) {
       for (bench::Figure& f : bench::verb_figures(setup)) figures.push_back(f);

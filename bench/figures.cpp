@@ -6,10 +6,12 @@
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "bench/largest_class.h"
 #include "bench/limits.h"
 #include "bench/pty_program.h"
+#include "bench/verbs.h"
 #include "gradebook/classfiles/class_layout.h"
 
 namespace bench {
@@ -284,6 +286,47 @@ std::vector<Figure> idle_cpu_figures(const Setup& setup) {
     figures.push_back({std::string("CPU waiting 5 s for a key, ") +
                            (gradebook ? "tallowaybook (sheet)" : "kestro (main menu)"),
                        "0", text, ns == 0 && runs == 0});
+  }
+  return figures;
+}
+
+std::vector<Figure> class_csv_figures(const Setup& setup) {
+  const std::string name(kLargestClassName);
+  fresh_class(setup);
+  const std::string limit_folder = fresh_limit_class(setup);
+  // The CSV the import reads, and the check that it is the whole class.
+  run_ms({setup.tallowaybook, "export", name, "-o", "class.csv"}, setup.scratch);
+  const std::string csv = setup.scratch + "/class.csv";
+  if (count_lines(csv) != 4 + gb::kStudents) throw std::runtime_error("the export is not whole");
+  std::vector<double> exports, export_limits, imports, import_limits;
+  const std::string copy = setup.scratch + "/copy", limit_copy = limit_folder + "/copy";
+  for (int run = 0; run <= setup.runs; ++run) {  // run 0 reads the files into the page cache
+    const double limit = export_limit_ms(limit_folder);
+    const double export_ms = run_ms({setup.tallowaybook, "export", name}, setup.scratch);
+    for (const std::string& folder : {copy, limit_copy}) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+    }
+    const double import_limit = import_limit_ms(csv, limit_copy);
+    const double import_ms = run_ms({setup.tallowaybook, "import", name, "../class.csv"}, copy);
+    const std::string marks = name + std::string(gb::kMarksExtension);
+    if (fs::file_size(copy + "/" + marks) != fs::file_size(setup.scratch + "/" + marks) ||
+        fs::file_size(limit_copy + "/" + marks) != fs::file_size(copy + "/" + marks)) {
+      throw std::runtime_error("the import did not write the whole marks file");
+    }
+    if (run == 0) continue;
+    export_limits.push_back(limit);
+    exports.push_back(export_ms);
+    import_limits.push_back(import_limit);
+    imports.push_back(import_ms);
+  }
+  std::vector<Figure> figures;
+  for (const auto& [what, times, limits] :
+       {std::tuple{"tallowaybook export, largest class", exports, export_limits},
+        std::tuple{"tallowaybook import, largest class", imports, import_limits}}) {
+    const Beside b = beside_limit(times, limits);
+    figures.push_back(
+        {what, "< 100 ms, <= 5x limit", b.text, spread(times).median < 100 && b.ratio <= 5});
   }
   return figures;
 }

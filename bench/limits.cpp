@@ -54,8 +54,8 @@ void write_at(int fd, std::string_view bytes, off_t at = 0) {
         "write");
 }
 
-// The header written to a temporary file, flushed, and renamed over the old one.
-void replace_header(const std::string& path, std::string_view bytes) {
+// A whole file (the header) written to a temporary file, flushed, and renamed over the old one.
+void replace_file(const std::string& path, std::string_view bytes) {
   const std::string temp = path + ".tmp";
   {
     const Fd f(temp, O_WRONLY | O_CREAT | O_TRUNC);
@@ -126,6 +126,32 @@ void append_section(std::string& out, const std::string& names, const std::strin
   if (!top) empty_lines(out, 12);
 }
 
+// The bytes of a field without the blanks that pad it on the right.
+std::string_view unpadded(std::string_view field) {
+  size_t n = field.size();
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return field.substr(0, n);
+}
+
+// The next field of `csv` from `at` (a quoted one without its quotes; the export doubles no
+// quote in the largest class); `at` is left on the comma or line end after it.
+std::string_view next_field(std::string_view csv, size_t& at) {
+  if (csv[at] == '"') {
+    const size_t close = csv.find('"', at + 1);
+    const std::string_view field = csv.substr(at + 1, close - at - 1);
+    at = close + 1;
+    return field;
+  }
+  const size_t end = csv.find_first_of(",\r", at);
+  const std::string_view field = csv.substr(at, end - at);
+  at = end;
+  return field;
+}
+
+void put(std::string& bytes, size_t offset, std::string_view text) {
+  std::copy_n(text.data(), text.size(), bytes.data() + offset);
+}
+
 }  // namespace
 
 double calculate_limit_ms(const std::string& folder) {
@@ -139,7 +165,7 @@ double calculate_limit_ms(const std::string& folder) {
     bytes.assign(gb::kColumnsPerPage * kMarksRecordLength, '\0');
     check(::pread(marks.fd, bytes.data(), bytes.size(), 0) > 0, "read");
     write_at(marks.fd, bytes);
-    replace_header(base + ".grd", "500,1\r\n");
+    replace_file(base + ".grd", "500,1\r\n");
     check(::fsync(names.fd) == 0 && ::fsync(marks.fd) == 0, "flush");
     flush(folder);
   }
@@ -193,7 +219,7 @@ double sort_limit_ms(const std::string& folder) {
   write_at(names_file.fd, sorted_names);
   check(::fsync(work_file.fd) == 0 && ::fsync(marks_file.fd) == 0 && ::fsync(names_file.fd) == 0,
         "flush");
-  replace_header(base + ".grd", "500,500\r\n");
+  replace_file(base + ".grd", "500,500\r\n");
   flush(folder);
   return ms_since(start);
 }
@@ -218,6 +244,107 @@ double print_limit_ms(const std::string& folder, const std::string& printer) {
   }
   const Fd f(printer, O_WRONLY | O_CREAT | O_TRUNC);
   write_at(f.fd, out);
+  return ms_since(start);
+}
+
+double export_limit_ms(const std::string& folder) {
+  const Clock::time_point start = Clock::now();
+  const std::string base = base_of(folder);
+  const std::string header = read_all(base + ".grd");
+  const std::string names = read_all(base + ".nam");
+  const std::string marks = read_all(base + ".mrk");
+  const size_t records = marks.size() / kMarksRecordLength;
+  const auto record = [&](size_t r) {
+    return std::string_view(marks).substr(r * kMarksRecordLength, kMarksRecordLength);
+  };
+  constexpr size_t kSubsets = kSubsetNames.size();
+  std::array<std::array<double, kStudents + 1>, kSubsets + 1> weighted{}, weights{};  // 0: total
+  for (size_t r = 0; r < records; ++r) {
+    const double weight = con::text_to_number(field_in(record(r), gb::kWeightField));
+    const std::string_view based_on = unpadded(field_in(record(r), gb::kBasedOnField));
+    const size_t subset =
+        std::find(kSubsetNames.begin(), kSubsetNames.end(), based_on) - kSubsetNames.begin() + 1;
+    for (int k = 1; k <= kStudents; ++k) {
+      const std::string_view grade = field_in(record(r), gb::grade_field(k));
+      if (grade == "     ") continue;
+      const double points = con::text_to_number(grade) * weight;
+      weights[0][k] += weight;
+      weighted[0][k] += points;
+      if (subset <= kSubsets) {
+        weights[subset][k] += weight;
+        weighted[subset][k] += points;
+      }
+    }
+  }
+  std::string out = "Slot,Name";
+  out.reserve(4 * 1024 * 1024);
+  for (size_t r = 0; r < records; ++r) {
+    out += ",Page " + std::to_string(r / gb::kColumnsPerPage + 1) + " Column " +
+           std::to_string(r % gb::kColumnsPerPage + 1);
+  }
+  out += ",Total cumulative average";
+  for (std::string_view name : kSubsetNames) out.append(",").append(name).append(" average");
+  out += "\r\n";
+  for (const int field : {gb::kDateField, gb::kWeightField, gb::kBasedOnField}) {
+    out += field == gb::kDateField     ? "Date,"
+           : field == gb::kWeightField ? "Weight of grade,"
+                                       : "Mark Based on,";
+    for (size_t r = 0; r < records; ++r) {
+      out.append(",").append(unpadded(field_in(record(r), field)));
+    }
+    out += std::string(kSubsets + 1, ',') + "\r\n";
+  }
+  char number[32];
+  for (int k = 1; k <= kStudents; ++k) {
+    out.append(std::to_string(k)).append(",\"");
+    out.append(unpadded(std::string_view(names).substr((k - 1) * kNameWidth, kNameWidth)));
+    out += '"';
+    for (size_t r = 0; r < records; ++r) {
+      out.append(",").append(unpadded(field_in(record(r), gb::grade_field(k))));
+    }
+    for (size_t j = 0; j <= kSubsets; ++j) {
+      out += ',';
+      if (weights[j][k] == 0) continue;
+      out.append(number, std::snprintf(number, sizeof number, j == 0 ? "%.2f" : "%.1f",
+                                       weighted[j][k] / weights[j][k]));
+    }
+    out += "\r\n";
+  }
+  const Fd null("/dev/null", O_WRONLY);
+  check(::write(null.fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()), "write");
+  sink += static_cast<double>(header.size());
+  return ms_since(start);
+}
+
+double import_limit_ms(const std::string& csv_path, const std::string& folder) {
+  const Clock::time_point start = Clock::now();
+  const std::string csv = read_all(csv_path);
+  const size_t records = static_cast<size_t>(kLargestPages) * gb::kColumnsPerPage;
+  std::string names(kStudents * kNameWidth, ' ');
+  std::string marks(records * kMarksRecordLength, ' ');
+  size_t at = 0;
+  for (int line = 0; at < csv.size(); ++line) {
+    for (size_t column = 0;; ++column) {
+      const std::string_view field = next_field(csv, at);
+      if (line > 0 && column > 0 && column <= records + 1) {
+        const int k = line - 3;  // the slots in order after the heading and the three headers
+        if (column == 1) {
+          if (k >= 1) put(names, (k - 1) * kNameWidth, field);
+        } else {
+          const int mark_field = k >= 1 ? gb::grade_field(k) : line;  // Date, Weight, Based on
+          put(marks, (column - 2) * kMarksRecordLength + gb::field_offset(mark_field), field);
+        }
+      }
+      if (csv[at] != ',') break;
+      ++at;
+    }
+    at += 2;  // CR LF
+  }
+  const std::string base = base_of(folder);
+  replace_file(base + ".grd", std::to_string(kLargestPages) + ",1\r\n");
+  replace_file(base + ".mrk", marks);
+  replace_file(base + ".nam", names);
+  flush(folder);
   return ms_since(start);
 }
 

@@ -1,4 +1,4 @@
-// The machine's limit for the work of three gradebook commands on the largest class: the
+// The machine's limit for the work of five gradebook commands on the largest class: the
 // least each command has to do, done by plain fast code in the benchmark's own process on a
 // copy of the same class, with no screen, so that a command's time can be set beside it.
 #pragma once
@@ -23,5 +23,17 @@ double sort_limit_ms(const std::string& folder);
 // once (sheet tops, 80-character rows and empty lines, each ended by CR LF: 99,000 lines)
 // and written to `printer` with one write. Milliseconds.
 double print_limit_ms(const std::string& folder, const std::string& printer);
+
+// `tallowaybook export`'s work: the class read once; in one pass over the marks file the sums
+// of the total and of the nine subset names at once; the CSV of every grade column and every
+// slot made (each field without its padding, the names quoted, the averages formatted) and
+// written to /dev/null with one write. Milliseconds.
+double export_limit_ms(const std::string& folder);
+
+// `tallowaybook import`'s work on the export of the largest class at `csv`: the file read
+// once and cut into fields, each name and grade put in its place (the columns taken in
+// order), and the class's three files written into `folder`, each through a temporary file
+// flushed and renamed, with one flush of the folder. Milliseconds.
+double import_limit_ms(const std::string& csv, const std::string& folder);
 
 }  // namespace bench

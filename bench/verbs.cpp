@@ -67,27 +67,6 @@ void write_scores(const std::string& path) {
   std::ofstream(path, std::ios::binary) << out;
 }
 
-// Runs argv in `dir` with standard output to /dev/null; the time from fork to its end.
-double run_ms(const std::vector<std::string>& argv, const std::string& dir) {
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (null < 0 || ::dup2(null, 1) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error(argv[0] + " " + argv[1] + " failed");
-  }
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 struct Timing {
   double median, low, high;
 };
@@ -117,6 +96,26 @@ Figure verb_figure(const Setup& setup, const std::string& name, const std::strin
 }
 
 }  // namespace
+
+double run_ms(const std::vector<std::string>& argv, const std::string& dir) {
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0 || ::dup2(null, 1) < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw std::runtime_error(argv[0] + " " + argv[1] + " failed");
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 std::vector<Figure> verb_figures(const Setup& setup) {
   fs::remove_all(setup.scratch);

@@ -4,11 +4,16 @@
 // once and cuts it into fields (tk_bench --scan FILE).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "bench/figures.h"
 
 namespace bench {
+
+// Runs argv in `dir`, its standard output sent to /dev/null: the time from the fork to its
+// end. Throws std::runtime_error unless it ends with status 0.
+double run_ms(const std::vector<std::string>& argv, const std::string& dir);
 
 // Writes the two files into the scratch folder and times both verbs and the scans.
 std::vector<Figure> verb_figures(const Setup& setup);
