@@ -31,9 +31,25 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A field that begins with the byte order mark is quoted too: at the start of a file the mark
 // would be taken for the file's own and dropped.
+// One look at each byte: most fields are a few bytes, too short for a search per character.
 bool needs_quotes(std::string_view text) {
-  return text.find_first_of(",\"\r\n") != std::string_view::npos ||
-         text.substr(0, 3) == kByteOrderMark;
+  for (const char c : text) {
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  }
+  return text.substr(0, 3) == kByteOrderMark;
+}
+
+void append_field(std::string& out, std::string_view text) {
+  if (!needs_quotes(text)) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
 }
 
 }  // namespace
@@ -229,22 +245,23 @@ CsvPosition CsvReader::position_in(size_t field, std::string_view text, size_t o
 }
 
 std::string csv_field(std::string_view text) {
-  if (!needs_quotes(text)) return std::string(text);
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + '"';
+  std::string out;
+  append_field(out, text);
+  return out;
 }
 
 std::string csv_record(const std::vector<std::string>& fields) {
   std::string out;
+  append_csv_record(out, fields);
+  return out;
+}
+
+void append_csv_record(std::string& out, const std::vector<std::string>& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
-    out += csv_field(fields[i]);
+    append_field(out, fields[i]);
   }
-  return out + "\r\n";
+  out += "\r\n";
 }
 
 }  // namespace con

@@ -95,7 +95,8 @@ class CsvReader {
 // comma, a quote, a CR or an LF, or begins with a byte order mark.
 std::string csv_field(std::string_view text);
 
-// A record as CSV: the fields joined by commas, ended by CR LF.
+// A record as CSV: the fields joined by commas, ended by CR LF; or appended to `out`.
 std::string csv_record(const std::vector<std::string>& fields);
+void append_csv_record(std::string& out, const std::vector<std::string>& fields);
 
 }  // namespace con

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -19,10 +20,12 @@ namespace {
 constexpr std::array<std::string_view, 3> kExtensions = {kHeaderExtension, kNamesExtension,
                                                          kMarksExtension};
 
-std::string padded(std::string_view text, size_t width) {
-  std::string out(text.substr(0, width));
-  out.resize(width, ' ');
-  return out;
+// Sets the `width` bytes of `bytes` at `at` to `text`, cut or padded with blanks.
+void set_padded(std::string& bytes, size_t at, size_t width, std::string_view text) {
+  const size_t n = std::min(width, text.size());
+  char* const to = bytes.data() + at;
+  std::copy_n(text.data(), n, to);
+  std::fill_n(to + n, width - n, ' ');
 }
 
 // The whole file, or nothing when it is missing.
@@ -58,14 +61,13 @@ std::string_view ClassImage::field(long record, int field) const {
 }
 
 void ClassImage::set_name(int k, std::string_view text) {
-  names.replace(static_cast<size_t>(k - 1) * kNamesRecordLength, kNamesRecordLength,
-                padded(text, kNamesRecordLength));
+  set_padded(names, static_cast<size_t>(k - 1) * kNamesRecordLength, kNamesRecordLength, text);
 }
 
 void ClassImage::set_field(long record, int field, std::string_view text) {
   if (record > records()) marks.resize(static_cast<size_t>(record) * kMarksRecordLength, ' ');
-  marks.replace(static_cast<size_t>(record - 1) * kMarksRecordLength + field_offset(field),
-                kCellWidth, padded(text, kCellWidth));
+  set_padded(marks, static_cast<size_t>(record - 1) * kMarksRecordLength + field_offset(field),
+             kCellWidth, text);
 }
 
 std::string class_path(con::FileSystem& fs, const std::string& folder, std::string_view name,

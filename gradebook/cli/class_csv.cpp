@@ -95,9 +95,14 @@ bool parse_column_heading(std::string_view heading, int& page, int& column) {
 }
 
 std::string cell_text(std::string_view bytes) {
-  const size_t end = bytes.find_last_not_of(std::string_view(" \0", 2));
-  bytes = bytes.substr(0, end == std::string_view::npos ? 0 : end + 1);
-  return con::cp437_to_utf8(bytes);
+  size_t end = bytes.size();
+  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
+  bytes = bytes.substr(0, end);
+  // Printable ASCII is its own UTF-8; the rest goes through the code page's glyphs.
+  for (char c : bytes) {
+    if (c < 0x20 || c > 0x7E) return con::cp437_to_utf8(bytes);
+  }
+  return std::string(bytes);
 }
 
 bool slot_in_use(const ClassImage& image, int k) {
@@ -120,15 +125,18 @@ bool column_in_use(const ClassImage& image, long record) {
 
 std::string class_csv(const ClassImage& image, const ClassAverages& averages) {
   const std::vector<long> records = columns_in_use(image);
-  std::string csv = con::csv_record(heading_record(records, averages));
+  std::string csv;
+  // Mostly a grade of two or three characters and its comma a field.
+  csv.reserve((kStudents + 4) * (records.size() + averages.subset_names.size() + 3) * 4);
+  con::append_csv_record(csv, heading_record(records, averages));
   for (const auto& [label, field] :
        {std::pair{kDateLabel, kDateField}, std::pair{kWeightLabel, kWeightField},
         std::pair{kBasedOnLabel, kBasedOnField}}) {
-    csv += con::csv_record(column_header_record(image, records, averages, label, field));
+    con::append_csv_record(csv, column_header_record(image, records, averages, label, field));
   }
   for (int k = 1; k <= kStudents; ++k) {
     if (slot_in_use(image, k)) {
-      csv += con::csv_record(slot_record(image, records, averages.students[k], k));
+      con::append_csv_record(csv, slot_record(image, records, averages.students[k], k));
     }
   }
   return csv;
