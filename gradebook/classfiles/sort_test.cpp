@@ -8,6 +8,7 @@
 #include "console/must_run_testing.h"
 #include "console/test_disk_testing.h"
 #include "gradebook/class_fixture_testing.h"
+#include "gradebook/classfiles/backups.h"
 #include "gradebook/gradebook_testing.h"
 #include "gradebook/program_testing.h"
 
@@ -159,9 +160,10 @@ TEST_F(SortCommandTest, HeaderWrittenOnceWithTheLastPage) {
   EXPECT_EQ(file_bytes("ABC.nam").substr(0, 36), padded("ADAMS") + padded("SMITH"));
 }
 
-// A disk that is full when the sort starts: writing temp.wrk fails before anything is moved.
-// The disk-full box, no temp.wrk left behind, and the class is as it was: no page dropped
-// from the header, every page's grades beside the right names.
+// A disk that fills up as the sort starts: with no room at all the backup of the class is
+// refused, and with room for the backup alone writing temp.wrk fails, both before anything is
+// moved. The disk-full box, no temp.wrk left behind, and the class is as it was: no page
+// dropped from the header, every page's grades beside the right names.
 class SortOnAFullDisk : public ::testing::TestWithParam<con::TestDisk::Kind> {};
 
 INSTANTIATE_TEST_SUITE_P(, SortOnAFullDisk,
@@ -170,28 +172,37 @@ INSTANTIATE_TEST_SUITE_P(, SortOnAFullDisk,
                          [](const auto& info) { return con::TestDisk::name(info.param); });
 
 TEST_P(SortOnAFullDisk, LeavesEveryPageAsItWas) {
-  con::TestDisk disk(GetParam(), 256 * 1024);
-  TK_SKIP_UNLESS(disk.ready(), disk.why());
-  con::HeadlessConsole h(true, disk.file_system());
-  ClassFixture cls("ABC", 3, 1);
-  cls.name(1, "SMITH").name(2, "JONES");
-  for (int p = 1; p <= 3; ++p) cls.grade(p, 1, 1, "1" + std::to_string(p)).grade(p, 1, 2, "2");
-  cls.write();
-  const std::string names = file_bytes("ABC.nam"), marks = file_bytes("ABC.mrk");
-  testing::open_class_keys(h.keys, "abc");
-  h.keys.press(kKeyF4).then([&] { disk.fill(0); });
-  h.keys.press(kKeyEnter).then([&] {
-    EXPECT_EQ(row_span(h, 6, 20, 61), "╔═════════════ Disk is Full! ════════════╗");
-    EXPECT_FALSE(std::filesystem::exists("temp.wrk"));
-    disk.remove_filler();
-  });
-  h.keys.press(con::kKeyDown).press(kKeyEnter).then([&] {
-    EXPECT_NE(testing::row_text(h, 1).find("SCREEN #2"), std::string::npos);
-  });
-  EXPECT_EQ(testing::run(h), testing::kScriptEnded);
-  EXPECT_EQ(file_bytes("ABC.grd"), "3,1\r\n");
-  EXPECT_EQ(file_bytes("ABC.nam"), names);
-  EXPECT_EQ(file_bytes("ABC.mrk"), marks);
+  for (const bool room_for_the_backup : {false, true}) {
+    SCOPED_TRACE(room_for_the_backup ? "room for the backup" : "no room");
+    con::TestDisk disk(GetParam(), 256 * 1024);
+    TK_SKIP_UNLESS(disk.ready(), disk.why());
+    con::HeadlessConsole h(true, disk.file_system());
+    ClassFixture cls("ABC", 3, 1);
+    cls.name(1, "SMITH").name(2, "JONES");
+    for (int p = 1; p <= 3; ++p) cls.grade(p, 1, 1, "1" + std::to_string(p)).grade(p, 1, 2, "2");
+    cls.write();
+    const std::string names = file_bytes("ABC.nam"), marks = file_bytes("ABC.mrk");
+    // The room a backup of this class takes, measured by making one.
+    const long before = disk.free_bytes();
+    back_up_class(disk.file_system(), ".", "ABC", BackupCause::kSortAndCompress, 0);
+    const long backup_room = before - disk.free_bytes();
+    ASSERT_GT(backup_room, 0);
+    testing::open_class_keys(h.keys, "abc");
+    h.keys.press(kKeyF4).then([&] { disk.fill(room_for_the_backup ? backup_room : 0); });
+    h.keys.press(kKeyEnter).then([&] {
+      EXPECT_EQ(row_span(h, 6, 20, 61), "╔═════════════ Disk is Full! ════════════╗");
+      EXPECT_EQ(list_backups(disk.file_system(), ".", "ABC").size(), room_for_the_backup ? 2u : 1u);
+      EXPECT_FALSE(std::filesystem::exists("temp.wrk"));
+      disk.remove_filler();
+    });
+    h.keys.press(con::kKeyDown).press(kKeyEnter).then([&] {
+      EXPECT_NE(testing::row_text(h, 1).find("SCREEN #2"), std::string::npos);
+    });
+    EXPECT_EQ(testing::run(h), testing::kScriptEnded);
+    EXPECT_EQ(file_bytes("ABC.grd"), "3,1\r\n");
+    EXPECT_EQ(file_bytes("ABC.nam"), names);
+    EXPECT_EQ(file_bytes("ABC.mrk"), marks);
+  }
 }
 
 }  // namespace
