@@ -29,6 +29,33 @@ std::istream& InputFile::stream() {
   return file_;
 }
 
+std::string quoted_input(std::string_view text) {
+  constexpr size_t kShown = 40;
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "'";
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0) != 0x80 && ++characters > kShown) return out + "...'";
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080-U+009F, C1 controls
+      out += {'\\', 'u', '0', '0', kHex[next >> 4], kHex[next & 15]};
+      ++i;
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out + "'";
+}
+
 std::string located(std::string_view name, long line, long column, std::string_view what) {
   return std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
          std::string(what);

@@ -30,6 +30,11 @@ class InputFile {
   std::ifstream file_;
 };
 
+// A text of the input as a message quotes it: in single quotes, a control character as an
+// escape (\n, \r, \t, \x08), so that a message stays one line and sends nothing to the
+// terminal, and cut after 40 characters ("...").
+std::string quoted_input(std::string_view text);
+
 // The text of a message about line and column of input `name`: "name:3:7: what".
 std::string located(std::string_view name, long line, long column, std::string_view what);
 

@@ -56,5 +56,21 @@ TEST(Refusals, ReportsTheFirstTenAndCountsTheRest) {
   EXPECT_EQ(report.substr(report.rfind('\n') + 1), "... and 3 more lines refused");
 }
 
+TEST(QuotedInput, AMessageQuotesATextOnOneLineWithNothingForTheTerminal) {
+  const struct {
+    std::string text, quoted;
+  } cases[] = {
+      {"SEPT 1", "'SEPT 1'"},
+      {"", "''"},
+      {"Smi\nth\r\t\x08\x1B[2J\x7F", "'Smi\\nth\\r\\t\\x08\\x1B[2J\\x7F'"},
+      {"\xC2\x9B"
+       "1m \xC3\x89MILE",
+       "'\\u009B1m \xC3\x89MILE'"},  // a C1 control, and É
+      {std::string(40, 'a'), "'" + std::string(40, 'a') + "'"},
+      {std::string(39, 'a') + "\xC3\x89\xC3\x89", "'" + std::string(39, 'a') + "\xC3\x89...'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoted_input(c.text), c.quoted) << c.text;
+}
+
 }  // namespace
 }  // namespace con

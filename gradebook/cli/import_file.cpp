@@ -155,14 +155,14 @@ std::vector<HeadingColumn> Reader::read_heading() {
     int page = 0, column = 0;
     if (parse_column_heading(text, page, column)) {
       const long record = record_of(page, column);
-      if (!records.insert(record).second) refuse_field(i, "'" + std::string(text) + "' again");
+      if (!records.insert(record).second) refuse_field(i, con::quoted_input(text) + " again");
       heading.push_back({HeadingColumn::kGrades, record});
       pages = std::max(pages, page);
     } else if (is_average_heading(text)) {
       heading.push_back({HeadingColumn::kComputed});  // computed by the program, not read
     } else {
-      refuse_field(i, "'" + std::string(text) +
-                          "' is not a column of an export: Page 1 Column 1 to Page 500 Column "
+      refuse_field(i, con::quoted_input(text) +
+                          " is not a column of an export: Page 1 Column 1 to Page 500 Column "
                           "10, or an average");
       heading.push_back({HeadingColumn::kComputed});
     }
@@ -212,8 +212,8 @@ bool Reader::read_slot_number(int& slot) {
   if (error == std::errc() && end == text.data() + text.size() && slot >= 1 && slot <= kStudents) {
     return true;
   }
-  refuse_field(0, "'" + std::string(text) +
-                      "' is not a slot (1 to 100), Date, Weight of grade or Mark Based on");
+  refuse_field(0, con::quoted_input(text) +
+                      " is not a slot (1 to 100), Date, Weight of grade or Mark Based on");
   return false;
 }
 

@@ -77,6 +77,9 @@ TEST_F(ImportTest, ARefusedFileWritesNothing) {
        "tallowaybook: f.csv:3:8: 'a' cannot be typed in a grade\n"
        "tallowaybook: f.csv:4:1: '101' is not a slot (1 to 100), Date, Weight of grade or Mark "
        "Based on\n"},
+      {"Slot,Name,\"Page\n1\x08\"\n",  // a message stays one line, with nothing for a terminal
+       "tallowaybook: f.csv:1:11: 'Page\\n1\\x08' is not a column of an export: Page 1 Column 1 "
+       "to Page 500 Column 10, or an average\n"},
       {"", "tallowaybook: f.csv: there are no names in it\n"},
       {"\n\n  \n", "tallowaybook: f.csv: there are no names in it\n"},
       {"Id,Name\n", "tallowaybook: f.csv: there are no names in it\n"},

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "console/cli_input.h"
 #include "console/cp437.h"
 
 namespace gb {
@@ -25,7 +26,7 @@ std::string character_at(std::string_view utf8, size_t at) {
 std::string shown(std::string_view utf8, size_t at) {
   const auto byte = static_cast<unsigned char>(utf8[at]);
   if (byte < 0x20 || byte == 0x7F) return "the control character " + std::to_string(byte);
-  return "'" + character_at(utf8, at) + "'";
+  return con::quoted_input(character_at(utf8, at));
 }
 
 // What the sheet keeps of each code in a field of `kind`, 0 for what it refuses: the field
@@ -78,7 +79,7 @@ SheetValue sheet_value(std::string_view utf8, const SheetField& field) {
     at += ascii ? 1 : character_at(text, at).size();
   }
   if (value.codes.size() > static_cast<size_t>(field.width)) {
-    return refused("'" + std::string(text) + "' is " + std::to_string(value.codes.size()) +
+    return refused(con::quoted_input(text) + " is " + std::to_string(value.codes.size()) +
                        " characters long; " + std::string(field.what) + " holds " +
                        std::to_string(field.width),
                    first);
