@@ -201,7 +201,9 @@ void Reader::read_export() {
     read_values(heading, grade_field(slot));
   }
   for (const HeadingColumn& column : heading) file_.columns += column.has_value;
-  if (file_.students.empty() && file_.columns == 0 && refusals_.empty()) {
+  const bool named = std::any_of(file_.students.begin(), file_.students.end(),
+                                 [](const ImportedStudent& s) { return !s.name.empty(); });
+  if (!named && file_.columns == 0 && refusals_.empty()) {
     throw con::UserError(std::string(name_) + ": there are no names and no grade columns in it");
   }
 }

@@ -83,6 +83,8 @@ TEST_F(ImportTest, ARefusedFileWritesNothing) {
       {"", "tallowaybook: f.csv: there are no names in it\n"},
       {"\n\n  \n", "tallowaybook: f.csv: there are no names in it\n"},
       {"Id,Name\n", "tallowaybook: f.csv: there are no names in it\n"},
+      {"Slot,Name,Total cumulative average\n7,,80.00\n",
+       "tallowaybook: f.csv: there are no names and no grade columns in it\n"},
       {"\xFF\xFE\x41\x00",
        "tallowaybook: f.csv:1:1: the text is not UTF-8 (byte 0xFF): save "
        "the file as UTF-8\n"},
