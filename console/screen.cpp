@@ -1,5 +1,7 @@
 #include "console/screen.h"
 
+#include <algorithm>
+
 #include "console/errors.h"
 
 namespace con {
@@ -11,6 +13,24 @@ constexpr int kScrollBottom = 24;  // rows 1-24 scroll; row 25 never does
 uint8_t make_attr(int fore, int back) {
   const int blink = fore >= 16 ? 0x80 : 0;
   return static_cast<uint8_t>(blink | ((back & 7) << 4) | (fore & 0x0F));
+}
+
+// The codes write() acts on instead of showing.
+bool is_control(char c) {
+  switch (c) {
+    case kCarriageReturn:
+    case kLineFeed:
+    case kCursorLeft:
+    case kCursorRight:
+    case kCursorUp:
+    case kCursorDown:
+    case kBell:
+    case kCursorHome:
+    case kClearScreen:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void check(bool ok) {
@@ -79,27 +99,40 @@ void Screen::line_end() {
   }
 }
 
-void Screen::put_char(uint8_t ch) {
-  if (wrap_pending_) line_end();
-  Cell& cell = target()[cursor_.row - 1][cursor_.col - 1];
-  cell.ch = ch;
-  cell.attr = make_attr(fore_, back_);
-  touched()[cursor_.row - 1] = true;
-  if (cursor_.col == kCols) {
-    wrap_pending_ = true;  // late wrap: the cursor stays on column 80
-  } else {
-    ++cursor_.col;
-  }
-}
-
 void Screen::put_cell(int row, int col, uint8_t ch) {
   check(row >= 1 && row <= kRows && col >= 1 && col <= kCols);
   target()[row - 1][col - 1] = Cell{ch, make_attr(fore_, back_)};
   touched()[row - 1] = true;
 }
 
+void Screen::put_glyphs(std::string_view text) {
+  while (!text.empty()) {
+    if (wrap_pending_) line_end();
+    // What fits on the cursor's row goes in at once. Late wrap: after column 80 is written
+    // the cursor stays there, and the next character first moves to the next row.
+    const size_t n = std::min(text.size(), static_cast<size_t>(kCols - cursor_.col + 1));
+    const uint8_t attr = make_attr(fore_, back_);
+    Cell* cells = &target()[cursor_.row - 1][cursor_.col - 1];
+    for (size_t i = 0; i < n; ++i) cells[i] = Cell{static_cast<uint8_t>(text[i]), attr};
+    touched()[cursor_.row - 1] = true;
+    cursor_.col += static_cast<int>(n);
+    if (cursor_.col > kCols) {
+      cursor_.col = kCols;
+      wrap_pending_ = true;
+    }
+    text.remove_prefix(n);
+  }
+}
+
 void Screen::write(std::string_view text) {
-  for (char c : text) {
+  while (!text.empty()) {
+    size_t glyphs = 0;  // the characters up to the first control code, shown as they are
+    while (glyphs < text.size() && !is_control(text[glyphs])) ++glyphs;
+    put_glyphs(text.substr(0, glyphs));
+    text.remove_prefix(glyphs);
+    if (text.empty()) break;
+    const char c = text[0];
+    text.remove_prefix(1);
     switch (c) {
       case kCarriageReturn:
       case kLineFeed:
@@ -135,14 +168,12 @@ void Screen::write(std::string_view text) {
       case kClearScreen:
         clear();
         break;
-      default:
-        put_char(static_cast<uint8_t>(c));
     }
   }
 }
 
 void Screen::write_glyphs(std::string_view text) {
-  for (char c : text) put_char(static_cast<uint8_t>(c));
+  put_glyphs(text);
 }
 
 void Screen::write_line(std::string_view text) {

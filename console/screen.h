@@ -138,7 +138,9 @@ class Screen {
   std::string text_since_clear() const;
 
  private:
-  void put_char(uint8_t ch);
+  // Shows each character of `text` at the cursor in the current colours, whatever its code,
+  // moving the cursor on with late wrap at column 80.
+  void put_glyphs(std::string_view text);
   void scroll_up();
   Page& target() { return pages_[written_]; }
   std::array<bool, kRows>& touched() { return touched_[written_]; }
