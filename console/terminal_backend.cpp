@@ -28,9 +28,8 @@ void TerminalBackend::take(const TermEvents& events) {
   if (events.interrupt != 0 && interrupt_ == 0) interrupt_ = events.interrupt;
 }
 
-std::string TerminalBackend::decoded_key(bool waiting) {
+std::string TerminalBackend::decoded_key(bool waiting, int64_t now) {
   for (;;) {
-    const int64_t now = clock_.monotonic_ms();
     std::string key = waiting ? decoder_.next(now) : decoder_.next_without_waiting(now);
     if (key.size() != 1 || key[0] != kCtrlC) return key;
     if (interrupt_ == 0) interrupt_ = SIGINT;
@@ -90,11 +89,11 @@ std::string TerminalBackend::read_key(bool wait) {
       last_poll_ms_ = now;
       take(device_.wait(0));
     }
-    return decoded_key(false);
+    return decoded_key(false, now);
   }
   for (;;) {
     if (interrupt_ != 0) throw Interrupted();
-    std::string key = decoded_key(true);
+    std::string key = decoded_key(true, clock_.monotonic_ms());
     if (!key.empty()) return key;
     if (interrupt_ != 0) throw Interrupted();
     if (resized_ && have_frame_) draw();

@@ -42,8 +42,8 @@ class TerminalBackend : public Backend {
 
  private:
   void take(const TermEvents& events);
-  // The next decoded key; a read that is not `waiting` takes a lone Esc at once.
-  std::string decoded_key(bool waiting);
+  // The next decoded key at time `now`; a read that is not `waiting` takes a lone Esc at once.
+  std::string decoded_key(bool waiting, int64_t now);
   bool large_enough();
   void draw();
 
