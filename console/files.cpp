@@ -25,6 +25,7 @@ struct Files::OpenFile {
   explicit OpenFile(FileSystem& file_system) : fs(file_system) {}
   FileSystem& fs;
   enum Mode { kInput, kOutput, kFixed } mode = kInput;
+  std::string name;  // as given to the open
   std::string path;
   FileDescriptor fd;
   // Text input.
@@ -194,6 +195,7 @@ std::unique_ptr<Files::OpenFile> Files::prepare(int file_number, std::string_vie
   if (open_.count(file_number) != 0) throw RuntimeError(kBadFileNumber);
   check_name(name);
   auto file = std::make_unique<OpenFile>(fs_);
+  file->name = std::string(name);
   file->path = resolve_file_name(fs_, name);
   return file;
 }
@@ -208,6 +210,7 @@ void Files::open_input(std::string_view name, int file_number) {
 void Files::open_output(std::string_view name, int file_number) {
   std::unique_ptr<OpenFile> file = prepare(file_number, name);
   file->mode = OpenFile::kOutput;
+  drop_kept(file->path);  // replaced at close
   // Opened (and created when missing) now, so that a directory, a read-only file or a
   // write-protected disk is refused here; the contents are replaced at close.
   file->fd = open_file(fs_, file->path, O_WRONLY | O_CREAT, FileOp::kWrite, &file->created);
@@ -216,6 +219,17 @@ void Files::open_output(std::string_view name, int file_number) {
 
 void Files::open_fixed(std::string_view name, int file_number, int record_length) {
   if (record_length < 1 || record_length > 32767) throw RuntimeError(kIllegalCall);
+  const auto kept = kept_.find(std::string(name));
+  if (kept != kept_.end() && kept->second->record_length == record_length) {
+    check_file_number(file_number);
+    if (open_.count(file_number) != 0) throw RuntimeError(kBadFileNumber);
+    std::unique_ptr<OpenFile> file = std::move(kept->second);
+    kept_.erase(kept);
+    file->buffer.assign(record_length, '\0');
+    file->fields.clear();
+    open_[file_number] = std::move(file);
+    return;
+  }
   std::unique_ptr<OpenFile> file = prepare(file_number, name);
   file->mode = OpenFile::kFixed;
   file->record_length = record_length;
@@ -390,6 +404,12 @@ void Files::close(int file_number) {
   open_.erase(it);
   if (file->mode == OpenFile::kOutput) file->written = true;
   note_written(*file);
+  if (file->mode == OpenFile::kFixed && keep_depth_ > 0) {
+    file->written = false;  // noted for the next sync_all
+    drop_kept(file->path);  // the same file under another name
+    kept_[file->name] = std::move(file);
+    return;
+  }
   if (file->mode == OpenFile::kOutput) {
     try {
       replace_contents(fs_, file->path, std::move(file->fd), file->pending);
@@ -416,9 +436,27 @@ void Files::close_all() {
   if (first_error != 0) throw RuntimeError(first_error);
 }
 
+Files::KeepFixedOpen::~KeepFixedOpen() {
+  if (--files_.keep_depth_ > 0) return;
+  // Closing a file that was only read or written in place loses nothing; what was written is
+  // flushed, and a failure told, by the command's sync_all.
+  for (auto& [name, file] : files_.kept_) {
+    try {
+      file->fd.close_checked();
+    } catch (const RuntimeError&) {
+    }
+  }
+  files_.kept_.clear();
+}
+
+void Files::drop_kept(const std::string& path) {
+  std::erase_if(kept_, [&](const auto& entry) { return entry.second->path == path; });
+}
+
 void Files::delete_file(std::string_view name) {
   check_name(name);
   const std::string path = resolve_file_name(fs_, name);
+  drop_kept(path);
   struct stat st;
   if (fs_.lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
   if (fs_.unlink(path) != 0) raise_errno(fs_, errno, FileOp::kCreate, path);

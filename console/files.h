@@ -118,6 +118,22 @@ class Files {
   // 61 when the disk turns out to be full, 57 for any other failed flush (after trying all).
   void sync_all();
 
+  // While a command works through a class page after page (the sort, the printing), the
+  // fixed-record files it closes are kept open, and the next open_fixed of the same name and
+  // record length takes its file back without looking up, checking and opening the name again:
+  // two system calls a page instead of a dozen. From the construction of a KeepFixedOpen to
+  // its end; then the files kept are closed. Deleting or replacing the file drops it.
+  class KeepFixedOpen {
+   public:
+    explicit KeepFixedOpen(Files& files) : files_(files) { ++files_.keep_depth_; }
+    ~KeepFixedOpen();
+    KeepFixedOpen(const KeepFixedOpen&) = delete;
+    KeepFixedOpen& operator=(const KeepFixedOpen&) = delete;
+
+   private:
+    Files& files_;
+  };
+
   // Deletes the file (53 when missing, 75 for a directory, 70 on a write-protected disk).
   void delete_file(std::string_view name);
 
@@ -136,8 +152,11 @@ class Files {
   OpenFile& get_fixed(int file_number);
   std::string read_item(int file_number);
   void note_written(const OpenFile& file);
+  void drop_kept(const std::string& path);
   FileSystem& fs_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
+  int keep_depth_ = 0;                                     // KeepFixedOpen scopes
+  std::map<std::string, std::unique_ptr<OpenFile>> kept_;  // by the name given to open_fixed
   // Written, created or deleted since the last sync_all: files and their directories.
   std::set<std::string> unsynced_files_;
   std::set<std::string> unsynced_dirs_;

@@ -227,6 +227,47 @@ TEST_F(FilesTest, RunsOfRecords) {
   EXPECT_EQ(file_bytes("M.MRK"), "aaaaXXXXYYYYZZZZ");
 }
 
+// Within a KeepFixedOpen scope a fixed-record file that is closed is taken back by the next
+// open of the same name and record length without opening it again (an open that would fail
+// is never made); writes reach the file. Another record length, a deletion and the end of
+// the scope open the file anew.
+TEST(KeepFixedOpen, ClosedFilesAreTakenBackWithoutOpeningThemAgain) {
+  TempDir dir;
+  FaultFileSystem fs;
+  Files files(fs);
+  put_file("A.MRK", "aaaa");
+  const auto open_fails = [&](int record_length) {
+    return error_of([&] { files.open_fixed("A.MRK", 1, record_length); }) == kDeviceIO;
+  };
+  {
+    const Files::KeepFixedOpen keep(files);
+    files.open_fixed("A.MRK", 3, 4);
+    files.close(3);
+    fs.fail(FaultFileSystem::Call::kOpen, EIO, "A.MRK");
+    files.open_fixed("A.MRK", 1, 4);
+    files.declare_fields(1, {4});
+    files.read_record(1, 1);
+    EXPECT_EQ(files.field(1, 1), "aaaa");
+    files.set_field(1, 1, "bbbb");
+    files.write_record(1, 2);
+    files.close(1);
+    EXPECT_EQ(file_bytes("A.MRK"), "aaaabbbb");
+    EXPECT_TRUE(open_fails(8));
+    files.open_fixed("A.MRK", 1, 4);
+    files.close(1);
+    fs.heal();
+    files.delete_file("A.MRK");
+    put_file("A.MRK", "cccc");
+    fs.fail(FaultFileSystem::Call::kOpen, EIO, "A.MRK");
+    EXPECT_TRUE(open_fails(4)) << "dropped by the deletion";
+    fs.heal();
+    files.open_fixed("A.MRK", 1, 4);
+    files.close(1);
+  }
+  fs.fail(FaultFileSystem::Call::kOpen, EIO, "A.MRK");
+  EXPECT_TRUE(open_fails(4)) << "closed at the end of the scope";
+}
+
 TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {
   put_file("ABC.GRD", "2,2\r\n");
   files.open_input("abc.grd", 1);
