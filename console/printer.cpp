@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -40,21 +41,30 @@ void Printer::emit(std::string_view bytes) {
 
 void Printer::write(std::string_view text) {
   // Break the line after `width_` characters, as a printer does; a carriage return in the
-  // text starts the line again.
+  // text starts the line again, and a line feed moves the paper without moving the head, so
+  // that lines ended with CR LF can be printed with one write. The text is taken in runs
+  // between those two, each copied whole while it fits on the line.
   std::string out;
+  out.reserve(text.size());
   int column = column_;
-  for (char c : text) {
-    if (c == '\r') {
-      out.push_back(c);
-      column = 1;
-      continue;
+  while (!text.empty()) {
+    size_t run = 0;
+    while (run < text.size() && text[run] != '\r' && text[run] != '\n') ++run;
+    std::string_view chars = text.substr(0, run);
+    while (!chars.empty()) {
+      if (column > width_) {
+        out += "\r\n";
+        column = 1;
+      }
+      const size_t fits = std::min(chars.size(), static_cast<size_t>(width_ - column + 1));
+      out.append(chars.substr(0, fits));
+      column += static_cast<int>(fits);
+      chars.remove_prefix(fits);
     }
-    if (column > width_) {
-      out += "\r\n";
-      column = 1;
-    }
-    out.push_back(c);
-    ++column;
+    if (run == text.size()) break;
+    if (text[run] == '\r') column = 1;
+    out.push_back(text[run]);
+    text.remove_prefix(run + 1);
   }
   emit(out);
   column_ = column;

@@ -19,7 +19,9 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Writes the text at the current column (no line end). Raises 68 (device unavailable) when
+  // Writes the text at the current column; a line is broken after `width` characters, a
+  // carriage return in the text starts the line again and a line feed leaves the column as
+  // it is (so "\r\n" in the text is a line end). Raises 68 (device unavailable) when
   // the file cannot be opened, 27 (out of paper) when the disk is full, 25 (device fault) for
   // any other failed write.
   void write(std::string_view text);

@@ -47,9 +47,13 @@ TEST(Printer, WidthBreaksLongLinesOnly) {
   EXPECT_EQ(printer.column(), 6);
   printer.write("x\ry");  // a carriage return starts the line again
   EXPECT_EQ(printer.column(), 2);
+  printer.line_end();
+  // Lines ended in the text: the line feed takes no column, so no line is broken early.
+  printer.write(std::string(10, 'd') + "\r\n" + std::string(10, 'e'));
+  EXPECT_EQ(printer.column(), 11);
   EXPECT_EQ(file_bytes("PRINTER.TXT"), std::string(81, 'a') + "\r\n" + std::string(81, 'b') +
                                            "\r\nb\r\n" + "cccccccccc\r\ncccccccccc\r\nccccc" +
-                                           "x\ry");
+                                           "x\ry\r\n" + "dddddddddd\r\neeeeeeeeee");
 }
 
 TEST(Printer, SkipTakesTheWidthModulo) {

@@ -65,14 +65,14 @@ void expect_sheet(const con::HeadlessConsole& h, int page, int section) {
   EXPECT_EQ(row_span(h, 1, 1, 18), "ABC         Date >");
 }
 
-// From this point of the script on, Esc comes once, while row 2 of the printout is sent.
+// From this point of the script on, Esc comes once, as the first character of row 2 of the
+// printout is sent. The rows of a dump reach the paper together, so the characters are
+// counted from the first, the first key check after the sheet top (10 lines) is on paper.
 void esc_in_second_row(con::HeadlessConsole& h) {
   h.keys.then([&h] {
-    h.keys.on_poll = [&h, pressed = false]() mutable {
-      if (!pressed && Paper{file_bytes("PRINTER.TXT")}.lines() == 11) {
-        pressed = true;
-        h.keys.type_ahead(kKeyEsc);
-      }
+    h.keys.on_poll = [&h, checks = 0]() mutable {
+      if (checks == 0 && Paper{file_bytes("PRINTER.TXT")}.lines() != 10) return;
+      if (++checks == con::kCols + 1) h.keys.type_ahead(kKeyEsc);
     };
   });
 }
@@ -305,12 +305,12 @@ TEST(ReportPrinting, EscDuringARow) {
     cls.write();
     testing::open_class_keys(h.keys, "abc");
     h.keys.press(kKeyF2).press(kKeyEnter).press(kKeyDown).press(kKeyEnter);
-    const std::string first_row = Paper{}.top(kHeading).rows(page, 1, 1).bytes;
-    int polls = 0;  // counted from the first character of row 2
+    const std::string top = Paper{}.top(kHeading).bytes;
+    int polls = 0;  // counted from the first character of row 1, when the sheet top is on paper
     h.keys.then([&] {
       h.keys.on_poll = [&] {
-        if (polls == 0 && file_bytes("PRINTER.TXT") != first_row) return;
-        if (++polls == 20) h.keys.type_ahead(kKeyEsc);
+        if (polls == 0 && file_bytes("PRINTER.TXT") != top) return;
+        if (++polls == con::kCols + 20) h.keys.type_ahead(kKeyEsc);
       };
     });
     h.keys.press(kKeyEnter).then([&] {

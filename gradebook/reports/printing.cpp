@@ -35,20 +35,24 @@ char printed_char(uint8_t ch) {
 
 void print_screen_rows(Gradebook& g) {
   con::Printer& printer = g.console.printer();
-  std::string sent;  // the characters of the row not yet handed to the printer
+  // The rows copied and the row under way, handed to the printer in one write when the rows
+  // are done or the box comes up: one system call instead of two a row.
+  std::string sent;
+  sent.reserve(static_cast<size_t>(g.dump_last_row - g.dump_first_row + 1) * (con::kCols + 2));
   for (int row = g.dump_first_row; row <= g.dump_last_row && !g.printing_stopped; ++row) {
+    if (row < 1 || row > con::kRows) throw con::RuntimeError(con::kIllegalCall);
     for (int col = 1; col <= con::kCols; ++col) {
-      sent.push_back(printed_char(g.screen.read_cell(row, col)));
+      const con::Page& page = g.screen.page(g.screen.written_page());
+      sent.push_back(printed_char(page[row - 1][col - 1].ch));
       if (g.console.read_key() != con::kKeyEsc) continue;
-      printer.write(sent);  // the row so far is on paper before the box comes up
+      printer.write(sent);  // the rows so far are on paper before the box comes up
       sent.clear();
       continue_printing_prompt(g);
       if (g.printing_stopped) break;
     }
-    printer.write(sent);
-    sent.clear();
-    printer.line_end();
+    sent += "\r\n";
   }
+  printer.write(sent);
   if (g.printing_stopped) {
     g.printing_stopped = false;
     throw PrintingEnded{};
@@ -61,15 +65,23 @@ void print_rows(Gradebook& g, int first, int last) {
   print_screen_rows(g);
 }
 
+namespace {
+
+// n line ends, for one write.
+std::string line_ends(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += "\r\n";
+  return text;
+}
+
+}  // namespace
+
 void empty_lines(Gradebook& g, int n) {
-  for (int i = 0; i < n; ++i) g.console.printer().line_end();
+  g.console.printer().write(line_ends(n));
 }
 
 void sheet_top(Gradebook& g, const std::string& heading) {
-  empty_lines(g, 5);
-  g.console.printer().write(heading);
-  g.console.printer().line_end();
-  empty_lines(g, 4);
+  g.console.printer().write(line_ends(5) + heading + line_ends(1) + line_ends(4));
 }
 
 void end_sheet(Gradebook& g, int fill) {

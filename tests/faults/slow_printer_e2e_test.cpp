@@ -85,12 +85,13 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   ASSERT_EQ(count_lines(printout), 66);
   ASSERT_TRUE(printout.ends_with("\r\n\r\n\r\n"));
 
-  // A pipe of one page, filled so that all but the last ten empty lines fit.
+  // A pipe of one page, filled so that all but the last write of the printing fit: its 32
+  // empty lines, one write, which the pipe takes whole or not at all.
   FifoReader printer(dir.file("PRINTER.TXT"));
   ASSERT_GE(printer.fd(), 0);
   const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
   ASSERT_EQ(fcntl(printer.fd(), F_SETPIPE_SZ, page), page);
-  const int held_back = 20;
+  const int held_back = 32 * 2;
   const int sent = static_cast<int>(printout.size()) - held_back;
   ASSERT_LT(sent, page);
   const std::string filler(page - sent, 'x');
