@@ -25,6 +25,11 @@ class Backend {
   // Raises Interrupted when an interrupt has been requested (wait true only).
   virtual std::string read_key(bool wait) = 0;
 
+  // How many of the checks of a loop that looks at the keyboard after every small step
+  // (Console::check_for_key) make one read without waiting: 1 where a read costs nothing worth
+  // counting; more where it reads the clock or asks the system.
+  virtual int checks_per_read() const { return 1; }
+
   // Sounds the bell once.
   virtual void bell() = 0;
 

@@ -39,6 +39,17 @@ class Console {
   // never thrown away.
   std::string read_key(bool show = true);
 
+  // For a loop that looks at the keyboard after every step of a few nanoseconds (the
+  // printing looks for Esc after every character): whether a read without waiting gives
+  // `key`; any other key read is dropped. Only every backend checks_per_read()-th check
+  // reads, the others answer false at once, so that a key is still seen within a microsecond
+  // of the terminal delivering it while the loop is not slowed by the reads.
+  bool check_for_key(const std::string& key) {
+    if (pending_.empty() && --checks_left_ > 0) return false;
+    checks_left_ = backend_.checks_per_read();
+    return read_key() == key;
+  }
+
   // Waits for a key (no CPU used while waiting), showing the screen first. Raises Interrupted
   // when the user has asked the program to end.
   std::string wait_key();
@@ -66,6 +77,7 @@ class Console {
   std::deque<char> pending_;                     // rest of a function-key string
   long bells_sounded_ = 0;
   int64_t last_present_ms_ = -1000;
+  int checks_left_ = 0;  // checks before check_for_key reads again
 };
 
 }  // namespace con

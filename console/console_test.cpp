@@ -71,6 +71,41 @@ TEST(Keyboard, WaitShowsTheScreenFirstAndPollingAtMostOnceAFrame) {
   EXPECT_EQ(h.keys.present_count(), 3);
 }
 
+// A backend whose reads are dear: check_for_key reads at its first check and then at every
+// fourth, but the rest of a function-key string comes at once; other keys are dropped.
+TEST(Keyboard, CheckForKeyReadsEveryNthCheck) {
+  struct DearReads : ScriptBackend {
+    int checks_per_read() const override { return 4; }
+    std::string read_key(bool wait) override {
+      ++reads;
+      return ScriptBackend::read_key(wait);
+    }
+    int reads = 0;
+  };
+  Screen screen;
+  DearReads keys;
+  ManualClock clock;
+  Printer printer;
+  Console console(screen, keys, clock, printer);
+  keys.type_ahead(kKeyEsc);
+  EXPECT_TRUE(console.check_for_key(kKeyEsc));
+  keys.type_ahead(kKeyEsc);
+  for (int check = 2; check <= 4; ++check) EXPECT_FALSE(console.check_for_key(kKeyEsc)) << check;
+  EXPECT_EQ(keys.reads, 1);
+  EXPECT_TRUE(console.check_for_key(kKeyEsc));
+  EXPECT_EQ(keys.reads, 2);
+  console.set_function_key(5, "ab");
+  keys.type_ahead(kKeyF5).type_ahead("c");
+  for (int check = 6; check <= 8; ++check) EXPECT_FALSE(console.check_for_key("b")) << check;
+  EXPECT_FALSE(console.check_for_key("b")) << "a, dropped";
+  EXPECT_TRUE(console.check_for_key("b")) << "at once";
+  EXPECT_EQ(keys.reads, 3);
+  EXPECT_FALSE(console.check_for_key("c")) << "not read yet";
+  EXPECT_FALSE(console.check_for_key("c"));
+  EXPECT_FALSE(console.check_for_key("c"));
+  EXPECT_TRUE(console.check_for_key("c"));
+}
+
 TEST(Keyboard, InterruptRaisedByTheWait) {
   HeadlessConsole h;
   h.keys.interrupt();

@@ -34,6 +34,10 @@ class TerminalBackend : public Backend {
   // wait raises Interrupted; a read without waiting swallows Ctrl-C.
   std::string read_key(bool wait) override;
 
+  // A read without waiting reads the clock twice, some 60 ns, and may ask the system; the printing
+  // checks for Esc after each of its millions of characters, a few nanoseconds apart.
+  int checks_per_read() const override { return 64; }
+
   void bell() override;
   DisplayKind display_kind() const override;
 

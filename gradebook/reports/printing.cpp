@@ -44,7 +44,7 @@ void print_screen_rows(Gradebook& g) {
     for (int col = 1; col <= con::kCols; ++col) {
       const con::Page& page = g.screen.page(g.screen.written_page());
       sent.push_back(printed_char(page[row - 1][col - 1].ch));
-      if (g.console.read_key() != con::kKeyEsc) continue;
+      if (!g.console.check_for_key(con::kKeyEsc)) continue;
       printer.write(sent);  // the rows so far are on paper before the box comes up
       sent.clear();
       continue_printing_prompt(g);
