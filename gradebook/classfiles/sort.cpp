@@ -45,13 +45,22 @@ void read_work_file(Gradebook& g, const NameList& written) {
   g.files.close(kWorkFile);
 }
 
-// Exchanges students j and k (positions 1-100 of the sorted list) with their grade cells.
-void exchange_rows(Gradebook& g, int j, int k) {
-  const int sj = student_section(j), rj = student_row(j);
-  const int sk = student_section(k), rk = student_row(k);
-  std::swap(name_cell(g, sj, rj), name_cell(g, sk, rk));
+// Positions 1 to n of the sorted list, each holding the position its student had before.
+using Order = std::array<int, kStudents + 1>;
+
+// Moves every student at positions 1 to n, with the grade cells, to the position `order`
+// gives it: the student who stood at order[j] goes to position j.
+void move_rows(Gradebook& g, const Order& order, int n) {
+  std::array<std::string, kStudents + 1> moved;
+  const auto permute = [&](auto cell) {
+    for (int j = 1; j <= n; ++j) moved[j] = std::move(cell(order[j]));
+    for (int j = 1; j <= n; ++j) cell(j) = std::move(moved[j]);
+  };
+  permute([&](int k) -> std::string& { return student_name(g, k); });
   for (int c = 1; c <= kColumnsPerPage; ++c) {
-    std::swap(grade_cell(g, sj, rj, c), grade_cell(g, sk, rk, c));
+    permute([&](int k) -> std::string& {
+      return grade_cell(g, student_section(k), student_row(k), c);
+    });
   }
 }
 
@@ -116,6 +125,15 @@ void compress_rows(Gradebook& g) {
 
 void sort_rows(Gradebook& g) {
   const int n = g.student_count;
+  // The exchanges are made on the order of the positions, each name compared where the
+  // exchanges so far have put it; the rows then move once, each to where they have left it,
+  // instead of eleven cells at every exchange.
+  Order order;
+  std::array<const std::string*, kStudents + 1> name;  // the name at each position
+  for (int j = 0; j <= kStudents; ++j) {
+    order[j] = j;
+    name[j] = j > 0 ? &student_name(g, j) : nullptr;
+  }
   int h = 4;
   while (h < n) h = 3 * h + 1;
   do {
@@ -123,13 +141,15 @@ void sort_rows(Gradebook& g) {
     for (int i = h + 1; i <= n; ++i) {
       // std::string's < compares character codes as unsigned, the first differing character
       // deciding, and puts a name that is the start of a longer one first.
-      for (int j = i; student_name(g, j) < student_name(g, j - h); j -= h) {
-        exchange_rows(g, j, j - h);
+      for (int j = i; *name[j] < *name[j - h]; j -= h) {
+        std::swap(order[j], order[j - h]);
+        std::swap(name[j], name[j - h]);
         if (j - h <= h) break;
       }
     }
     g.screen.write(".");
   } while (h > 1);
+  move_rows(g, order, n);
 }
 
 }  // namespace gb
