@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "console/errors.h"
 #include "console/file_io.h"
@@ -122,9 +123,12 @@ void Files::OpenFile::end_input() {
 }
 
 void put_field(std::string& record, size_t offset, size_t width, std::string_view text) {
+  if (offset > record.size() || width > record.size() - offset) {
+    throw std::out_of_range("put_field");
+  }
   const size_t n = std::min(width, text.size());
-  record.replace(offset, n, text.substr(0, n));
-  record.replace(offset + n, width - n, width - n, ' ');
+  std::memcpy(record.data() + offset, text.data(), n);
+  std::memset(record.data() + offset + n, ' ', width - n);
 }
 
 std::string item_line(const std::vector<Item>& items) {
@@ -267,21 +271,33 @@ std::string Files::read_item(int file_number) {
     }
     return file.get();
   };
+  std::string item;
+  // Takes the bytes up to the first for which `stop` holds, or to the end of the input, as
+  // runs of the buffer read; into the item when `keep`.
+  const auto take_run = [&](auto stop, bool keep) {
+    while (file.peek() >= 0 && !stop(file.peek())) {
+      const size_t from = file.pos;
+      const size_t room = std::min(file.chunk.size() - from, left);
+      size_t to = from;
+      while (to - from < room && !stop(static_cast<unsigned char>(file.chunk[to]))) ++to;
+      if (to == from) {
+        take();  // no byte left within the limit: ends the input
+        continue;
+      }
+      if (keep) item.append(file.chunk, from, to - from);
+      left -= to - from;
+      file.pos = to;
+    }
+  };
   while (is_item_blank(file.peek()) || is_line_end(file.peek())) take();
   if (file.peek() < 0) throw RuntimeError(kInputPastEnd);
-  std::string item;
   const bool quoted = file.peek() == '"';
   if (quoted) {
     take();
-    while (file.peek() >= 0 && file.peek() != '"' && !is_line_end(file.peek())) {
-      item.push_back(static_cast<char>(take()));
-    }
+    take_run([](int c) { return c == '"' || is_line_end(c); }, true);
     if (file.peek() == '"') take();
   }
-  while (file.peek() >= 0 && file.peek() != ',' && !is_line_end(file.peek())) {
-    const char c = static_cast<char>(take());
-    if (!quoted) item.push_back(c);
-  }
+  take_run([](int c) { return c == ',' || is_line_end(c); }, !quoted);
   const int end = file.get();
   if (end == '\r' && file.peek() == '\n') file.get();
   if (!quoted) item.erase(item.find_last_not_of(" \t") + 1);
