@@ -4,20 +4,8 @@
 
 namespace gb {
 
-int SheetCells::index(int row, int column, int half, int section) {
-  if (row < 1 || row > 24 || column < 1 || column > 10 || half < 1 || half > 2 || section < 1 ||
-      section > 5) {
-    throw std::out_of_range("sheet_cells index");
-  }
-  return (((section - 1) * 2 + (half - 1)) * 10 + (column - 1)) * 24 + (row - 1);
-}
-
-std::string& SheetCells::operator()(int row, int column, int half, int section) {
-  return cells_[index(row, column, half, section)];
-}
-
-const std::string& SheetCells::operator()(int row, int column, int half, int section) const {
-  return cells_[index(row, column, half, section)];
+void SheetCells::out_of_range() {
+  throw std::out_of_range("sheet_cells index");
 }
 
 void SheetCells::clear() {

@@ -35,13 +35,25 @@ inline constexpr int kGradesHalf = 2;
 // 2-5: rows 1-20). Indices outside those ranges throw std::out_of_range.
 class SheetCells {
  public:
-  std::string& operator()(int row, int column, int half, int section);
-  const std::string& operator()(int row, int column, int half, int section) const;
+  // Inline: the loads, saves and drawings of a page take a thousand cells each.
+  std::string& operator()(int row, int column, int half, int section) {
+    return cells_[index(row, column, half, section)];
+  }
+  const std::string& operator()(int row, int column, int half, int section) const {
+    return cells_[index(row, column, half, section)];
+  }
   // Every cell becomes the empty string.
   void clear();
 
  private:
-  static int index(int row, int column, int half, int section);
+  static int index(int row, int column, int half, int section) {
+    if (row < 1 || row > 24 || column < 1 || column > 10 || half < 1 || half > 2 || section < 1 ||
+        section > 5) {
+      out_of_range();
+    }
+    return (((section - 1) * 2 + (half - 1)) * 10 + (column - 1)) * 24 + (row - 1);
+  }
+  [[noreturn]] static void out_of_range();
   std::array<std::string, 24 * 10 * 2 * 5> cells_{};
 };
 

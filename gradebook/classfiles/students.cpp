@@ -6,14 +6,6 @@ bool valid_name(const std::string& name) {
   return !name.empty() && name[0] != ' ' && name[0] != '\0';
 }
 
-int student_section(int k) {
-  return (k - 1) / kRowsPerSection + 1;
-}
-
-int student_row(int k) {
-  return (k - 1) % kRowsPerSection + 1;
-}
-
 std::string& name_cell(Gradebook& g, int section, int row) {
   return g.sheet_cells(row, 1, kNamesHalf, section);
 }

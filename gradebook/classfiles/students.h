@@ -14,8 +14,12 @@ namespace gb {
 bool valid_name(const std::string& name);
 
 // Student k (1-100) stands in row (k - 1) % 20 + 1 of section (k - 1) / 20 + 1.
-int student_section(int k);
-int student_row(int k);
+inline int student_section(int k) {
+  return (k - 1) / kRowsPerSection + 1;
+}
+inline int student_row(int k) {
+  return (k - 1) % kRowsPerSection + 1;
+}
 
 // The name of the student in row `row` (1-20) of section `section` (1-5).
 std::string& name_cell(Gradebook& g, int section, int row);
