@@ -57,6 +57,7 @@ class Reader {
 
   ImportFile read() {
     if (!next_filled()) throw con::UserError(std::string(name_) + ": there are no names in it");
+    heading_line_ = csv_.line();
     if (fields_.size() >= 2 && same_words(fields_[0], kSlotHeading) &&
         same_words(fields_[1], kNameHeading)) {
       read_export();
@@ -80,6 +81,26 @@ class Reader {
     refusals_.add(con::located(name_, at.line, at.column, what));
   }
   void refuse_field(size_t i, const std::string& what) { refuse(csv_.positions().at(i), what); }
+
+  // Whether the record has no more fields than the heading's `heading_fields` and holds field
+  // `needed`; one that does not is refused, not cut short: more fields come mostly from an
+  // unquoted comma in a name, and what stood after it would be lost without a word.
+  bool fits_heading(size_t heading_fields, size_t needed) {
+    const size_t n = fields_.size();
+    if (n <= heading_fields && needed < n) return true;
+    const std::string counts = std::to_string(n) + (n == 1 ? " field" : " fields") +
+                               " where the heading on line " + std::to_string(heading_line_) +
+                               " has " + std::to_string(heading_fields);
+    if (n > heading_fields) {
+      refuse_field(heading_fields, counts +
+                                       ": a name that holds a comma goes between double quotes "
+                                       "(\"Smith, Jo\")");
+    } else {
+      refuse(csv_.position_in(n - 1, fields_[n - 1], fields_[n - 1].size()),
+             counts + ": the Name is missing");
+    }
+    return false;
+  }
 
   // Field i as the sheet would store it in `field`; refused values are gathered.
   std::string take(size_t i, const SheetField& field) {
@@ -109,7 +130,11 @@ class Reader {
       if (same_words(fields_[i], kNameHeading)) name_column = i;
     }
     if (name_column < fields_.size()) {
-      while (next_filled()) add_roster_name(take(name_column, kNameValue));
+      const size_t heading_fields = fields_.size();
+      while (next_filled()) {
+        if (fits_heading(heading_fields, name_column))
+          add_roster_name(take(name_column, kNameValue));
+      }
     } else {
       do {
         add_roster_name(take_whole_line());
@@ -143,6 +168,7 @@ class Reader {
   std::string codes_;  // of the value being read
   con::Refusals refusals_;
   ImportFile file_;
+  long heading_line_ = 0;  // of the first record that is not empty
   bool too_many_ = false;
 };
 
@@ -180,10 +206,7 @@ void Reader::read_export() {
   std::set<std::string_view> headers_seen;
   std::set<int> slots_seen;
   while (next_filled()) {
-    if (fields_.size() > heading.size()) {
-      refuse_field(heading.size(), "more fields than the heading on line 1 names");
-      continue;
-    }
+    if (!fits_heading(heading.size(), 0)) continue;
     bool header = false;
     for (const auto& [label, field] : header_records) {
       if (!same_words(fields_[0], label)) continue;

@@ -32,7 +32,8 @@ struct ImportFile {
 // Reads and checks all of `in` (named `name` in messages). Raises con::UserError
 // "name:line:column: what" for input that is not CSV, for an input with no names (or, in the
 // export layout, nothing at all), and with every value the sheet would refuse, a roster of
-// more than 100 names, and what the export layout does not hold.
+// more than 100 names, a record with more fields than the heading (or a roster's record
+// without its Name field), and what the export layout does not hold.
 ImportFile read_import_file(std::istream& in, std::string_view name);
 
 }  // namespace gb

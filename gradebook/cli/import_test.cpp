@@ -77,6 +77,18 @@ TEST_F(ImportTest, ARefusedFileWritesNothing) {
        "tallowaybook: f.csv:3:8: 'a' cannot be typed in a grade\n"
        "tallowaybook: f.csv:4:1: '101' is not a slot (1 to 100), Date, Weight of grade or Mark "
        "Based on\n"},
+      // A row with more fields than the heading, or so few that the Name is not there: an
+      // unquoted comma must not cut "smith, jo" to SMITH. Fewer fields that hold the Name do.
+      {"Name\n\"O'Brien, Pat\"\nsmith, jo\n",
+       "tallowaybook: f.csv:3:7: 2 fields where the heading on line 1 has 1: a name that holds a "
+       "comma goes between double quotes (\"Smith, Jo\")\n"},
+      {"Id,Name,Room\n1,Ann,7B\n2\n3,Bo\n4,Lee,7B,\n",
+       "tallowaybook: f.csv:3:2: 1 field where the heading on line 1 has 3: the Name is missing\n"
+       "tallowaybook: f.csv:5:10: 4 fields where the heading on line 1 has 3: a name that holds a "
+       "comma goes between double quotes (\"Smith, Jo\")\n"},
+      {"\nSlot,Name,Page 1 Column 1\n1,Smith, Jo,80\n2,ANN\n",
+       "tallowaybook: f.csv:3:13: 4 fields where the heading on line 2 has 3: a name that holds a "
+       "comma goes between double quotes (\"Smith, Jo\")\n"},
       {"Slot,Name,\"Page\n1\x08\"\n",  // a message stays one line, with nothing for a terminal
        "tallowaybook: f.csv:1:11: 'Page\\n1\\x08' is not a column of an export: Page 1 Column 1 "
        "to Page 500 Column 10, or an average\n"},
@@ -113,6 +125,11 @@ TEST_F(ImportTest, QuotesCommasAndLineEndsInsideQuotedFields) {
   fs::remove_all("ABC.grd"), fs::remove_all("ABC.nam"), fs::remove_all("ABC.mrk");
   const CommandRun refused = import(file + "3,\"Say \"\"Hi\"\"\",\r\n");
   EXPECT_EQ(refused.err, "tallowaybook: f.csv:5:8: '\"' cannot be typed in a name\n");
+  // A plain list, one name a line, keeps the commas as part of each name.
+  const CommandRun plain = import("Smith, Anna\nLee,Bo, Jr\n");
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 36),
+            padded("SMITH, ANNA", 18) + padded("LEE,BO, JR", 18));
 }
 
 TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {
