@@ -156,8 +156,8 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
       {"stats missing.txt --ranges R2.DAT", 1, "",
        "kestro: missing.txt: No such file or directory\n"},
       {"stats bad.txt --ranges R2.DAT", 1, "",
-       "kestro: bad.txt:2:1: \"abc\" is not a score: it must be a non-negative number\n"
-       "kestro: bad.txt:3:1: \"101\" is not a score: 100 is the maximum score\n"},
+       "kestro: bad.txt:2:1: 'abc' is not a score: it must be a non-negative number\n"
+       "kestro: bad.txt:3:1: '101' is not a score: 100 is the maximum score\n"},
       {"stats same.txt --ranges R2.DAT", 1, "",
        "kestro: same.txt: all the scores are 75: the statistics need at least two different "
        "scores\n"},

@@ -292,9 +292,13 @@ TEST(ItemsVerb, BadSheetsAreRefusedWithTheirLines) {
   };
   const Case cases[] = {
       {"id,Q1,Q2\nKEY,A,B\ns1,A,H\ns2,AB,0\n",
-       "s.csv:3:6: \"H\" is not an answer (A to G or 1 to 7, blank for none)\n"
-       "s.csv:4:4: \"AB\" is not an answer (A to G or 1 to 7, blank for none)\n"
-       "s.csv:4:7: \"0\" is not an answer (A to G or 1 to 7, blank for none)"},
+       "s.csv:3:6: 'H' is not an answer (A to G or 1 to 7, blank for none)\n"
+       "s.csv:4:4: 'AB' is not an answer (A to G or 1 to 7, blank for none)\n"
+       "s.csv:4:7: '0' is not an answer (A to G or 1 to 7, blank for none)"},
+      // A message stays one line and sends nothing to the terminal.
+      {"KEY,A,B\ns1,\"\x1B[2J\",B\ns2,\"A\r\nB\",B\n",
+       "s.csv:2:4: '\\x1B[2J' is not an answer (A to G or 1 to 7, blank for none)\n"
+       "s.csv:3:4: 'A\\r\\nB' is not an answer (A to G or 1 to 7, blank for none)"},
       {"KEY,A,B\ns1,A,B,C\ns2,A\n",
        "s.csv:2:1: 3 answers, but the sheet has 2 items\ns.csv:3:1: 1 answer, but the sheet has 2 "
        "items"},

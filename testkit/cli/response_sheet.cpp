@@ -59,10 +59,6 @@ bool is_key_id(std::string_view field) {
          std::toupper(static_cast<unsigned char>(id[2])) == 'Y';
 }
 
-std::string quoted(std::string_view text) {
-  return "\"" + std::string(trim_blanks(text)) + "\"";
-}
-
 // Whether the first record names the columns rather than holding a student or the key: an
 // answer field that is no answer (Q1, Item 1), or answers that are the item numbers 1, 2, 3 ...
 // in order (a sheet of up to 7 items numbered in its first row).
@@ -81,7 +77,11 @@ std::string count_of(size_t n, std::string_view what) {
   return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
 }
 
-constexpr std::string_view kAnswers = "is not an answer (A to G or 1 to 7, blank for none)";
+// The field quoted as messages quote input: on one line, with nothing for a terminal.
+std::string not_an_answer(std::string_view field) {
+  return con::quoted_input(trim_blanks(field)) +
+         " is not an answer (A to G or 1 to 7, blank for none)";
+}
 
 class SheetReader {
  public:
@@ -154,8 +154,8 @@ void SheetReader::take_key_option() {
     bool letter = false;
     const uint8_t option = answer_code(std::string_view(&c, 1), letter);
     if (option == kNoAnswer || option > kMaxOptions) {
-      throw con::UsageError("--key wants one answer A to G (or 1 to 7) per item, not '" +
-                            std::string(1, c) + "'");
+      throw con::UsageError("--key wants one answer A to G (or 1 to 7) per item, not " +
+                            con::quoted_input(std::string_view(&c, 1)));
     }
     if (options_.choices > 0 && option > options_.choices) {
       throw con::UserError("--key has the answer " + std::string(1, option_letter(option)) +
@@ -218,9 +218,9 @@ void SheetReader::take_student(const con::CsvReader& reader) {
     bool letter = false;
     const uint8_t code = answer_code(fields_[item], letter);
     if (code == kNotAnAnswer) {
-      refusals_.add(at(reader, item, quoted(fields_[item]) + " " + std::string(kAnswers)));
+      refusals_.add(at(reader, item, not_an_answer(fields_[item])));
     } else if (code == kDigitZero) {
-      zeros_.add(at(reader, item, "\"0\" " + std::string(kAnswers)));
+      zeros_.add(at(reader, item, not_an_answer(fields_[item])));
     } else if (code != kNoAnswer) {
       options_seen_ = options_seen_ || letter || code > 1;
       highest_option_ = std::max<int>(highest_option_, code);

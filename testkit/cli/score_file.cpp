@@ -49,10 +49,10 @@ std::string refusal_of(std::string_view field, int16_t& score) {
   if (text.empty()) return "no score (an empty field; a zero is written 0)";
   const ScoreCheck checked = check_score(text);
   if (checked.refusal == ScoreRefusal::kNotNonNegative) {
-    return "\"" + std::string(text) + "\" is not a score: it must be a non-negative number";
+    return con::quoted_input(text) + " is not a score: it must be a non-negative number";
   }
   if (checked.refusal == ScoreRefusal::kAboveMaximum) {
-    return "\"" + std::string(text) + "\" is not a score: 100 is the maximum score";
+    return con::quoted_input(text) + " is not a score: 100 is the maximum score";
   }
   score = round_score(checked.value);
   return "";

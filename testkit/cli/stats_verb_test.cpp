@@ -118,15 +118,18 @@ TEST_F(StatsVerbTest, RefusedLinesAreAllNamedAndNothingIsCounted) {
   };
   const Case cases[] = {
       {"70\nabc\n105\n.5\n-3\n100.4\nF\n",
-       "s.csv:2:1: \"abc\" is not a score: it must be a non-negative number\n"
-       "s.csv:3:1: \"105\" is not a score: 100 is the maximum score\n"
-       "s.csv:4:1: \".5\" is not a score: it must be a non-negative number\n"
-       "s.csv:5:1: \"-3\" is not a score: it must be a non-negative number\n"
-       "s.csv:6:1: \"100.4\" is not a score: 100 is the maximum score\n"
-       "s.csv:7:1: \"F\" is not a score: it must be a non-negative number"},
+       "s.csv:2:1: 'abc' is not a score: it must be a non-negative number\n"
+       "s.csv:3:1: '105' is not a score: 100 is the maximum score\n"
+       "s.csv:4:1: '.5' is not a score: it must be a non-negative number\n"
+       "s.csv:5:1: '-3' is not a score: it must be a non-negative number\n"
+       "s.csv:6:1: '100.4' is not a score: 100 is the maximum score\n"
+       "s.csv:7:1: 'F' is not a score: it must be a non-negative number"},
       {"Name,Score\nAl,70\nBo,\nCy\n",
        "s.csv:3:4: no score (an empty field; a zero is written 0)\n"
        "s.csv:4:1: no score: the row ends before the Score column"},
+      {"70\n\"x\n0\"\n\x1B[31m\n",  // a message stays one line, with nothing for a terminal
+       "s.csv:2:1: 'x\\n0' is not a score: it must be a non-negative number\n"
+       "s.csv:4:1: '\\x1B[31m' is not a score: it must be a non-negative number"},
       {"70\n70,80\n", "s.csv:2:4: more than one value on the line (one score a line)"},
       {"Name,Points\nAl,70\n",
        "s.csv:1:1: no column named Score (a file of several columns needs one; a file of one "
