@@ -1,6 +1,7 @@
 #include "bench/limits.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/largest_class.h"
@@ -185,11 +187,31 @@ double calculate_limit_ms(const std::string& folder) {
   return ms_since(start);
 }
 
+// The class's three files copied into a new folder of backups and flushed with it and the
+// folders above it that gained an entry.
+void back_up(const std::string& folder, const std::string& names, const std::string& marks,
+             const std::string& header) {
+  const std::string backups = folder + "/backups";
+  const std::string of_class = backups + "/" + std::string(kLargestClassName);
+  const std::string backup = of_class + "/0001";
+  for (const std::string* dir : {&backups, &of_class, &backup}) {
+    check(::mkdir(dir->c_str(), 0777) == 0, "mkdir");
+  }
+  for (const auto& [ext, bytes] :
+       {std::pair{".grd", &header}, {".nam", &names}, {".mrk", &marks}}) {
+    const Fd f(backup + "/" + std::string(kLargestClassName) + ext, O_WRONLY | O_CREAT | O_TRUNC);
+    write_at(f.fd, *bytes);
+    check(::fsync(f.fd) == 0, "flush");
+  }
+  for (const std::string* dir : {&backup, &of_class, &backups, &folder}) flush(*dir);
+}
+
 double sort_limit_ms(const std::string& folder) {
   const Clock::time_point start = Clock::now();
   const std::string base = base_of(folder);
   const std::string names = read_all(base + ".nam");
   std::string marks = read_all(base + ".mrk");
+  back_up(folder, names, marks, read_all(base + ".grd"));
   const auto name = [&](int k) {
     return std::string_view(names).substr(k * kNameWidth, kNameWidth);
   };

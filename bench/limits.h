@@ -13,10 +13,11 @@ namespace bench {
 // (the program's text-to-number) and summed. Milliseconds.
 double calculate_limit_ms(const std::string& folder);
 
-// F4's work: the names and marks files read once; the valid names sorted, the others after
-// them; the grades of every marks record permuted alike; temp.wrk, the marks file, the names
-// file and the header (through a temporary file) written, each with one write, and one flush
-// of them and their folder. Milliseconds.
+// F4's work: the names and marks files read once; the class's three files copied into a
+// new backup folder and flushed with it (the backup F4 makes first); the valid names
+// sorted, the others after them; the grades of every marks record permuted alike; temp.wrk,
+// the marks file, the names file and the header (through a temporary file) written, each
+// with one write, and one flush of them and their folder. Milliseconds.
 double sort_limit_ms(const std::string& folder);
 
 // F3's work: the class read once and the printed text of every page and section formatted
