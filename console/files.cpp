@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 
 #include "console/errors.h"
 #include "console/file_io.h"
@@ -46,8 +45,15 @@ struct Files::OpenFile {
   int write_error = 0;   // raised by every write (a file opened read-only on a read-only disk)
   bool written = false;  // created, or written to, since it was opened
 
-  int peek();
-  int get();
+  // The next byte, without taking it; -1 at the end of the input.
+  int peek() { return pos < chunk.size() ? static_cast<unsigned char>(chunk[pos]) : refill(); }
+  int get() {
+    const int c = peek();
+    if (c >= 0) ++pos;
+    return c;
+  }
+  // Reads the next chunk: its first byte, or -1 at the end of the input.
+  int refill();
   // Takes the input as ended: nothing more is read from the file.
   void end_input();
 };
@@ -97,38 +103,21 @@ std::string item_number(std::string text) {
 
 }  // namespace
 
-int Files::OpenFile::peek() {
-  if (pos == chunk.size()) {
-    if (eof) return -1;
-    chunk = read_some(fs, fd.get(), kChunk, path);
-    pos = 0;
-    if (chunk.empty()) {
-      eof = true;
-      return -1;
-    }
+int Files::OpenFile::refill() {
+  if (eof) return -1;
+  chunk = read_some(fs, fd.get(), kChunk, path);
+  pos = 0;
+  if (chunk.empty()) {
+    eof = true;
+    return -1;
   }
-  return static_cast<unsigned char>(chunk[pos]);
-}
-
-int Files::OpenFile::get() {
-  const int c = peek();
-  if (c >= 0) ++pos;
-  return c;
+  return static_cast<unsigned char>(chunk[0]);
 }
 
 void Files::OpenFile::end_input() {
   chunk.clear();
   pos = 0;
   eof = true;
-}
-
-void put_field(std::string& record, size_t offset, size_t width, std::string_view text) {
-  if (offset > record.size() || width > record.size() - offset) {
-    throw std::out_of_range("put_field");
-  }
-  const size_t n = std::min(width, text.size());
-  std::memcpy(record.data() + offset, text.data(), n);
-  std::memset(record.data() + offset + n, ' ', width - n);
 }
 
 std::string item_line(const std::vector<Item>& items) {

@@ -4,9 +4,11 @@
 // failure raises a RuntimeError with the numbers of errors.h.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,8 +34,16 @@ std::string resolve_file_name(FileSystem& fs, std::string_view name);
 std::string resolve_file_name(std::string_view name);
 
 // Copies `text` into bytes offset to offset + width - 1 of `record` as set_field does:
-// left-aligned, cut to the width or padded with blanks. For records laid out by the caller.
-void put_field(std::string& record, size_t offset, size_t width, std::string_view text);
+// left-aligned, cut to the width or padded with blanks. For records laid out by the caller
+// (a save lays out a thousand fields); std::out_of_range when the field is not in the record.
+inline void put_field(std::string& record, size_t offset, size_t width, std::string_view text) {
+  if (offset > record.size() || width > record.size() - offset) {
+    throw std::out_of_range("put_field");
+  }
+  const size_t n = std::min(width, text.size());
+  std::copy_n(text.data(), n, record.data() + offset);
+  std::fill_n(record.data() + offset + n, width - n, ' ');
+}
 
 class Files {
  public:

@@ -43,6 +43,16 @@ size_t column_offset(int column) {
   return static_cast<size_t>(column - 1) * kMarksRecordLength;
 }
 
+// Sets a cell to `bytes`; a cell already as long (every cell after the first load) takes
+// them in place.
+void set_cell(std::string& cell, std::string_view bytes) {
+  if (cell.size() == bytes.size()) {
+    std::copy_n(bytes.data(), bytes.size(), cell.data());
+  } else {
+    cell.assign(bytes);
+  }
+}
+
 bool is_page(double value) {
   return value >= 1 && value <= kLastPage;
 }
@@ -64,7 +74,7 @@ void read_class_page(Gradebook& g) {
   const std::string_view names = g.files.read_records(kNamesFile, 1, kStudents);
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      g.sheet_cells(r, 1, kNamesHalf, s) = names.substr(names_offset(s, r), kNameWidth);
+      set_cell(g.sheet_cells(r, 1, kNamesHalf, s), names.substr(names_offset(s, r), kNameWidth));
     }
   }
   const std::string_view marks =
@@ -73,7 +83,7 @@ void read_class_page(Gradebook& g) {
     const std::string_view record = marks.substr(column_offset(c), kMarksRecordLength);
     for (int s = 1; s <= kSections; ++s) {
       for (int r = 1; r <= rows_in(s); ++r) {
-        g.sheet_cells(r, c, kGradesHalf, s) = field_in(record, mark_field(r, s));
+        set_cell(g.sheet_cells(r, c, kGradesHalf, s), field_in(record, mark_field(r, s)));
       }
     }
   }
