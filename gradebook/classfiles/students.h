@@ -1,6 +1,6 @@
 // The students of the class in memory: which names count as students, where student k stands,
 // and where the name and the grade cells of the student in row r of section s stand in
-// sheet_cells.
+// sheet_cells. Inline, as the sort and the page loads look up every cell of a page.
 #pragma once
 
 #include <string>
@@ -11,7 +11,9 @@ namespace gb {
 
 // A valid name: not empty, and its first character neither a blank nor character 0 (a name
 // never written, blanked or cleared by the sort is not one).
-bool valid_name(const std::string& name);
+inline bool valid_name(const std::string& name) {
+  return !name.empty() && name[0] != ' ' && name[0] != '\0';
+}
 
 // Student k (1-100) stands in row (k - 1) % 20 + 1 of section (k - 1) / 20 + 1.
 inline int student_section(int k) {
@@ -22,14 +24,23 @@ inline int student_row(int k) {
 }
 
 // The name of the student in row `row` (1-20) of section `section` (1-5).
-std::string& name_cell(Gradebook& g, int section, int row);
+inline std::string& name_cell(Gradebook& g, int section, int row) {
+  return g.sheet_cells(row, 1, kNamesHalf, section);
+}
 
 // The name of student k (1-100).
-std::string& student_name(Gradebook& g, int k);
-const std::string& student_name(const Gradebook& g, int k);
+inline std::string& student_name(Gradebook& g, int k) {
+  return name_cell(g, student_section(k), student_row(k));
+}
+inline const std::string& student_name(const Gradebook& g, int k) {
+  return g.sheet_cells(student_row(k), 1, kNamesHalf, student_section(k));
+}
 
 // That student's grade cell in grade column `column` (1-10) of the current page: row row + 4
 // of section 1's grades for section 1, row `row` of the section's grades otherwise.
-std::string& grade_cell(Gradebook& g, int section, int row, int column);
+inline std::string& grade_cell(Gradebook& g, int section, int row, int column) {
+  return section == 1 ? g.sheet_cells(row + 4, column, kGradesHalf, 1)
+                      : g.sheet_cells(row, column, kGradesHalf, section);
+}
 
 }  // namespace gb
