@@ -49,6 +49,18 @@ class Console {
     checks_left_ = backend_.checks_per_read();
     return read_key() == key;
   }
+  // check_for_key after each of `steps` steps, stopping at the first that finds `key`: its
+  // number (1 to steps), or 0 when none did. Steps between two reads are passed at once.
+  int check_for_key_over(int steps, const std::string& key) {
+    if (pending_.empty() && checks_left_ > steps) {
+      checks_left_ -= steps;
+      return 0;
+    }
+    for (int step = 1; step <= steps; ++step) {
+      if (check_for_key(key)) return step;
+    }
+    return 0;
+  }
 
   // Waits for a key (no CPU used while waiting), showing the screen first. Raises Interrupted
   // when the user has asked the program to end.

@@ -104,6 +104,16 @@ TEST(Keyboard, CheckForKeyReadsEveryNthCheck) {
   EXPECT_FALSE(console.check_for_key("c"));
   EXPECT_FALSE(console.check_for_key("c"));
   EXPECT_TRUE(console.check_for_key("c"));
+  EXPECT_EQ(keys.reads, 4);
+  // Over several steps: the same reads, and the step that found the key.
+  keys.type_ahead(kKeyEsc);
+  EXPECT_EQ(console.check_for_key_over(3, kKeyEsc), 0) << "three checks without a read";
+  EXPECT_EQ(console.check_for_key_over(5, kKeyEsc), 1);
+  EXPECT_EQ(keys.reads, 5);
+  EXPECT_EQ(console.check_for_key_over(10, kKeyEsc), 0);
+  EXPECT_EQ(keys.reads, 7);
+  keys.type_ahead(kKeyEsc);
+  EXPECT_EQ(console.check_for_key_over(10, kKeyEsc), 2) << "the next read, two checks on";
 }
 
 TEST(Keyboard, InterruptRaisedByTheWait) {

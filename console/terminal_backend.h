@@ -36,7 +36,7 @@ class TerminalBackend : public Backend {
 
   // A read without waiting reads the clock twice, some 60 ns, and may ask the system; the printing
   // checks for Esc after each of its millions of characters, a few nanoseconds apart.
-  int checks_per_read() const override { return 64; }
+  int checks_per_read() const override { return 256; }
 
   void bell() override;
   DisplayKind display_kind() const override;

@@ -1,5 +1,7 @@
 #include "gradebook/reports/printing.h"
 
+#include <array>
+
 #include "console/box_chars.h"
 #include "console/errors.h"
 #include "console/keys.h"
@@ -34,6 +36,12 @@ char printed_char(uint8_t ch) {
 }
 
 void print_screen_rows(Gradebook& g) {
+  // printed_char of every code, looked up for the 4.5 million characters of a largest book.
+  static const std::array<char, 256> kPrinted = [] {
+    std::array<char, 256> table{};
+    for (int ch = 0; ch < 256; ++ch) table[ch] = printed_char(static_cast<uint8_t>(ch));
+    return table;
+  }();
   con::Printer& printer = g.console.printer();
   // The rows copied and the row under way, handed to the printer in one write when the rows
   // are done or the box comes up: one system call instead of two a row.
@@ -41,10 +49,17 @@ void print_screen_rows(Gradebook& g) {
   sent.reserve(static_cast<size_t>(g.dump_last_row - g.dump_first_row + 1) * (con::kCols + 2));
   for (int row = g.dump_first_row; row <= g.dump_last_row && !g.printing_stopped; ++row) {
     if (row < 1 || row > con::kRows) throw con::RuntimeError(con::kIllegalCall);
-    for (int col = 1; col <= con::kCols; ++col) {
+    // The keyboard is looked at after each character: the rest of the row is copied, and when
+    // Esc was there after one of its characters, the characters after it are taken back and
+    // copied again, from the screen as the box gives it back, once the box is answered.
+    for (int col = 1; col <= con::kCols;) {
       const con::Page& page = g.screen.page(g.screen.written_page());
-      sent.push_back(printed_char(page[row - 1][col - 1].ch));
-      if (!g.console.check_for_key(con::kKeyEsc)) continue;
+      const int from = col;
+      for (; col <= con::kCols; ++col) sent.push_back(kPrinted[page[row - 1][col - 1].ch]);
+      const int esc_after = g.console.check_for_key_over(con::kCols - from + 1, con::kKeyEsc);
+      if (esc_after == 0) break;
+      col = from + esc_after;
+      sent.resize(sent.size() - (con::kCols - col + 1));
       printer.write(sent);  // the rows so far are on paper before the box comes up
       sent.clear();
       continue_printing_prompt(g);
