@@ -248,8 +248,8 @@ void Files::write_items(int file_number, const std::vector<Item>& items) {
 // closing quote (or the line end), and whatever follows it up to the next comma or line end
 // is passed over; an unquoted item runs to the next comma or line end, trailing blanks
 // removed. The comma or line end that ends the item is consumed. An item that has not ended
-// within kMaxItemBytes ends the input there.
-std::string Files::read_item(int file_number) {
+// within kMaxItemBytes ends the input there. Into `item`, emptied first.
+void Files::read_item(int file_number, std::string& item) {
   OpenFile& file = get(file_number);
   if (file.mode != OpenFile::kInput) throw RuntimeError(kBadFileNumber);
   size_t left = kMaxItemBytes;
@@ -260,7 +260,7 @@ std::string Files::read_item(int file_number) {
     }
     return file.get();
   };
-  std::string item;
+  item.clear();
   // Takes the bytes up to the first for which `stop` holds, or to the end of the input, as
   // runs of the buffer read; into the item when `keep`.
   const auto take_run = [&](auto stop, bool keep) {
@@ -290,15 +290,20 @@ std::string Files::read_item(int file_number) {
   const int end = file.get();
   if (end == '\r' && file.peek() == '\n') file.get();
   if (!quoted) item.erase(item.find_last_not_of(" \t") + 1);
-  return item;
 }
 
 double Files::read_number(int file_number) {
-  return text_to_number(read_item(file_number));
+  return text_to_number(read_text(file_number));
+}
+
+void Files::read_text(int file_number, std::string& text) {
+  read_item(file_number, text);
 }
 
 std::string Files::read_text(int file_number) {
-  return read_item(file_number);
+  std::string text;
+  read_item(file_number, text);
+  return text;
 }
 
 bool Files::at_end(int file_number) {

@@ -83,6 +83,9 @@ class Files {
   // an item has not ended within 64 KiB (with the blanks before it): the input ends there.
   double read_number(int file_number);
   std::string read_text(int file_number);
+  // read_text into `text`, whose room is used again (for a reader of many items); on an
+  // error `text` holds what was read of the item.
+  void read_text(int file_number, std::string& text);
   // Whether a text file open for input has no item left.
   bool at_end(int file_number);
 
@@ -160,7 +163,7 @@ class Files {
   OpenFile& get(int file_number);
   const OpenFile& get(int file_number) const;
   OpenFile& get_fixed(int file_number);
-  std::string read_item(int file_number);
+  void read_item(int file_number, std::string& item);
   void note_written(const OpenFile& file);
   void drop_kept(const std::string& path);
   FileSystem& fs_;
