@@ -1,5 +1,6 @@
 #include "gradebook/classfiles/sort.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -38,9 +39,10 @@ NameList write_work_file(Gradebook& g) {
 // the one written is taken.
 void read_work_file(Gradebook& g, const NameList& written) {
   g.files.open_input(kWorkFileName, kWorkFile);
+  std::string name;
   for (int k = 0; k < kStudents; ++k) {
-    std::string name = g.files.read_text(kWorkFile);
-    student_name(g, k + 1) = name == written[k] ? std::move(name) : written[k];
+    g.files.read_text(kWorkFile, name);
+    student_name(g, k + 1) = name == written[k] ? name : written[k];
   }
   g.files.close(kWorkFile);
 }
@@ -48,19 +50,35 @@ void read_work_file(Gradebook& g, const NameList& written) {
 // Positions 1 to n of the sorted list, each holding the position its student had before.
 using Order = std::array<int, kStudents + 1>;
 
+// The cells of positions 1 to n in one column (the names, or a grade column).
+using Cells = std::array<std::string*, kStudents + 1>;
+
+// Moves the cell of position order[j] to position j, for j = 1 to n. Cells of a grade
+// cell's width, as every cell loaded from the marks file is, have their bytes copied in
+// place; others are moved as strings.
+void permute(const Cells& at, const Order& order, int n) {
+  bool cell_wide = true;
+  for (int j = 1; j <= n; ++j) cell_wide = cell_wide && at[j]->size() == kCellWidth;
+  if (cell_wide) {
+    std::array<std::array<char, kCellWidth>, kStudents + 1> bytes;
+    for (int j = 1; j <= n; ++j) std::copy_n(at[order[j]]->data(), kCellWidth, bytes[j].data());
+    for (int j = 1; j <= n; ++j) std::copy_n(bytes[j].data(), kCellWidth, at[j]->data());
+    return;
+  }
+  std::array<std::string, kStudents + 1> moved;
+  for (int j = 1; j <= n; ++j) moved[j] = std::move(*at[order[j]]);
+  for (int j = 1; j <= n; ++j) *at[j] = std::move(moved[j]);
+}
+
 // Moves every student at positions 1 to n, with the grade cells, to the position `order`
 // gives it: the student who stood at order[j] goes to position j.
 void move_rows(Gradebook& g, const Order& order, int n) {
-  std::array<std::string, kStudents + 1> moved;
-  const auto permute = [&](auto cell) {
-    for (int j = 1; j <= n; ++j) moved[j] = std::move(cell(order[j]));
-    for (int j = 1; j <= n; ++j) cell(j) = std::move(moved[j]);
-  };
-  permute([&](int k) -> std::string& { return student_name(g, k); });
+  Cells at{};
+  for (int k = 1; k <= n; ++k) at[k] = &student_name(g, k);
+  permute(at, order, n);
   for (int c = 1; c <= kColumnsPerPage; ++c) {
-    permute([&](int k) -> std::string& {
-      return grade_cell(g, student_section(k), student_row(k), c);
-    });
+    for (int k = 1; k <= n; ++k) at[k] = &grade_cell(g, student_section(k), student_row(k), c);
+    permute(at, order, n);
   }
 }
 
