@@ -1,5 +1,6 @@
 #include "console/cli_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +60,16 @@ std::string quoted_input(std::string_view text) {
 std::string located(std::string_view name, long line, long column, std::string_view what) {
   return std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
          std::string(what);
+}
+
+bool same_word(std::string_view field, std::string_view word) {
+  const std::string_view text = trim_blanks(field);
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return text.size() == word.size() &&
+         std::equal(text.begin(), text.end(), word.begin(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 bool next_csv_record(CsvReader& reader, std::string_view name, std::vector<std::string>& fields) {

@@ -1,6 +1,8 @@
 // The input of command-line verbs: a FILE operand opened ("-" for standard input), its CSV
-// records read with bad input reported as "name:line:column: what", and the refused lines of
-// one input gathered into one report, so that a file is refused whole or taken whole.
+// records read with bad input reported as "name:line:column: what", their fields read as a
+// teacher types them (blanks around a value are no part of it, a heading in any letter case),
+// and the refused lines of one input gathered into one report, so that a file is refused whole
+// or taken whole.
 #pragma once
 
 #include <fstream>
@@ -37,6 +39,27 @@ std::string quoted_input(std::string_view text);
 
 // The text of a message about line and column of input `name`: "name:3:7: what".
 std::string located(std::string_view name, long line, long column, std::string_view what);
+
+// The text without the blanks around it: the field "  85 " holds 85. Inline: it runs for every
+// field of a file.
+inline std::string_view trim_blanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Whether every field of the record is blank (an empty line, or a row of empty cells): a
+// record that holds nothing.
+inline bool is_blank_record(const std::vector<std::string>& fields) {
+  for (const std::string& field : fields) {
+    if (!trim_blanks(field).empty()) return false;
+  }
+  return true;
+}
+
+// Whether `field` without the blanks around it is `word` in any letter case (ASCII): a
+// column named " score" is the column Score.
+bool same_word(std::string_view field, std::string_view word);
 
 // Reads the next record of `reader`; false at the end. Input that is not CSV raises
 // UserError "name:line:column: what is wrong".

@@ -42,6 +42,19 @@ TEST(CsvRecords, BadInputNamesTheFileLineAndColumn) {
   EXPECT_EQ(located("f.csv", 3, 7, "why"), "f.csv:3:7: why");
 }
 
+TEST(Fields, BlanksAroundAValueAndTheLetterCaseOfAWordDoNotCount) {
+  EXPECT_EQ(trim_blanks("  85 "), "85");
+  EXPECT_EQ(trim_blanks("   "), "");
+  EXPECT_TRUE(is_blank_record({"", "  ", " "}));
+  EXPECT_FALSE(is_blank_record({"", " x"}));
+  const struct {
+    std::string_view field;
+    bool same;
+  } cases[] = {{"Score", true},   {" sCORE  ", true}, {"Scores", false}, {"Scor", false},
+               {"S core", false}, {"", false},        {"\tScore", false}};
+  for (const auto& c : cases) EXPECT_EQ(same_word(c.field, "score"), c.same) << c.field;
+}
+
 TEST(Refusals, ReportsTheFirstTenAndCountsTheRest) {
   Refusals none;
   EXPECT_NO_THROW(none.raise_if_any());

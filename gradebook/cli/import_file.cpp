@@ -16,29 +16,11 @@ namespace gb {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-bool same_words(std::string_view a, std::string_view b) {
-  a = trimmed(a);
-  return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 // "Total cumulative average", "QUIZ average": an average the export adds.
 bool is_average_heading(std::string_view text) {
   const size_t n = kAverageSuffix.size();
   return text.size() > n &&
          ::strncasecmp(text.data() + text.size() - n, kAverageSuffix.data(), n) == 0;
-}
-
-bool empty_record(const std::vector<std::string>& fields) {
-  for (const std::string& field : fields) {
-    if (!trimmed(field).empty()) return false;
-  }
-  return true;
 }
 
 // What a column of the export layout's heading holds.
@@ -58,8 +40,8 @@ class Reader {
   ImportFile read() {
     if (!next_filled()) throw con::UserError(std::string(name_) + ": there are no names in it");
     heading_line_ = csv_.line();
-    if (fields_.size() >= 2 && same_words(fields_[0], kSlotHeading) &&
-        same_words(fields_[1], kNameHeading)) {
+    if (fields_.size() >= 2 && con::same_word(fields_[0], kSlotHeading) &&
+        con::same_word(fields_[1], kNameHeading)) {
       read_export();
     } else {
       read_roster();
@@ -72,7 +54,7 @@ class Reader {
   // The next record that is not empty; false at the end.
   bool next_filled() {
     while (con::next_csv_record(csv_, name_, fields_)) {
-      if (!empty_record(fields_)) return true;
+      if (!con::is_blank_record(fields_)) return true;
     }
     return false;
   }
@@ -127,7 +109,7 @@ class Reader {
   void read_roster() {
     size_t name_column = fields_.size();
     for (size_t i = 0; i < fields_.size(); ++i) {
-      if (same_words(fields_[i], kNameHeading)) name_column = i;
+      if (con::same_word(fields_[i], kNameHeading)) name_column = i;
     }
     if (name_column < fields_.size()) {
       const size_t heading_fields = fields_.size();
@@ -177,7 +159,7 @@ std::vector<HeadingColumn> Reader::read_heading() {
   std::set<long> records;
   int pages = 1;
   for (size_t i = 2; i < fields_.size(); ++i) {
-    const std::string_view text = trimmed(fields_[i]);
+    const std::string_view text = con::trim_blanks(fields_[i]);
     int page = 0, column = 0;
     if (parse_column_heading(text, page, column)) {
       const long record = record_of(page, column);
@@ -209,7 +191,7 @@ void Reader::read_export() {
     if (!fits_heading(heading.size(), 0)) continue;
     bool header = false;
     for (const auto& [label, field] : header_records) {
-      if (!same_words(fields_[0], label)) continue;
+      if (!con::same_word(fields_[0], label)) continue;
       header = true;
       if (!headers_seen.insert(label).second) {
         refuse_field(0, "a second " + std::string(label) + " line");
@@ -232,7 +214,7 @@ void Reader::read_export() {
 }
 
 bool Reader::read_slot_number(int& slot) {
-  const std::string_view text = trimmed(fields_[0]);
+  const std::string_view text = con::trim_blanks(fields_[0]);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), slot);
   if (error == std::errc() && end == text.data() + text.size() && slot >= 1 && slot <= kStudents) {
     return true;

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "console/cli.h"
 #include "console/cli_input.h"
 #include "console/csv.h"
-#include "testkit/cli/blanks.h"
-#include "testkit/cli/report.h"
 
 namespace kestro {
 
 namespace {
+
+// The id of the row that holds the answer key, in any letter case.
+constexpr std::string_view kKeyId = "KEY";
 
 // An answer cell as read: no answer, an option 1 to 7 (letter or digit), the digit 0 (wrong
 // on a scored sheet, no answer anywhere else), or something that is no answer at all.
@@ -43,7 +43,7 @@ constexpr AnswerCodes kAnswerCodes = [] {
 
 uint8_t answer_code(std::string_view field, bool& letter) {
   // Most answers are one character with no blanks around it: straight to the table.
-  const std::string_view text = field.size() == 1 ? field : trim_blanks(field);
+  const std::string_view text = field.size() == 1 ? field : con::trim_blanks(field);
   letter = false;
   if (text.empty()) return kNoAnswer;
   if (text.size() != 1) return kNotAnAnswer;
@@ -52,23 +52,16 @@ uint8_t answer_code(std::string_view field, bool& letter) {
   return kAnswerCodes.code[c];
 }
 
-bool is_key_id(std::string_view field) {
-  const std::string_view id = trim_blanks(field);
-  return id.size() == 3 && std::toupper(static_cast<unsigned char>(id[0])) == 'K' &&
-         std::toupper(static_cast<unsigned char>(id[1])) == 'E' &&
-         std::toupper(static_cast<unsigned char>(id[2])) == 'Y';
-}
-
 // Whether the first record names the columns rather than holding a student or the key: an
 // answer field that is no answer (Q1, Item 1), or answers that are the item numbers 1, 2, 3 ...
 // in order (a sheet of up to 7 items numbered in its first row).
 bool names_columns(const std::vector<std::string>& fields) {
-  if (is_key_id(fields[0])) return false;
+  if (con::same_word(fields[0], kKeyId)) return false;
   bool letter = false;
   bool numbered = fields.size() > 2;
   for (size_t i = 1; i < fields.size(); ++i) {
     if (answer_code(fields[i], letter) == kNotAnAnswer) return true;
-    numbered = numbered && trim_blanks(fields[i]) == std::to_string(i);
+    numbered = numbered && con::trim_blanks(fields[i]) == std::to_string(i);
   }
   return numbered;
 }
@@ -79,7 +72,7 @@ std::string count_of(size_t n, std::string_view what) {
 
 // The field quoted as messages quote input: on one line, with nothing for a terminal.
 std::string not_an_answer(std::string_view field) {
-  return con::quoted_input(trim_blanks(field)) +
+  return con::quoted_input(con::trim_blanks(field)) +
          " is not an answer (A to G or 1 to 7, blank for none)";
 }
 
@@ -120,7 +113,7 @@ ResponseSheet SheetReader::read(std::istream& in) {
     if (first) {
       first = false;
       take_first(reader);
-    } else if (!is_blank(fields_)) {
+    } else if (!con::is_blank_record(fields_)) {
       take_row(reader);
     }
   }
@@ -172,7 +165,7 @@ void SheetReader::take_row(const con::CsvReader& reader) {
     refusals_.add(con::located(name_, reader.line(), 1,
                                count_of(fields_.size() - 1, "answer") + ", but the sheet has " +
                                    count_of(sheet_.items, "item")));
-  } else if (is_key_id(fields_[0])) {
+  } else if (con::same_word(fields_[0], kKeyId)) {
     take_key_row(reader);
   } else {
     take_student(reader);

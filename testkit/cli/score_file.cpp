@@ -1,13 +1,11 @@
 #include "testkit/cli/score_file.h"
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "console/cli.h"
 #include "console/cli_input.h"
 #include "console/csv.h"
-#include "testkit/cli/blanks.h"
 #include "testkit/cli/report.h"
 #include "testkit/ranges/grade_ranges.h"
 #include "testkit/statistics/score_entry.h"
@@ -16,20 +14,11 @@ namespace kestro {
 
 namespace {
 
-bool is_score_head(std::string_view field) {
-  const std::string_view text = trim_blanks(field);
-  if (text.size() != 5) return false;
-  for (size_t i = 0; i < 5; ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != "score"[i]) return false;
-  }
-  return true;
-}
-
 // The column of the scores, from the first record; `heads` tells whether that record names
 // the columns (and so holds no score).
 size_t score_column(const std::vector<std::string>& first, std::string_view name, bool& heads) {
   for (size_t i = 0; i < first.size(); ++i) {
-    if (is_score_head(first[i])) {
+    if (con::same_word(first[i], "Score")) {
       heads = true;
       return i;
     }
@@ -45,7 +34,7 @@ size_t score_column(const std::vector<std::string>& first, std::string_view name
 
 // Why the field is not a score, or "" when it is one (then `score` holds it).
 std::string refusal_of(std::string_view field, int16_t& score) {
-  const std::string_view text = trim_blanks(field);
+  const std::string_view text = con::trim_blanks(field);
   if (text.empty()) return "no score (an empty field; a zero is written 0)";
   const ScoreCheck checked = check_score(text);
   if (checked.refusal == ScoreRefusal::kNotNonNegative) {
@@ -72,7 +61,7 @@ ScoreTally read_score_file(std::istream& in, std::string_view name, const Kestro
       column = score_column(fields, name, heads);
       if (heads) continue;
     }
-    if (is_blank(fields)) continue;
+    if (con::is_blank_record(fields)) continue;
     const long line = reader.line();
     if (!heads && fields.size() > 1) {
       refusals.add(con::located(name, line, reader.positions()[1].column,
