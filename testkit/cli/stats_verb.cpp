@@ -38,13 +38,11 @@ Table statistics_table(const ScoreTally& tally, const ScoreStatistics& st) {
 
 Table distribution_table(const Kestro& k, const ScoreTally& tally) {
   Table table({{"Grade", Align::kLeft}, {"High"}, {"Low"}, {"Number"}, {"Percent"}});
-  const std::array<int, kLetterCount> highs{k.a_high, k.b_high, k.c_high, k.d_high, k.f_high};
-  const std::array<int, kLetterCount> lows{k.a_low, k.b_low, k.c_low, k.d_low, 0};
   const LetterShares shares = letter_shares(tally);
   for (int letter = 0; letter < kLetterCount; ++letter) {
-    table.add_row({std::string(1, "ABCDF"[letter]), to_string(highs[letter]),
-                   to_string(lows[letter]), to_string(tally.letter_counts[letter]),
-                   fixed(shares.percentages[letter], 1)});
+    const LetterRange range = letter_range(k, static_cast<Letter>(letter));
+    table.add_row({std::string(1, range.name), to_string(range.high), to_string(range.low),
+                   to_string(tally.letter_counts[letter]), fixed(shares.percentages[letter], 1)});
   }
   table.add_row({"Total", "", "", to_string(tally.score_count), fixed(shares.total, 1)});
   return table;

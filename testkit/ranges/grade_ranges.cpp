@@ -197,6 +197,12 @@ Letter letter_for(const Kestro& k, int score) {
   return kA;
 }
 
+LetterRange letter_range(const Kestro& k, Letter letter) {
+  if (letter == kF) return {'F', k.f_high, 0};
+  const Band& band = kBands[letter];
+  return {band.letter, k.*band.high, k.*band.low};
+}
+
 void show_grade_ranges(Kestro& k) {
   for (;;) {
     k.screen.clear();

@@ -28,6 +28,15 @@ bool write_grade_ranges(Kestro& k);
 // below c_low, else C below b_low, else B below a_low, else A.
 Letter letter_for(const Kestro& k, int score);
 
+// The range of a letter as the limits stand: from its upper limit down to its lower one (F's
+// is 0), and the letter as the screens and reports name it.
+struct LetterRange {
+  char name;
+  int16_t high;
+  int16_t low;
+};
+LetterRange letter_range(const Kestro& k, Letter letter);
+
 // Menu letter V: "GRADE RANGES CURRENTLY SELECTED" (read from RANGE.DAT), <1> back to the
 // main menu, <2> the change dialogue, which asks the lower limits of A, B, C and D, writes
 // RANGE.DAT (saying so when it cannot) and shows the view again. Ends with a cleared screen.

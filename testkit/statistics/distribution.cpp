@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/numbers.h"
+#include "testkit/ranges/grade_ranges.h"
 #include "testkit/shell/draw.h"
 #include "testkit/shell/prompts.h"
 #include "testkit/statistics/batch.h"
@@ -20,12 +21,9 @@ std::string whole(const Kestro& k, int value) {
   return con::format_number(k.whole_template, value);
 }
 
-// The range column of a letter: its upper limit, then "   to  " and its lower limit (F: 0).
-std::string range_text(const Kestro& k, int letter) {
-  const std::array<int16_t, kLetterCount> highs{k.a_high, k.b_high, k.c_high, k.d_high, k.f_high};
-  const std::array<int16_t, kLetterCount - 1> lows{k.a_low, k.b_low, k.c_low, k.d_low};
-  const std::string to = letter == kF ? "   to    0" : "   to  " + whole(k, lows[letter]);
-  return whole(k, highs[letter]) + to;
+// The range column of a letter: its upper limit, then "   to  " and its lower limit.
+std::string range_text(const Kestro& k, const LetterRange& range) {
+  return whole(k, range.high) + "   to  " + whole(k, range.low);
 }
 
 void draw_distribution_headings(con::Screen& s) {
@@ -101,10 +99,10 @@ void show_score_distribution(Kestro& k) {
   const LetterShares shares = letter_shares(k);
   draw_distribution_headings(s);
   for (int letter = 0; letter < kLetterCount; ++letter) {
+    const LetterRange range = letter_range(k, static_cast<Letter>(letter));
     write_at(s, 7 + 2 * letter, 1,
-             std::string("  ") + "ABCDF"[letter] + "  " + std::string(18, ' ') +
-                 range_text(k, letter) + std::string(14, ' ') + whole(k, k.letter_counts[letter]) +
-                 std::string(18, ' ') +
+             std::string("  ") + range.name + "  " + std::string(18, ' ') + range_text(k, range) +
+                 std::string(14, ' ') + whole(k, k.letter_counts[letter]) + std::string(18, ' ') +
                  con::format_single(k.percent_template, shares.percentages[letter]));
   }
   write_at(s, 17, 1, std::string(79, '-'));
