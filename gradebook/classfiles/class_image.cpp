@@ -70,6 +70,11 @@ void ClassImage::set_field(long record, int field, std::string_view text) {
              kCellWidth, text);
 }
 
+std::string_view without_padding(std::string_view bytes) {
+  const size_t last = bytes.find_last_not_of(std::string_view(" \0", 2));
+  return bytes.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
 std::string class_path(con::FileSystem& fs, const std::string& folder, std::string_view name,
                        std::string_view ext) {
   const std::string file = std::string(name) + std::string(ext);

@@ -38,6 +38,10 @@ struct ClassImage {
   void set_field(long record, int field, std::string_view text);
 };
 
+// A name or field without the blanks or zero characters that pad it on the right (a record
+// never written is all zero characters); empty for one that holds nothing.
+std::string_view without_padding(std::string_view bytes);
+
 // The path of the file with extension `ext` of class `name` (without padding blanks) in
 // `folder`, matched without regard to letter case as the program does.
 std::string class_path(con::FileSystem& fs, const std::string& folder, std::string_view name,

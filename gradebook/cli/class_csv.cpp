@@ -17,7 +17,7 @@ constexpr std::string_view kPageWord = "Page ";
 constexpr std::string_view kColumnWord = " Column ";
 
 bool blank(std::string_view bytes) {
-  return bytes.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
+  return without_padding(bytes).empty();
 }
 
 // Reads a whole number from the front of `text` into `value`; false when there is none.
@@ -95,9 +95,7 @@ bool parse_column_heading(std::string_view heading, int& page, int& column) {
 }
 
 std::string cell_text(std::string_view bytes) {
-  size_t end = bytes.size();
-  while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
-  bytes = bytes.substr(0, end);
+  bytes = without_padding(bytes);
   // Printable ASCII is its own UTF-8; the rest goes through the code page's glyphs.
   for (char c : bytes) {
     if (c < 0x20 || c > 0x7E) return con::cp437_to_utf8(bytes);

@@ -20,12 +20,6 @@ std::string plural(size_t n, const std::string& word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-// A name as the class holds it, without the blanks or zero characters that pad it.
-std::string stored_name(std::string_view bytes) {
-  const size_t end = bytes.find_last_not_of(std::string_view(" \0", 2));
-  return std::string(bytes.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 void write_class(con::FileSystem& fs, const std::string& name, const ClassImage& image,
                  CommandLock& lock) {
   try {
@@ -52,7 +46,7 @@ std::string import_new(con::FileSystem& fs, const std::string& name, const Impor
 // The names of `file` that the class does not hold yet, in the file's order, each once.
 std::vector<std::string> new_names(const ClassImage& image, const ImportFile& file) {
   std::set<std::string> held;
-  for (int k = 1; k <= kStudents; ++k) held.insert(stored_name(image.name(k)));
+  for (int k = 1; k <= kStudents; ++k) held.insert(std::string(without_padding(image.name(k))));
   std::vector<std::string> names;
   for (const ImportedStudent& student : file.students) {
     if (!student.name.empty() && held.insert(student.name).second) names.push_back(student.name);
