@@ -134,6 +134,10 @@ ExitStatus run_verb(std::string_view program, std::string_view usage,
   throw UsageError("unknown command '" + name + "'");
 }
 
+std::string counted(long n, std::string_view word) {
+  return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
 void report_error(std::ostream& err, std::string_view program, std::string_view message) {
   for (;;) {
     const size_t end = message.find('\n');

@@ -71,6 +71,9 @@ ExitStatus run_verb(std::string_view program, std::string_view usage,
 // option was not given. Raises UsageError for anything else.
 int int_option(const CommandLine& line, std::string_view name, int low, int high, int fallback);
 
+// A count and its word for a message, the word with an "s" but for one: "1 name", "3 names".
+std::string counted(long n, std::string_view word);
+
 // Writes "<program>: <message>" and a line end to `err`; each line of a message of several
 // lines gets the prefix.
 void report_error(std::ostream& err, std::string_view program, std::string_view message);

@@ -70,9 +70,9 @@ class Reader {
   bool fits_heading(size_t heading_fields, size_t needed) {
     const size_t n = fields_.size();
     if (n <= heading_fields && needed < n) return true;
-    const std::string counts = std::to_string(n) + (n == 1 ? " field" : " fields") +
-                               " where the heading on line " + std::to_string(heading_line_) +
-                               " has " + std::to_string(heading_fields);
+    const std::string counts = con::counted(n, "field") + " where the heading on line " +
+                               std::to_string(heading_line_) + " has " +
+                               std::to_string(heading_fields);
     if (n > heading_fields) {
       refuse_field(heading_fields, counts +
                                        ": a name that holds a comma goes between double quotes "

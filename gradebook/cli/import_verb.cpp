@@ -16,10 +16,6 @@ namespace gb {
 
 namespace {
 
-std::string plural(size_t n, const std::string& word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
 void write_class(con::FileSystem& fs, const std::string& name, const ClassImage& image,
                  CommandLock& lock) {
   try {
@@ -39,8 +35,9 @@ std::string import_new(con::FileSystem& fs, const std::string& name, const Impor
   write_class(fs, name, file.image, lock);
   const size_t names = std::count_if(file.students.begin(), file.students.end(),
                                      [](const ImportedStudent& s) { return !s.name.empty(); });
-  return "class " + name + " created: " + plural(names, "name") + ", " +
-         plural(file.columns, "grade column") + " on " + plural(file.image.page_count, "page");
+  return "class " + name + " created: " + con::counted(names, "name") + ", " +
+         con::counted(file.columns, "grade column") + " on " +
+         con::counted(file.image.page_count, "page");
 }
 
 // The names of `file` that the class does not hold yet, in the file's order, each once.
@@ -75,15 +72,16 @@ std::string import_merge(con::FileSystem& fs, const std::string& name, const Imp
     if (!slot_in_use(image, k)) slots.push_back(k);  // no name and no grade
   }
   if (slots.size() < names.size()) {
-    throw con::UserError("class " + name + " has " + plural(slots.size(), "empty slot") + " for " +
-                         plural(names.size(), "new name") + "; nothing was written");
+    throw con::UserError("class " + name + " has " + con::counted(slots.size(), "empty slot") +
+                         " for " + con::counted(names.size(), "new name") +
+                         "; nothing was written");
   }
   if (names.empty()) return "class " + name + ": no new names; nothing was changed";
   for (size_t i = 0; i < names.size(); ++i) image.set_name(slots[i], names[i]);
   write_class(fs, name, image, lock);
   std::string where;
   for (int slot : slots) where += (where.empty() ? "" : ", ") + std::to_string(slot);
-  return "class " + name + ": " + plural(names.size(), "name") + " added, in slot" +
+  return "class " + name + ": " + con::counted(names.size(), "name") + " added, in slot" +
          (slots.size() == 1 ? " " : "s ") + where;
 }
 

@@ -66,10 +66,6 @@ bool names_columns(const std::vector<std::string>& fields) {
   return numbered;
 }
 
-std::string count_of(size_t n, std::string_view what) {
-  return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
-}
-
 // The field quoted as messages quote input: on one line, with nothing for a terminal.
 std::string not_an_answer(std::string_view field) {
   return con::quoted_input(con::trim_blanks(field)) +
@@ -140,8 +136,8 @@ void SheetReader::take_key_option() {
   if (!options_.key) return;
   const std::string& key = *options_.key;
   if (static_cast<int>(key.size()) != sheet_.items) {
-    throw con::UserError("--key has " + count_of(key.size(), "answer") + ", but " +
-                         std::string(name_) + " has " + count_of(sheet_.items, "item"));
+    throw con::UserError("--key has " + con::counted(key.size(), "answer") + ", but " +
+                         std::string(name_) + " has " + con::counted(sheet_.items, "item"));
   }
   for (char c : key) {
     bool letter = false;
@@ -163,8 +159,8 @@ void SheetReader::take_key_option() {
 void SheetReader::take_row(const con::CsvReader& reader) {
   if (static_cast<int>(fields_.size()) != sheet_.items + 1) {
     refusals_.add(con::located(name_, reader.line(), 1,
-                               count_of(fields_.size() - 1, "answer") + ", but the sheet has " +
-                                   count_of(sheet_.items, "item")));
+                               con::counted(fields_.size() - 1, "answer") + ", but the sheet has " +
+                                   con::counted(sheet_.items, "item")));
   } else if (con::same_word(fields_[0], kKeyId)) {
     take_key_row(reader);
   } else {
