@@ -118,11 +118,16 @@ void CsvReader::check_utf8(int byte) {
   if (byte == 0xF4) utf8_high_ = 0x8F;
 }
 
-void CsvReader::append(std::string& field, int byte) {
-  check_utf8(byte);
-  if (++record_bytes_ > limits_.max_record_bytes) {
+void CsvReader::count_record_bytes(size_t n) {
+  record_bytes_ += n;
+  if (record_bytes_ > limits_.max_record_bytes) {
     fail("a record longer than " + std::to_string(limits_.max_record_bytes) + " bytes");
   }
+}
+
+void CsvReader::append(std::string& field, int byte) {
+  check_utf8(byte);
+  count_record_bytes(1);
   field.push_back(static_cast<char>(byte));
   get();
 }
@@ -161,10 +166,7 @@ void CsvReader::take_plain_run(std::string& field) {
   while (p < end && kPlain[static_cast<unsigned char>(*p)]) ++p;
   const auto run = static_cast<size_t>(p - (data + pos_));
   if (run == 0) return;
-  record_bytes_ += run;
-  if (record_bytes_ > limits_.max_record_bytes) {
-    fail("a record longer than " + std::to_string(limits_.max_record_bytes) + " bytes");
-  }
+  count_record_bytes(run);
   field.append(data + pos_, run);
   pos_ += run;
   here_.column += static_cast<long>(run);

@@ -67,6 +67,7 @@ class CsvReader {
   bool refill();
   void append(std::string& field, int byte);
   void check_utf8(int byte);
+  void count_record_bytes(size_t n);
   [[noreturn]] void fail(const std::string& message) const;
   void read_quoted(std::string& field);
   void read_unquoted(std::string& field);
