@@ -102,8 +102,7 @@ class SheetReader {
 };
 
 ResponseSheet SheetReader::read(std::istream& in) {
-  con::CsvReader reader(in,
-                        con::CsvLimits{.max_record_bytes = size_t{1} << 20, .max_fields = 10000});
+  con::CsvReader reader(in);
   bool first = true;
   while (con::next_csv_record(reader, name_, fields_)) {
     if (first) {
