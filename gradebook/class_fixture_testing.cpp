@@ -1,5 +1,6 @@
 #include "gradebook/class_fixture_testing.h"
 
+#include "console/temp_dir_testing.h"
 #include "gradebook/classfiles/class_layout.h"
 #include "gradebook/gradebook_testing.h"
 
@@ -56,6 +57,15 @@ void ClassFixture::write(int marks_pages) const {
     for (int c = 1; c <= kColumnsPerPage; ++c) marks += marks_record(page, c);
   }
   con::put_file(name_ + std::string(kMarksExtension), marks);
+}
+
+std::map<std::string, std::string> class_file_bytes(const std::string& name,
+                                                    const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const char* ext : {".grd", ".nam", ".mrk"}) {
+    files[ext] = con::file_bytes(folder + "/" + name + ext);
+  }
+  return files;
 }
 
 }  // namespace gb::testing

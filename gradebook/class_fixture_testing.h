@@ -43,4 +43,9 @@ class ClassFixture {
   std::map<std::pair<long, int>, std::string> fields_;  // (record, field) -> text
 };
 
+// The bytes of the three files of class `name` in `folder` (the files the program writes,
+// "NAME.grd", ".nam", ".mrk"), by extension, for comparing a class before and after.
+std::map<std::string, std::string> class_file_bytes(const std::string& name,
+                                                    const std::string& folder = ".");
+
 }  // namespace gb::testing

@@ -36,11 +36,7 @@ struct BackupsTest : ::testing::Test {
   }
   // The three files of class ABC in `folder`, by extension.
   static std::map<std::string, std::string> class_files(const std::string& folder = ".") {
-    std::map<std::string, std::string> files;
-    for (const char* ext : {".grd", ".nam", ".mrk"}) {
-      files[ext] = file_bytes(folder + "/ABC" + ext);
-    }
-    return files;
+    return testing::class_file_bytes("ABC", folder);
   }
   // Every name in the class's backup folder, hidden ones included.
   static std::set<std::string> backup_folder_names() {

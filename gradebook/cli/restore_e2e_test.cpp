@@ -20,11 +20,7 @@ struct RestoreE2eTest : GradebookSession {
     return run_without_terminal(argv, out, err);
   }
   std::map<std::string, std::string> class_files() {
-    std::map<std::string, std::string> files;
-    for (const char* ext : {".grd", ".nam", ".mrk"}) {
-      files[ext] = con::file_bytes(dir.file("GRADE7" + std::string(ext)));
-    }
-    return files;
+    return gb::testing::class_file_bytes("GRADE7", dir.path());
   }
 };
 

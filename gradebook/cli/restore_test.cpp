@@ -18,10 +18,7 @@ constexpr std::time_t kChristmasEve = 1798136792;  // 2026-12-24 18:26:32 UTC
 
 // The three files of class GRADE7 in the data folder, by extension.
 std::map<std::string, std::string> class_files() {
-  std::map<std::string, std::string> files;
-  for (const char* ext : {".grd", ".nam", ".mrk"})
-    files[ext] = con::file_bytes("GRADE7" + std::string(ext));
-  return files;
+  return class_file_bytes("GRADE7");
 }
 
 class RestoreTest : public ::testing::Test {
