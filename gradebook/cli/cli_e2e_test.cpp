@@ -10,22 +10,12 @@
 namespace e2e {
 namespace {
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-ProgramRun run(const std::vector<std::string>& argv) {
-  ProgramRun r;
-  r.status = run_without_terminal(argv, r.out, r.err);
-  return r;
-}
-
 class CliE2eTest : public ::testing::Test {
  protected:
   CliE2eTest() {
     gb::testing::fixture_class().write();
-    const ProgramRun exported = run({TK_TALLOWAYBOOK, "export", "GRADE7", "-o", "out.csv"});
+    const ProgramRun exported =
+        run_without_terminal({TK_TALLOWAYBOOK, "export", "GRADE7", "-o", "out.csv"});
     EXPECT_EQ(exported.status, 0) << exported.err;
   }
   con::TempDir dir;
@@ -33,27 +23,27 @@ class CliE2eTest : public ::testing::Test {
 
 TEST_F(CliE2eTest, PythonsCsvModuleReadsTheExport) {
   const ProgramRun python =
-      run({"python3", "-c",
-           "import csv, sys\n"
-           "rows = list(csv.reader(open(sys.argv[1], newline='', "
-           "encoding='utf-8')))\n"
-           "print(len(rows), sorted({len(r) for r in rows}))\n"
-           "print(rows[4][1], rows[6][1], rows[10][1], rows[1][2], rows[5][2])\n"
-           "print(rows[0][6], float(rows[4][6]) + float(rows[4][7]))\n",
-           "out.csv"});
+      run_without_terminal({"python3", "-c",
+                            "import csv, sys\n"
+                            "rows = list(csv.reader(open(sys.argv[1], newline='', "
+                            "encoding='utf-8')))\n"
+                            "print(len(rows), sorted({len(r) for r in rows}))\n"
+                            "print(rows[4][1], rows[6][1], rows[10][1], rows[1][2], rows[5][2])\n"
+                            "print(rows[0][6], float(rows[4][6]) + float(rows[4][7]))\n",
+                            "out.csv"});
   ASSERT_EQ(python.status, 0) << python.err;
   EXPECT_EQ(python.out,
             "13 [10]\nADAMS, ANN MÜLLER ÉMILE 09/01 9/10\nTotal cumulative average 164.75\n");
 }
 
 TEST_F(CliE2eTest, TheSqlite3ShellImportsTheExport) {
-  const ProgramRun sqlite =
-      run({"sqlite3", ":memory:", ".import --csv out.csv class", "select count(*) from class;",
-           "select count(*) from pragma_table_info('class');",
-           "select Name, \"Page 1 Column 1\" from class where Slot = '5';",
-           "select \"Page 3 Column 10\" from class where Name = 'ÉMILE';",
-           "select \"Page 1 Column 3\" from class where Slot = 'Weight of grade';",
-           "select sum(\"Total cumulative average\") from class where \"TEST average\" <> '';"});
+  const ProgramRun sqlite = run_without_terminal(
+      {"sqlite3", ":memory:", ".import --csv out.csv class", "select count(*) from class;",
+       "select count(*) from pragma_table_info('class');",
+       "select Name, \"Page 1 Column 1\" from class where Slot = '5';",
+       "select \"Page 3 Column 10\" from class where Name = 'ÉMILE';",
+       "select \"Page 1 Column 3\" from class where Slot = 'Weight of grade';",
+       "select sum(\"Total cumulative average\") from class where \"TEST average\" <> '';"});
   ASSERT_EQ(sqlite.status, 0) << sqlite.err;
   // The heading record names the columns; the three column-header records and nine slots
   // are the rows.
@@ -68,13 +58,13 @@ TEST_F(CliE2eTest, AnImportLeavesAClassOpenInAWindowAlone) {
   window.open_class("grade7");
   const std::vector<std::string> merge = {TK_TALLOWAYBOOK, "import", "GRADE7", "roster.csv",
                                           "--merge"};
-  const ProgramRun refused = run(merge);
+  const ProgramRun refused = run_without_terminal(merge);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
             "tallowaybook: class GRADE7 is open in a tallowaybook window: leave it there first\n");
   EXPECT_EQ(con::file_bytes("GRADE7.nam"), names);
   window.exit_program();
-  const ProgramRun merged = run(merge);
+  const ProgramRun merged = run_without_terminal(merge);
   EXPECT_EQ(merged.status, 0) << merged.err;
   EXPECT_EQ(merged.out, "class GRADE7: 1 name added, in slot 3\n");
 }

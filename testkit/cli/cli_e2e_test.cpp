@@ -11,18 +11,10 @@
 namespace e2e {
 namespace {
 
-struct VerbRun {
-  int status = -1;
-  std::string out, err;
-};
-
 // Runs `kestro ARGS` (a shell word list) in `dir`, without a terminal.
-VerbRun kestro_in(const std::string& dir, const std::string& args) {
-  VerbRun r;
-  r.status = run_without_terminal(
-      {"/bin/sh", "-c", "cd '" + dir + "' && exec '" + std::string(TK_KESTRO) + "' " + args}, r.out,
-      r.err);
-  return r;
+ProgramRun kestro_in(const std::string& dir, const std::string& args) {
+  return run_without_terminal(
+      {"/bin/sh", "-c", "cd '" + dir + "' && exec '" + std::string(TK_KESTRO) + "' " + args});
 }
 
 std::string trim(const std::string& text) {
@@ -58,7 +50,7 @@ TEST_F(KestroSession, StatsAgreesWithTheStatisticsScreensOnTheSameBatch) {
   for (size_t i = 0; i < kBatch.size(); ++i)
     file += "s" + std::to_string(i) + "," + kBatch[i] + "\r\n";
   con::put_file(dir.file("scores.csv"), file);
-  const VerbRun run = kestro_in(dir.path(), "stats --csv scores.csv");
+  const ProgramRun run = kestro_in(dir.path(), "stats --csv scores.csv");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   auto tables = csv_tables(run.out);
@@ -190,7 +182,7 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
        "(--ranges FILE reads them from FILE)\n"},
   };
   for (const Case& c : cases) {
-    const VerbRun r = kestro_in(dir.path(), c.args);
+    const ProgramRun r = kestro_in(dir.path(), c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_EQ(r.out.substr(0, c.out.size()), c.out) << c.args;
     if (c.out.empty()) {
@@ -200,7 +192,7 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
   }
   EXPECT_NE(kestro_in(dir.path(), "stats ok.txt --csv").out.find("\r\nA,100,0,3,100.0\r\n"),
             std::string::npos);
-  const VerbRun ranged = kestro_in(dir.path(), "stats ok.txt --ranges R2.DAT");
+  const ProgramRun ranged = kestro_in(dir.path(), "stats ok.txt --ranges R2.DAT");
   EXPECT_NE(ranged.out.find("\nA       100   85       1     33.3\n"), std::string::npos)
       << ranged.out;
   EXPECT_NE(ranged.out.find("\nB        84   75       1     33.3\n"), std::string::npos);

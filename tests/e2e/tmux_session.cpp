@@ -247,4 +247,10 @@ int run_without_terminal(const std::vector<std::string>& argv, std::string& out,
   return r.status;
 }
 
+ProgramRun run_without_terminal(const std::vector<std::string>& argv) {
+  ProgramRun run;
+  run.status = run_without_terminal(argv, run.out, run.err);
+  return run;
+}
+
 }  // namespace e2e

@@ -98,4 +98,11 @@ class TmuxSession {
 // (so not on a terminal); returns the exit status and fills out and err.
 int run_without_terminal(const std::vector<std::string>& argv, std::string& out, std::string& err);
 
+// What a program run so printed, and its exit status.
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+ProgramRun run_without_terminal(const std::vector<std::string>& argv);
+
 }  // namespace e2e
