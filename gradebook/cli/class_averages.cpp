@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "console/backend.h"
-#include "console/clock.h"
-#include "console/console.h"
 #include "console/files.h"
 #include "console/numbers.h"
-#include "console/printer.h"
-#include "console/screen.h"
+#include "console/unseen_console.h"
 #include "gradebook/classfiles/students.h"
 #include "gradebook/reports/averages.h"
 #include "gradebook/sheet/field_editor.h"
@@ -18,15 +14,6 @@
 namespace gb {
 
 namespace {
-
-// The console of a calculation that no one watches: it shows nothing and has no keys.
-class NoTerminal : public con::Backend {
- public:
-  void present(const con::Screen&) override {}
-  std::string read_key(bool) override { return ""; }
-  void bell() override {}
-  con::DisplayKind display_kind() const override { return con::DisplayKind::kMonochrome; }
-};
 
 // Whether `based_on` (zero characters as blanks) is a subset name a teacher could type into
 // a subset box: not blank, and every character one that the box keeps as it is typed.
@@ -73,13 +60,9 @@ ClassAverages class_averages(con::FileSystem& fs, std::string_view name, const C
   }
   if (image.records() == 0) return averages;
 
-  con::Screen screen(false);
-  NoTerminal terminal;
-  con::SystemClock clock;
-  con::Printer printer(fs);
-  con::Console console(screen, terminal, clock, printer, fs);
+  con::UnseenConsole unseen(con::DisplayKind::kMonochrome, fs);
   con::Files files(fs);
-  const auto g = std::make_unique<Gradebook>(console, files);
+  const auto g = std::make_unique<Gradebook>(unseen.console(), files);
   g->class_name = std::string(name);
   g->class_name.resize(kClassNameWidth, ' ');
   for (int k = 1; k <= kStudents; ++k) student_name(*g, k) = std::string(image.name(k));
