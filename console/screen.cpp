@@ -63,18 +63,8 @@ void Screen::set_colours(int fore, int back) {
   if (back != kKeep) back_ = back;
 }
 
-void Screen::locate(int row, int col, int visible, int start, int stop) {
-  check(row == kKeep || (row >= 1 && row <= kRows));
-  check(col == kKeep || (col >= 1 && col <= kCols));
-  check(visible == kKeep || visible == 0 || visible == 1);
-  check(start == kKeep || (start >= 0 && start <= 7));
-  check(stop == kKeep || (stop >= 0 && stop <= 7));
-  if (row != kKeep) cursor_.row = row;
-  if (col != kKeep) cursor_.col = col;
-  if (visible != kKeep) cursor_.visible = visible == 1;
-  if (start != kKeep) cursor_.start = start;
-  if (stop != kKeep) cursor_.stop = stop;
-  wrap_pending_ = false;
+void Screen::illegal_call() {
+  throw RuntimeError(kIllegalCall);
 }
 
 void Screen::scroll_up() {

@@ -80,7 +80,22 @@ class Screen {
 
   // Places the cursor (row 1-25, column 1-80; error 5 outside), optionally setting its
   // visibility (0/1) and shape (start and stop scan lines 0-7). Cancels a pending wrap.
-  void locate(int row, int col, int visible = kKeep, int start = kKeep, int stop = kKeep);
+  // Inline: drawing the grade sheet places the cursor some 550 times.
+  void locate(int row, int col, int visible = kKeep, int start = kKeep, int stop = kKeep) {
+    if (!(row == kKeep || (row >= 1 && row <= kRows)) ||
+        !(col == kKeep || (col >= 1 && col <= kCols)) ||
+        !(visible == kKeep || visible == 0 || visible == 1) ||
+        !(start == kKeep || (start >= 0 && start <= 7)) ||
+        !(stop == kKeep || (stop >= 0 && stop <= 7))) {
+      illegal_call();
+    }
+    if (row != kKeep) cursor_.row = row;
+    if (col != kKeep) cursor_.col = col;
+    if (visible != kKeep) cursor_.visible = visible == 1;
+    if (start != kKeep) cursor_.start = start;
+    if (stop != kKeep) cursor_.stop = stop;
+    wrap_pending_ = false;
+  }
 
   // Puts character ch at (row, column) of the page written to in the current colours, as it
   // is (control codes show as their glyphs); the cursor does not move. Error 5 outside the
@@ -141,6 +156,7 @@ class Screen {
   // Shows each character of `text` at the cursor in the current colours, whatever its code,
   // moving the cursor on with late wrap at column 80.
   void put_glyphs(std::string_view text);
+  [[noreturn]] static void illegal_call();  // raises error 5
   void scroll_up();
   Page& target() { return pages_[written_]; }
   std::array<bool, kRows>& touched() { return touched_[written_]; }

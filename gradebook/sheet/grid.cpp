@@ -1,5 +1,7 @@
 #include "gradebook/sheet/grid.h"
 
+#include <string_view>
+
 #include "console/box_chars.h"
 #include "console/key_pause.h"
 #include "console/numbers.h"
@@ -8,6 +10,9 @@
 namespace gb {
 
 namespace {
+
+// The vertical line between and beside the cells.
+constexpr std::string_view kVerticalLine{&con::kLineVertical, 1};
 
 // A frame line: `left`, the horizontal line across the half, `right`.
 std::string frame_line(const Gradebook& g, int h, char left, char right) {
@@ -28,11 +33,11 @@ void draw_half(Gradebook& g, int h) {
       s.write_glyphs(g.sheet_cells(r, c, h, g.current_section));
       if (c > 1 || g.grid_left[h] > 0) {
         s.locate(row, g.grid_left[h] + (g.grid_width[h] + 1) * (c - 1), 0);
-        s.write(std::string(1, con::kLineVertical));
+        s.write(kVerticalLine);
       }
     }
     s.locate(row, g.grid_left[h] + g.grid_across[h] * (g.grid_width[h] + 1), 0);
-    s.write(std::string(1, con::kLineVertical));
+    s.write(kVerticalLine);
   }
   s.locate(g.grid_top[h] + g.grid_rows[h] + 1, g.grid_left[h], 0);
   s.write(frame_line(g, h, con::kLineBottomLeft, con::kLineBottomRight));
