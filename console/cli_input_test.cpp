@@ -5,19 +5,11 @@
 #include <sstream>
 
 #include "console/cli.h"
+#include "console/error_of_testing.h"
 #include "console/temp_dir_testing.h"
 
 namespace con {
 namespace {
-
-std::string user_error(const std::function<void()>& f) {
-  try {
-    f();
-    return "";
-  } catch (const UserError& e) {
-    return e.what();
-  }
-}
 
 TEST(InputFile, OpensAFileOrSaysWhyNot) {
   TempDir dir;
@@ -28,8 +20,8 @@ TEST(InputFile, OpensAFileOrSaysWhyNot) {
   EXPECT_EQ(line, "70");
   EXPECT_EQ(file.name(), "scores.csv");
   EXPECT_EQ(InputFile("-").name(), "standard input");
-  EXPECT_EQ(user_error([] { InputFile("missing.csv"); }), "missing.csv: No such file or directory");
-  EXPECT_EQ(user_error([&] { InputFile file(dir.path()); }), dir.path() + ": Is a directory");
+  EXPECT_EQ(message_of([] { InputFile("missing.csv"); }), "missing.csv: No such file or directory");
+  EXPECT_EQ(message_of([&] { InputFile file(dir.path()); }), dir.path() + ": Is a directory");
 }
 
 TEST(CsvRecords, BadInputNamesTheFileLineAndColumn) {
@@ -37,7 +29,7 @@ TEST(CsvRecords, BadInputNamesTheFileLineAndColumn) {
   CsvReader reader(in);
   std::vector<std::string> fields;
   EXPECT_TRUE(next_csv_record(reader, "f.csv", fields));
-  EXPECT_EQ(user_error([&] { next_csv_record(reader, "f.csv", fields); }),
+  EXPECT_EQ(message_of([&] { next_csv_record(reader, "f.csv", fields); }),
             "f.csv:2:2: a quote inside a field that does not begin with one");
   EXPECT_EQ(located("f.csv", 3, 7, "why"), "f.csv:3:7: why");
 }
@@ -62,7 +54,7 @@ TEST(Refusals, ReportsTheFirstTenAndCountsTheRest) {
   for (int i = 1; i <= 8; ++i) some.add("f:" + std::to_string(i) + ": bad");
   for (int i = 9; i <= 13; ++i) more.add("f:" + std::to_string(i) + ": bad");
   some.add_all(more);
-  const std::string report = user_error([&] { some.raise_if_any(); });
+  const std::string report = message_of([&] { some.raise_if_any(); });
   EXPECT_EQ(report.substr(0, report.find('\n')), "f:1: bad");
   EXPECT_NE(report.find("\nf:10: bad\n"), std::string::npos);
   EXPECT_EQ(report.find("f:11"), std::string::npos);

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "console/error_of_testing.h"
+
 namespace con {
 namespace {
 
@@ -50,12 +52,8 @@ TEST(CommandLine, RefusesWhatItCannotRunAsAUsageError) {
       {{"--csv=yes"}, "option '--csv' takes no value"},
   };
   for (const Case& c : cases) {
-    try {
-      parse_command_line(c.args, kKnown);
-      ADD_FAILURE() << "accepted " << c.args[0];
-    } catch (const UsageError& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
-    }
+    EXPECT_EQ(message_of<UsageError>([&] { parse_command_line(c.args, kKnown); }), c.message)
+        << c.args[0];
   }
 }
 
@@ -67,14 +65,8 @@ TEST(CommandLine, WholeNumberOptionsWithinTheirRange) {
   EXPECT_EQ(group("1"), 1);
   EXPECT_EQ(group("50"), 50);
   for (const char* bad : {"0", "51", "", "12%", " 12", "1e1", "99999999999"}) {
-    try {
-      group(bad);
-      ADD_FAILURE() << "accepted " << bad;
-    } catch (const UsageError& e) {
-      EXPECT_EQ(
-          std::string(e.what()),
-          std::string("option '--group' wants a whole number from 1 to 50, not '") + bad + "'");
-    }
+    EXPECT_EQ(message_of<UsageError>([&] { group(bad); }),
+              std::string("option '--group' wants a whole number from 1 to 50, not '") + bad + "'");
   }
 }
 
@@ -123,12 +115,7 @@ TEST(RunVerb, HelpVersionAndTheVerbNamedFirst) {
            {{"--csv"}, "unknown option '--csv'"},
            {{"items"}, "unknown command 'items'"},
            {{"stats", "--key"}, "unknown option '--key'"}}) {
-    try {
-      run(args);
-      ADD_FAILURE() << "accepted " << args[0];
-    } catch (const UsageError& e) {
-      EXPECT_EQ(std::string(e.what()), message);
-    }
+    EXPECT_EQ(message_of<UsageError>([&] { run(args); }), message) << args[0];
   }
 }
 

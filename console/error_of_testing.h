@@ -1,9 +1,12 @@
-// For tests: the number of the run-time error an operation raises, so that a table of cases
-// can list the expected numbers. Header-only; tests include it, programs do not.
+// For tests: the number of the run-time error an operation raises, or the message of the
+// refusal a command-line verb raises, so that a table of cases can list what is expected.
+// Header-only; tests include it, programs do not.
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "console/cli.h"
 #include "console/errors.h"
 
 namespace con {
@@ -16,6 +19,18 @@ inline int error_of(const std::function<void()>& op) {
     return e.number();
   }
   return 0;
+}
+
+// Runs `op` and returns the message of the `Error` it raised (a con::UserError unless another
+// type is named), or "" when it raised none.
+template <typename Error = UserError>
+std::string message_of(const std::function<void()>& op) {
+  try {
+    op();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
 }
 
 }  // namespace con

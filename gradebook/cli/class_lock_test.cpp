@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/cli.h"
+#include "console/error_of_testing.h"
 #include "console/file_lock.h"
 #include "console/temp_dir_testing.h"
 
@@ -19,12 +19,8 @@ TEST(CommandLock, AClassOpenInAWindowIsRefusedAndAClassBeingWrittenDoesNotOpen) 
   {
     con::FileLock window;  // the lock a window takes on the class it opens
     ASSERT_EQ(window.lock("ABC.nam"), Outcome::kLocked);
-    try {
-      CommandLock lock("ABC");
-      ADD_FAILURE() << "the lock was taken from a window";
-    } catch (const con::UserError& e) {
-      EXPECT_STREQ(e.what(), "class ABC is open in a tallowaybook window: leave it there first");
-    }
+    EXPECT_EQ(con::message_of([] { CommandLock lock("ABC"); }),
+              "class ABC is open in a tallowaybook window: leave it there first");
   }
   {
     CommandLock lock("ABC");  // the window is gone: any letter case of the file

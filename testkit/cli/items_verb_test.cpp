@@ -5,7 +5,7 @@
 #include <sstream>
 #include <streambuf>
 
-#include "console/cli.h"
+#include "console/error_of_testing.h"
 #include "testkit/itemanalysis/indices.h"
 #include "testkit/itemanalysis/item_analysis.h"
 #include "testkit/shell/testing.h"
@@ -28,12 +28,7 @@ std::string report(const std::string& bytes, int percentage = 27, bool csv = fal
 
 // The message a refused sheet gets ("" when it is read).
 std::string refusal(const std::string& bytes, SheetOptions options = {}) {
-  try {
-    read(bytes, options);
-    return "";
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  }
+  return con::message_of<std::runtime_error>([&] { read(bytes, options); });
 }
 
 // Six students, four items of four choices; totals 3, 3, 3, 2, 1, 0.
@@ -333,12 +328,8 @@ TEST(ItemsVerb, BadSheetsAreRefusedWithTheirLines) {
   std::istream in(&endless);
   SheetOptions limited;
   limited.max_answers = 10000;
-  try {
-    read_response_sheet(in, "s.csv", limited);
-    ADD_FAILURE() << "an endless sheet was read";
-  } catch (const con::UserError& e) {
-    EXPECT_EQ(std::string(e.what()), "s.csv: more than 10000 answers (students x items)");
-  }
+  EXPECT_EQ(con::message_of([&] { read_response_sheet(in, "s.csv", limited); }),
+            "s.csv: more than 10000 answers (students x items)");
 }
 
 TEST(ItemsVerb, OneHundredThousandRows) {

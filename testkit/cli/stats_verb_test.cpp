@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "console/cli.h"
+#include "console/error_of_testing.h"
 #include "testkit/cli/score_file.h"
 #include "testkit/cli/verb_state.h"
 
@@ -26,12 +26,7 @@ class StatsVerbTest : public ::testing::Test {
 
   // The message a refused file gets ("" when it is accepted).
   std::string refusal(const std::string& bytes) {
-    try {
-      read(bytes);
-      return "";
-    } catch (const con::UserError& e) {
-      return e.what();
-    }
+    return con::message_of([&] { read(bytes); });
   }
 
   VerbState verb;
