@@ -32,12 +32,8 @@ const CauseName& cause_name(BackupCause cause) {
                        [&](const CauseName& c) { return c.cause == cause; });
 }
 
-std::string joined(const std::string& folder, std::string_view name) {
-  return folder == "." ? std::string(name) : folder + "/" + std::string(name);
-}
-
 std::string class_backups(const std::string& folder, std::string_view name) {
-  return joined(joined(folder, kBackupsFolder), name);
+  return path_in(path_in(folder, kBackupsFolder), name);
 }
 
 bool all_digits(std::string_view text, size_t length) {
@@ -164,7 +160,7 @@ Backup back_up_class(con::FileSystem& fs, const std::string& folder, std::string
 Backup back_up_image(con::FileSystem& fs, const std::string& folder, std::string_view name,
                      const ClassImage& image, BackupCause cause, std::time_t when) {
   const std::string dir = class_backups(folder, name);
-  make_folder(fs, joined(folder, kBackupsFolder));
+  make_folder(fs, path_in(folder, kBackupsFolder));
   make_folder(fs, dir);
   remove_leftovers(fs, dir);
   const std::vector<Backup> older = list_backups(fs, folder, name);

@@ -75,10 +75,13 @@ std::string_view without_padding(std::string_view bytes) {
   return bytes.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
+std::string path_in(const std::string& folder, std::string_view name) {
+  return folder == "." ? std::string(name) : folder + "/" + std::string(name);
+}
+
 std::string class_path(con::FileSystem& fs, const std::string& folder, std::string_view name,
                        std::string_view ext) {
-  const std::string file = std::string(name) + std::string(ext);
-  return con::resolve_file_name(fs, folder == "." ? file : folder + "/" + file);
+  return con::resolve_file_name(fs, path_in(folder, std::string(name) + std::string(ext)));
 }
 
 bool class_exists(con::FileSystem& fs, const std::string& folder, std::string_view name) {

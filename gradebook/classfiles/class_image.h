@@ -42,6 +42,9 @@ struct ClassImage {
 // never written is all zero characters); empty for one that holds nothing.
 std::string_view without_padding(std::string_view bytes);
 
+// The path of file or folder `name` in `folder`: the name alone in the current one (".").
+std::string path_in(const std::string& folder, std::string_view name);
+
 // The path of the file with extension `ext` of class `name` (without padding blanks) in
 // `folder`, matched without regard to letter case as the program does.
 std::string class_path(con::FileSystem& fs, const std::string& folder, std::string_view name,
