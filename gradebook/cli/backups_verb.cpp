@@ -32,12 +32,13 @@ int backup_number(const std::string& text) {
   const bool digits =
       !text.empty() && text.size() <= 9 &&
       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (!digits || std::stoi(text) == 0) {
+  const int number = digits ? std::stoi(text) : 0;
+  if (number == 0) {
     throw con::UsageError("'" + text +
                           "' is not a backup number: a whole number from 1, as 'tallowaybook "
                           "backups' lists them");
   }
-  return std::stoi(text);
+  return number;
 }
 
 std::string described(const Backup& b) {
