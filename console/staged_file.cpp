@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "console/errors.h"
 #include "console/file_io.h"
@@ -16,6 +18,37 @@ std::string temp_path_of(const std::string& path) {
   const size_t slash = path.rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   return path.substr(0, base) + "." + path.substr(base) + ".tmp";
+}
+
+// Writes every byte at the current position: a pipe or a device has no offsets.
+void write_all(FileSystem& fs, int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = fs.write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    // A device that takes nothing without an error has no room, as a full disk.
+    if (n <= 0) throw RuntimeError(error_from_errno(n < 0 ? errno : ENOSPC, FileOp::kWrite));
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+// Writes `bytes` into the device or pipe `path` names, as a shell's redirection does.
+void write_into(FileSystem& fs, const std::string& path, std::string_view bytes) {
+  const int fd = fs.open(path, O_WRONLY | O_CLOEXEC, 0);
+  if (fd < 0) raise_errno(fs, errno, FileOp::kWrite, path);
+  FileDescriptor out(fs, fd);
+  write_all(fs, fd, bytes);
+  out.close_checked();
+}
+
+// The file a link to a regular file names, or `path` itself when it is no such link.
+std::string linked_file(FileSystem& fs, const std::string& path) {
+  struct stat st;
+  if (fs.lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string file(real);
+  std::free(real);
+  return file;
 }
 
 }  // namespace
@@ -64,7 +97,13 @@ void StagedFile::commit() {
 }
 
 void write_whole_file(FileSystem& fs, const std::string& path, std::string_view bytes) {
-  StagedFile(fs, path, bytes).commit();
+  struct stat st;
+  const bool there = fs.stat(path, &st) == 0;
+  if (there && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    write_into(fs, path, bytes);
+    return;
+  }
+  StagedFile(fs, there ? linked_file(fs, path) : path, bytes).commit();
 }
 
 void sync_directory(FileSystem& fs, const std::string& dir) {

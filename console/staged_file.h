@@ -37,7 +37,11 @@ class StagedFile {
   bool pending_ = false;  // the temporary file exists and is not renamed yet
 };
 
-// Makes `bytes` the whole contents of `path` through a StagedFile.
+// Makes `bytes` the whole contents of `path` through a StagedFile. A link to a file stays a
+// link: the file it names is the one replaced. A device or a pipe, or a link to one (the
+// output /dev/stdout, /dev/null, a FIFO), is no file to put in place: the bytes are written
+// into it as a shell's redirection writes them. Raises the run-time error of the failing
+// step (61 for a device with no room, such as /dev/full).
 void write_whole_file(FileSystem& fs, const std::string& path, std::string_view bytes);
 
 // Flushes directory `dir` to storage, so that the names created, renamed or removed in it

@@ -121,6 +121,15 @@ TEST(ExportTest, RefusalsAndTheConventions) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: tallowaybook\n")) << help.out;
   EXPECT_EQ(run_tallowaybook({"export", "--help"}).out, help.out);
+
+  // An output that is no file (here a link to /dev/full) is written into, never replaced.
+  fixture_class().write();
+  ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the machine has no /dev/full";
+  std::filesystem::create_symlink("/dev/full", "full");
+  const CommandRun full = run_tallowaybook({"export", "GRADE7", "-o", "full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "tallowaybook: full: Disk full\n");
+  EXPECT_TRUE(std::filesystem::is_symlink("full"));
 }
 
 }  // namespace
