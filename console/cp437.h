@@ -20,13 +20,14 @@ int cp437_from_unicode(char32_t cp);
 // A string of codes as UTF-8 glyphs (for test comparisons and the terminal's closing text).
 std::string cp437_to_utf8(std::string_view codes);
 
-// UTF-8 text as codes; characters outside the code page are dropped.
+// UTF-8 text as codes; control characters keep their codes, and characters outside the code
+// page are dropped.
 std::string utf8_to_cp437(std::string_view utf8);
 
 // UTF-8 text as codes into `codes`, refusing what the code page cannot hold: the byte offset of
 // the first character that is not well-formed UTF-8 or has no glyph in the code page (`codes`
 // then holds the codes before it), or nothing when every character was taken. Control
-// characters keep their codes, as above.
+// characters keep their codes, as in utf8_to_cp437.
 std::optional<size_t> utf8_to_cp437_exact(std::string_view utf8, std::string& codes);
 
 }  // namespace con

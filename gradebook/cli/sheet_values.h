@@ -38,9 +38,9 @@ struct SheetValue {
 SheetValue sheet_value(std::string_view utf8, const SheetField& field);
 
 // The common value in one pass, for the files of thousands of grades: when `utf8` is ASCII
-// that the field takes as it stands, with no blank before or after it and within the width,
-// it is copied to `codes` and the result is true. False for anything else, for which
-// sheet_value tells what the sheet makes of it.
+// that the field takes, with no blank before or after it and within the width, its codes as
+// the sheet stores them (letters in upper case) are put in `codes` and the result is true.
+// False for anything else, for which sheet_value tells what the sheet makes of it.
 bool plain_sheet_value(std::string_view utf8, const SheetField& field, std::string& codes);
 
 }  // namespace gb

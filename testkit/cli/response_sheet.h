@@ -40,10 +40,12 @@ struct SheetOptions {
 // Reads the sheet from `in` (called `name` in messages). The number of choices is --choices,
 // or else the highest option on the sheet, key included (at least 2); a scored sheet has none
 // without --choices. Raises con::UserError for input that is not CSV, no key on a sheet that
-// is not scored, no students, a sheet over max_answers (raised as soon as it is), or listing the
-// refused lines
-// ("name:line:column: why"): an answer that is not one, an option beyond --choices, a row
-// with too many or too few answers, a second KEY row, a key without an answer for an item.
+// is not scored, no students, a sheet over max_answers (raised as soon as it is), or listing
+// the refused lines ("name:line:column: why"): an answer that is not one, an option beyond
+// --choices, a row with too many or too few answers, a second KEY row, a key without an
+// answer for an item; and for a --key with another number of answers than the sheet has
+// items or an answer beyond --choices. Raises con::UsageError for a --key character that is
+// no answer (A to G, 1 to 7).
 ResponseSheet read_response_sheet(std::istream& in, std::string_view name,
                                   const SheetOptions& options);
 
