@@ -6,6 +6,7 @@
 #include "console/file_system_testing.h"
 #include "console/temp_dir_testing.h"
 #include "gradebook/cli/cli_testing.h"
+#include "gradebook/gradebook_testing.h"
 
 namespace gb::testing {
 namespace {
@@ -18,11 +19,6 @@ std::vector<std::string> folder() {
   for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::string padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
 }
 
 // A roster file of names NAME1 to NAMEn, one a line.
