@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "console/cli_input.h"
 #include "console/csv.h"
 #include "console/headless_testing.h"
 #include "console/temp_dir_testing.h"
@@ -19,9 +20,7 @@ namespace {
 using Averages = std::map<std::string, std::vector<std::string>>;  // name -> subsets, total
 
 std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return std::string(con::trim_blanks(text));
 }
 
 // The report lines of one page: "<indent><name>|<subset>|...||<total>".

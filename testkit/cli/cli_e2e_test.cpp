@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "console/cli_input.h"
 #include "tests/e2e/kestro_session.h"
 
 namespace e2e {
@@ -18,9 +19,7 @@ ProgramRun kestro_in(const std::string& dir, const std::string& args) {
 }
 
 std::string trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return std::string(con::trim_blanks(text));
 }
 
 // The CSV tables of a --csv report, each as {first field -> the other fields}.
