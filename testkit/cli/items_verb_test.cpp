@@ -92,6 +92,11 @@ TEST(ItemsVerb, AHandWorkedSheet) {
             "Notes:\n"
             "- students of equal total fall on both sides of the upper group's boundary: they are "
             "taken in the order of the sheet\n");
+  // Blank lines before the first row are passed over, as blank lines anywhere are: the same
+  // report, with the KEY row two lines further down.
+  std::string shifted = report(kSheet);
+  shifted.replace(shifted.find("the KEY row on line 2"), 21, "the KEY row on line 4");
+  EXPECT_EQ(report("\n,,,,\r\n" + kSheet), shifted);
 }
 
 TEST(ItemsVerb, LargerGroupsAsCsv) {
@@ -307,6 +312,7 @@ TEST(ItemsVerb, BadSheetsAreRefusedWithTheirLines) {
       {"", "s.csv: no students"},
       {"Student,Q1\nKEY,A\n\n", "s.csv: no students"},
       {"justone\n", "s.csv:1:1: a row of the sheet is an id and then one answer per item"},
+      {"\n\njustone\n", "s.csv:3:1: a row of the sheet is an id and then one answer per item"},
       {"KEY,A\n\"s1,A\n", "s.csv:2:1: a quoted field is not closed"},
       {std::string("\x7F"
                    "ELF\x02\x01\x01\0\0",

@@ -103,12 +103,13 @@ class SheetReader {
 
 ResponseSheet SheetReader::read(std::istream& in) {
   con::CsvReader reader(in);
-  bool first = true;
+  bool first = true;  // the first record that holds something
   while (con::next_csv_record(reader, name_, fields_)) {
+    if (con::is_blank_record(fields_)) continue;
     if (first) {
       first = false;
       take_first(reader);
-    } else if (!con::is_blank_record(fields_)) {
+    } else {
       take_row(reader);
     }
   }

@@ -1,7 +1,8 @@
 // The response sheet of `kestro items`: a row per student, an id and one answer per item (A to
 // G or 1 to 7, either case; blank for none), the key as the row with the id KEY or given on
 // the command line; or, without a key, a scored sheet of 1 (right) and 0 or blank (wrong). A
-// first row of non-answers (Q1) or of the item numbers 1, 2, 3 ... names the columns.
+// first row (blank rows are passed over) of non-answers (Q1) or of the item numbers 1, 2,
+// 3 ... names the columns.
 #pragma once
 
 #include <cstdint>

@@ -14,9 +14,10 @@ namespace kestro {
 
 namespace {
 
-// The column of the scores, from the first record; `heads` tells whether that record names
-// the columns (and so holds no score).
-size_t score_column(const std::vector<std::string>& first, std::string_view name, bool& heads) {
+// The column of the scores, from the first record that is not blank (on line `line`);
+// `heads` tells whether that record names the columns (and so holds no score).
+size_t score_column(const std::vector<std::string>& first, std::string_view name, long line,
+                    bool& heads) {
   for (size_t i = 0; i < first.size(); ++i) {
     if (con::same_word(first[i], "Score")) {
       heads = true;
@@ -25,7 +26,7 @@ size_t score_column(const std::vector<std::string>& first, std::string_view name
   }
   heads = false;
   if (first.size() > 1) {
-    throw con::UserError(con::located(name, 1, 1,
+    throw con::UserError(con::located(name, line, 1,
                                       "no column named Score (a file of several columns needs one; "
                                       "a file of one column holds one score a line)"));
   }
@@ -56,13 +57,15 @@ ScoreTally read_score_file(std::istream& in, std::string_view name, const Kestro
   con::Refusals refusals;
   bool heads = false;
   size_t column = 0;
-  for (bool first = true; con::next_csv_record(reader, name, fields); first = false) {
-    if (first) {
-      column = score_column(fields, name, heads);
-      if (heads) continue;
-    }
+  bool first = true;  // the first record that holds something: the heading, if any
+  while (con::next_csv_record(reader, name, fields)) {
     if (con::is_blank_record(fields)) continue;
     const long line = reader.line();
+    if (first) {
+      first = false;
+      column = score_column(fields, name, line, heads);
+      if (heads) continue;
+    }
     if (!heads && fields.size() > 1) {
       refusals.add(con::located(name, line, reader.positions()[1].column,
                                 "more than one value on the line (one score a line)"));

@@ -1,6 +1,7 @@
 // The scores of `kestro stats`: a file of one score a line, or CSV with a column named Score
-// (its first record then holds the column names) or of one column. Each score is checked and
-// rounded as score entry does it and counted with the letter of the current grade ranges.
+// (its first record that is not blank then holds the column names) or of one column. Each
+// score is checked and rounded as score entry does it and counted with the letter of the
+// current grade ranges.
 #pragma once
 
 #include <istream>

@@ -104,6 +104,10 @@ TEST_F(StatsVerbTest, ScoresAreCheckedAndRoundedAsScoreEntryDoes) {
   EXPECT_EQ(tally.letter_counts[kB], 2);
   EXPECT_EQ(tally.letter_counts[kF], 2);
   EXPECT_EQ(read("7\n\n8\n").score_count, 2);  // one score a line; the blank line passed over
+  // Blank lines before the heading are passed over too: the first line that holds something
+  // names the columns.
+  EXPECT_EQ(read("\n , \nName,Score\nAl,70\nBo,80\n").score_count, 2);
+  EXPECT_EQ(read("\r\nScore\n70\n").score_count, 1);
 }
 
 TEST_F(StatsVerbTest, RefusedLinesAreAllNamedAndNothingIsCounted) {
@@ -126,8 +130,8 @@ TEST_F(StatsVerbTest, RefusedLinesAreAllNamedAndNothingIsCounted) {
        "s.csv:2:1: 'x\\n0' is not a score: it must be a non-negative number\n"
        "s.csv:4:1: '\\x1B[31m' is not a score: it must be a non-negative number"},
       {"70\n70,80\n", "s.csv:2:4: more than one value on the line (one score a line)"},
-      {"Name,Points\nAl,70\n",
-       "s.csv:1:1: no column named Score (a file of several columns needs one; a file of one "
+      {"\nName,Points\nAl,70\n",
+       "s.csv:2:1: no column named Score (a file of several columns needs one; a file of one "
        "column holds one score a line)"},
       {"70\n\"80\n", "s.csv:2:1: a quoted field is not closed"},
       {"\x89PNG\r\n\x1A\n", "s.csv:1:1: the text is not UTF-8 (byte 0x89): save the file as UTF-8"},
