@@ -41,6 +41,34 @@ TEST(ExportTest, NeverWrittenRecordsAndAShortMarksFileReadAsEmpty) {
             "3,LEE,80,80.00,80.0\r\n");
 }
 
+// -o never puts the CSV in place of the class's own files, by whatever name, case or link
+// they are reached; nothing of the class changes then.
+TEST(ExportTest, TheOutputIsNeverAFileOfTheClass) {
+  con::TempDir dir;
+  fixture_class().write();
+  const std::string names = con::file_bytes("GRADE7.nam"), marks = con::file_bytes("GRADE7.mrk");
+  std::filesystem::create_symlink("GRADE7.nam", "link.csv");
+  std::filesystem::create_hard_link("GRADE7.mrk", "hard.csv");
+  const std::string parent = "../" + std::filesystem::path(dir.path()).filename().string();
+  for (const std::string& output :
+       std::vector<std::string>{"GRADE7.nam", "grade7.NAM", "./GRADE7.mrk", parent + "/GRADE7.grd",
+                                "link.csv", "hard.csv", "Grade7.Mrk"}) {
+    const CommandRun run = run_tallowaybook({"export", "grade7", "-o", output});
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_EQ(run.err, "tallowaybook: " + output +
+                           " is a file of class GRADE7: the CSV would take its place; name "
+                           "another file\n");
+  }
+  EXPECT_EQ(con::file_bytes("GRADE7.nam"), names);
+  EXPECT_EQ(con::file_bytes("GRADE7.mrk"), marks);
+  EXPECT_EQ(con::file_bytes("GRADE7.grd"), "3,2\r\n");
+  EXPECT_FALSE(std::filesystem::exists("Grade7.Mrk"));
+  // The same name in another folder is no file of the class.
+  std::filesystem::create_directory("sub");
+  EXPECT_EQ(run_tallowaybook({"export", "grade7", "-o", "sub/GRADE7.nam"}).status, 0);
+  EXPECT_EQ(con::file_bytes("sub/GRADE7.nam"), kFixtureCsv);
+}
+
 // The subset names are every Mark Based on that could be typed into a subset box, however
 // many: more than the nine a calculation takes come out right, and one that no box could
 // hold ("quiz" in lower case, "ÉTUDE") has no average. A class without a marks file has
