@@ -106,19 +106,29 @@ int int_option(const CommandLine& line, std::string_view name, int low, int high
   return value;
 }
 
-ExitStatus run_verb(std::string_view program, std::string_view usage,
-                    const std::vector<Verb>& verbs, const std::vector<std::string>& args,
+namespace {
+
+ExitStatus dispatch(std::string_view program, std::string_view usage,
+                    const std::vector<Verb>& verbs, std::vector<std::string> args,
                     std::ostream& out) {
+  // "--" before the command ends the options there, as anywhere else.
+  const bool options_ended = args.at(0) == "--";
+  if (options_ended) {
+    args.erase(args.begin());
+    if (args.empty()) throw UsageError("no command after '--'");
+  }
   const std::string& name = args.at(0);
-  if (name == "--help" || name == "-h") {
+  if (!options_ended && (name == "--help" || name == "-h")) {
     out << usage;
     return ExitStatus::kOk;
   }
-  if (name == "--version") {
+  if (!options_ended && name == "--version") {
     out << program << " " << kReleaseVersion << "\n";
     return ExitStatus::kOk;
   }
-  if (!name.empty() && name[0] == '-') throw UsageError("unknown option '" + name + "'");
+  if (!options_ended && !name.empty() && name[0] == '-') {
+    throw UsageError("unknown option '" + name + "'");
+  }
   for (const Verb& verb : verbs) {
     if (name != verb.name) continue;
     std::vector<Option> options = verb.options;
@@ -132,6 +142,17 @@ ExitStatus run_verb(std::string_view program, std::string_view usage,
     return verb.run(line);
   }
   throw UsageError("unknown command '" + name + "'");
+}
+
+}  // namespace
+
+ExitStatus run_verb(std::string_view program, std::string_view usage,
+                    const std::vector<Verb>& verbs, const std::vector<std::string>& args,
+                    std::ostream& out) {
+  const ExitStatus status = dispatch(program, usage, verbs, args, out);
+  // What was printed must have arrived: a full disk or a closed pipe is no success.
+  if (!out.flush()) throw UserError("standard output could not be written");
+  return status;
 }
 
 std::string counted(long n, std::string_view word) {

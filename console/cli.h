@@ -62,7 +62,8 @@ struct Verb {
 // Runs the command line `args` (at least one argument) of `program`: "--help" or "-h" writes
 // `usage` on `out`, "--version" writes "<program> <release version>"; otherwise args[0] names
 // one of `verbs`, whose options are parsed from the rest (--help among them, which writes
-// `usage` too). Raises UsageError for an unknown option or command.
+// `usage` too); a "--" before the command is passed over. Raises UsageError for an unknown
+// option or command, and UserError when `out` could not be written.
 ExitStatus run_verb(std::string_view program, std::string_view usage,
                     const std::vector<Verb>& verbs, const std::vector<std::string>& args,
                     std::ostream& out);

@@ -110,12 +110,37 @@ TEST(RunVerb, HelpVersionAndTheVerbNamedFirst) {
   EXPECT_EQ(run({"stats", "f", "--help"}), "usage\n");
   EXPECT_EQ(run({"--version"}), "prog 3.3\n");
   EXPECT_EQ(run({"stats", "--csv", "f"}), "");
-  EXPECT_EQ(ran, std::vector<std::string>{"stats f csv"});
+  EXPECT_EQ(run({"--", "stats", "-"}), "");
+  EXPECT_EQ(ran, (std::vector<std::string>{"stats f csv", "stats -"}));
   for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--"}, "no command after '--'"},
+           {{"--", "--help"}, "unknown command '--help'"},
            {{"--csv"}, "unknown option '--csv'"},
            {{"items"}, "unknown command 'items'"},
            {{"stats", "--key"}, "unknown option '--key'"}}) {
     EXPECT_EQ(message_of<UsageError>([&] { run(args); }), message) << args[0];
+  }
+}
+
+// Standard output full or closed: what the command printed is lost, so it did not succeed.
+TEST(RunVerb, AnOutputThatCannotBeWrittenIsAFailure) {
+  struct Full : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+  } full;
+  std::ostream out(&full);
+  const std::vector<Verb> verbs{{"list", {}, [&](const CommandLine&) {
+                                   out << "1  2026-12-24 18:26:32  Erase Grades (F10)\n";
+                                   return ExitStatus::kOk;
+                                 }}};
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"}, {"--version"}, {"list"}}) {
+    out.clear();
+    try {
+      run_verb("prog", "usage\n", verbs, args, out);
+      ADD_FAILURE() << "no failure for " << args[0];
+    } catch (const UserError& e) {
+      EXPECT_EQ(std::string(e.what()), "standard output could not be written");
+    }
   }
 }
 
