@@ -88,6 +88,10 @@ TEST_F(ImportTest, ARefusedFileWritesNothing) {
       {"Slot,Name,\"Page\n1\x08\"\n",  // a message stays one line, with nothing for a terminal
        "tallowaybook: f.csv:1:11: 'Page\\n1\\x08' is not a column of an export: Page 1 Column 1 "
        "to Page 500 Column 10, or an average\n"},
+      // A spreadsheet's CSV with semicolons: not one name a line of "1041;ADAMS, ANN;7B".
+      {"\xEF\xBB\xBFId;Name;Room\r\n1041;Adams, Ann;7B\r\n",
+       "tallowaybook: f.csv:1:1: the heading's columns are parted by semicolons: save the file "
+       "as CSV with commas, or as one name a line\n"},
       {"", "tallowaybook: f.csv: there are no names in it\n"},
       {"\n\n  \n", "tallowaybook: f.csv: there are no names in it\n"},
       {"Id,Name\n", "tallowaybook: f.csv: there are no names in it\n"},
