@@ -154,11 +154,16 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
        "scores\n"},
       {"stats empty.txt --ranges R2.DAT", 1, "", "kestro: empty.txt: no scores\n"},
       {"stats - --ranges R2.DAT", 1, "", "kestro: standard input: no scores\n"},
+      {"stats ok.txt --ranges nosuch.DAT", 1, "",
+       "kestro: nosuch.DAT: No such file or directory\n"},
+      {"stats ok.txt --ranges .", 1, "", "kestro: .: Is a directory\n"},
       {"stats ok.txt --ranges junk.DAT", 1, "",
        "kestro: junk.DAT: not a file of grade ranges (8 whole numbers, as RANGE.DAT holds "
        "them)\n"},
       {"stats ok.txt --ranges R2.DAT > /dev/full", 1, "",
        "kestro: the report could not be written\n"},
+      {"--help > /dev/full", 1, "", "kestro: standard output could not be written\n"},
+      {"-- stats --ranges R2.DAT ok.txt", 0, "TEST STATISTICS\n", ""},
       {"items sheet.csv", 0, "ITEM ANALYSIS\nStudents            3\n", ""},
       {"items --csv --group=50 --key AB -- sheet.csv", 0,
        "Statistic,Value\r\nStudents,3\r\nItems,2\r\nAnswer key,--key (the KEY row on line 2 "

@@ -78,6 +78,7 @@ void read_ranges(Kestro& k, const con::CommandLine& line, std::ostream& err) {
   if (line.has("ranges")) {
     const std::string file = line.value_or("ranges", "");
     if (read_grade_ranges(k, file) < 8) {
+      const con::InputFile readable(file);  // one that cannot be read is refused with the reason
       throw con::UserError(file +
                            ": not a file of grade ranges (8 whole numbers, as RANGE.DAT "
                            "holds them)");
