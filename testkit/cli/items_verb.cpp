@@ -88,15 +88,23 @@ Table test_table(const ResponseSheet& sheet, const SheetAnalysis& a, int percent
   return table;
 }
 
+// The options as the distractor table lists them: 1 to `choices`, then 0, no answer.
+std::vector<int> options_in_order(int choices) {
+  std::vector<int> options;
+  for (int o = 1; o <= choices; ++o) options.push_back(o);
+  options.push_back(0);
+  return options;
+}
+
 // The options chosen, by group. As text: one row per item, a cell "upper/middle/lower" per
 // option with * before the key's; as CSV: one row per item and option.
 Table distractor_table(const ResponseSheet& sheet, const SheetAnalysis& a, bool csv) {
+  const std::vector<int> options = options_in_order(sheet.choices);
   if (csv) {
     Table table({{"Item"}, {"Option"}, {"Key"}, {"Upper"}, {"Middle"}, {"Lower"}});
     for (int i = 0; i < a.items; ++i) {
       const auto& chosen = a.item_counts[i].chosen;
-      for (int option = 1; option <= sheet.choices + 1; ++option) {
-        const int o = option <= sheet.choices ? option : 0;
+      for (const int o : options) {
         table.add_row({to_string(i + 1), o > 0 ? std::string(1, option_letter(o)) : "none",
                        o == sheet.key[i] ? "yes" : "", to_string(chosen[o][0]),
                        to_string(chosen[o][1]), to_string(chosen[o][2])});
@@ -110,8 +118,7 @@ Table distractor_table(const ResponseSheet& sheet, const SheetAnalysis& a, bool 
   Table table(std::move(columns));
   for (int i = 0; i < a.items; ++i) {
     std::vector<std::string> row{to_string(i + 1)};
-    for (int option = 1; option <= sheet.choices + 1; ++option) {
-      const int o = option <= sheet.choices ? option : 0;
+    for (const int o : options) {
       const auto& c = a.item_counts[i].chosen[o];
       row.push_back((o == sheet.key[i] ? "*" : "") + to_string(c[0]) + "/" + to_string(c[1]) + "/" +
                     to_string(c[2]));
