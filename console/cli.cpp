@@ -184,4 +184,9 @@ int run_command(std::string_view program, std::ostream& err,
   return static_cast<int>(ExitStatus::kUserError);
 }
 
+int run_verbs(std::string_view program, std::string_view usage, const std::vector<Verb>& verbs,
+              const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return run_command(program, err, [&] { return run_verb(program, usage, verbs, args, out); });
+}
+
 }  // namespace con

@@ -85,4 +85,9 @@ void report_error(std::ostream& err, std::string_view program, std::string_view 
 int run_command(std::string_view program, std::ostream& err,
                 const std::function<ExitStatus()>& command);
 
+// A program's whole command line of verbs: run_verb inside run_command, the output on `out`
+// and the messages on `err`. Returns the exit status.
+int run_verbs(std::string_view program, std::string_view usage, const std::vector<Verb>& verbs,
+              const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 }  // namespace con

@@ -55,8 +55,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
       {"backups", {}, [&](const con::CommandLine& line) { return run_backups(line, out, fs); }},
       {"restore", {}, [&](const con::CommandLine& line) { return run_restore(line, out, fs); }},
   };
-  return con::run_command("tallowaybook", err,
-                          [&] { return con::run_verb("tallowaybook", kUsage, verbs, args, out); });
+  return con::run_verbs("tallowaybook", kUsage, verbs, args, out, err);
 }
 
 }  // namespace gb

@@ -43,8 +43,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
        {{"key", 0, true}, {"group", 0, true}, {"choices", 0, true}, {"csv", 0, false}},
        [&](const con::CommandLine& line) { return run_items(line, out); }},
   };
-  return con::run_command("kestro", err,
-                          [&] { return con::run_verb("kestro", kUsage, verbs, args, out); });
+  return con::run_verbs("kestro", kUsage, verbs, args, out, err);
 }
 
 }  // namespace kestro
