@@ -158,7 +158,7 @@ std::string resolve_file_name(std::string_view name) {
   return resolve_file_name(system_file_system(), name);
 }
 
-Files::Files(FileSystem& fs) : fs_(fs) {}
+Files::Files(FileSystem& fs, FileAccess access) : fs_(fs), access_(access) {}
 
 Files::~Files() {
   // Output that was never closed is dropped: the file keeps its old contents, and a file it
@@ -227,6 +227,12 @@ void Files::open_fixed(std::string_view name, int file_number, int record_length
   file->mode = OpenFile::kFixed;
   file->record_length = record_length;
   file->buffer.assign(record_length, '\0');
+  if (access_ == FileAccess::kReadOnly) {
+    file->fd = open_file(fs_, file->path, O_RDONLY, FileOp::kRead);
+    file->write_error = kPermissionDenied;
+    open_[file_number] = std::move(file);
+    return;
+  }
   try {
     file->fd = open_file(fs_, file->path, O_RDWR | O_CREAT, FileOp::kWrite, &file->written);
   } catch (const RuntimeError& e) {

@@ -45,10 +45,15 @@ inline void put_field(std::string& record, size_t offset, size_t width, std::str
   std::fill_n(record.data() + offset + n, width - n, ' ');
 }
 
+// Whether fixed-record files open for writing as well, or, for code that only reads them, for
+// reading alone: then a file its user may read but not write opens too (and a missing one is
+// not created), and write_record raises 70.
+enum class FileAccess { kReadWrite, kReadOnly };
+
 class Files {
  public:
   // Data files on `fs`: the system's file system, or a stand-in for tests.
-  explicit Files(FileSystem& fs = system_file_system());
+  explicit Files(FileSystem& fs = system_file_system(), FileAccess access = FileAccess::kReadWrite);
   // Closes every file; text output that was never closed is dropped (the file keeps its old
   // contents; one that did not exist before is removed again).
   ~Files();
@@ -167,6 +172,7 @@ class Files {
   void note_written(const OpenFile& file);
   void drop_kept(const std::string& path);
   FileSystem& fs_;
+  FileAccess access_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
   int keep_depth_ = 0;                                     // KeepFixedOpen scopes
   std::map<std::string, std::unique_ptr<OpenFile>> kept_;  // by the name given to open_fixed

@@ -61,7 +61,9 @@ ClassAverages class_averages(con::FileSystem& fs, std::string_view name, const C
   if (image.records() == 0) return averages;
 
   con::UnseenConsole unseen(con::DisplayKind::kMonochrome, fs);
-  con::Files files(fs);
+  // The calculation only reads the marks file: a class its user may read but not write (a
+  // colleague's, an archived one) exports as well.
+  con::Files files(fs, con::FileAccess::kReadOnly);
   const auto g = std::make_unique<Gradebook>(unseen.console(), files);
   g->class_name = std::string(name);
   g->class_name.resize(kClassNameWidth, ' ');

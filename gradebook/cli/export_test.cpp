@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -67,6 +70,27 @@ TEST(ExportTest, TheOutputIsNeverAFileOfTheClass) {
   std::filesystem::create_directory("sub");
   EXPECT_EQ(run_tallowaybook({"export", "grade7", "-o", "sub/GRADE7.nam"}).status, 0);
   EXPECT_EQ(con::file_bytes("sub/GRADE7.nam"), kFixtureCsv);
+}
+
+// Export only reads the class: a user who may read its files but not write them gets the
+// CSV. Root passes every permission check, so the export runs in a child without privileges.
+TEST(ExportTest, AClassThatCannotBeWrittenExports) {
+  con::TempDir dir;
+  fixture_class().write();
+  for (const char* file : {"GRADE7.grd", "GRADE7.nam", "GRADE7.mrk"}) ::chmod(file, 0444);
+  ::chmod(".", 0555);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(100);
+    const CommandRun run = run_tallowaybook({"export", "grade7"});
+    _exit(run.status != 0 ? 1 : run.out != kFixtureCsv ? 2 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::chmod(".", 0755);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: refused, 2: another CSV, 100: no ordinary user";
 }
 
 // The subset names are every Mark Based on that could be typed into a subset box, however
