@@ -25,7 +25,9 @@ bool is_average_heading(std::string_view text) {
 
 // What a column of the export layout's heading holds.
 struct HeadingColumn {
-  enum Kind { kSlot, kName, kGrades, kComputed } kind = kComputed;
+  // kUnnamed: a column without a heading, as a spreadsheet keeps one a value was typed into
+  // and taken out of again; it must hold nothing.
+  enum Kind { kSlot, kName, kGrades, kComputed, kUnnamed } kind = kComputed;
   long record = 0;         // the marks record, for kGrades
   bool has_value = false;  // a value was read in it
 };
@@ -186,6 +188,8 @@ std::vector<HeadingColumn> Reader::read_heading() {
       if (!records.insert(record).second) refuse_field(i, con::quoted_input(text) + " again");
       heading.push_back({HeadingColumn::kGrades, record});
       pages = std::max(pages, page);
+    } else if (text.empty()) {
+      heading.push_back({HeadingColumn::kUnnamed});
     } else if (is_average_heading(text)) {
       heading.push_back({HeadingColumn::kComputed});  // computed by the program, not read
     } else {
@@ -251,6 +255,10 @@ void Reader::read_values(std::vector<HeadingColumn>& heading, int field) {
                             : field == kBasedOnField ? kBasedOnValue
                                                      : kGradeValue;
   for (size_t i = 2; i < fields_.size(); ++i) {
+    if (heading[i].kind == HeadingColumn::kUnnamed && !con::trim_blanks(fields_[i]).empty()) {
+      refuse_field(
+          i, con::quoted_input(con::trim_blanks(fields_[i])) + " is in a column without a heading");
+    }
     if (heading[i].kind != HeadingColumn::kGrades || fields_[i].empty()) continue;
     if (!plain_sheet_value(fields_[i], value, codes_)) codes_ = take(i, value);
     if (codes_.empty()) continue;

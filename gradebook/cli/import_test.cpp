@@ -85,6 +85,9 @@ TEST_F(ImportTest, ARefusedFileWritesNothing) {
       {"\nSlot,Name,Page 1 Column 1\n1,Smith, Jo,80\n2,ANN\n",
        "tallowaybook: f.csv:3:13: 4 fields where the heading on line 2 has 3: a name that holds a "
        "comma goes between double quotes (\"Smith, Jo\")\n"},
+      // Columns without a heading are passed over only while they hold nothing.
+      {"Slot,Name,Page 1 Column 1,,\nDate,,09/01,, \n1,ANN,85,,x\n",
+       "tallowaybook: f.csv:3:11: 'x' is in a column without a heading\n"},
       {"Slot,Name,\"Page\n1\x08\"\n",  // a message stays one line, with nothing for a terminal
        "tallowaybook: f.csv:1:11: 'Page\\n1\\x08' is not a column of an export: Page 1 Column 1 "
        "to Page 500 Column 10, or an average\n"},
@@ -130,6 +133,18 @@ TEST_F(ImportTest, QuotesCommasAndLineEndsInsideQuotedFields) {
   EXPECT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 36),
             padded("SMITH, ANNA", 18) + padded("LEE,BO, JR", 18));
+}
+
+// A spreadsheet keeps the columns a value was typed into and taken out of again: the export
+// comes back with empty columns without a heading, which hold nothing and are passed over.
+TEST_F(ImportTest, EmptyColumnsWithoutAHeadingArePassedOver) {
+  const CommandRun run = import(
+      "Slot,Name,Page 1 Column 1,Total cumulative average,,\r\nDate,,09/01,,,\r\n"
+      "1,ANN,85,85.00,,\r\n,,,,,\r\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run_tallowaybook({"export", "abc"}).out,
+            "Slot,Name,Page 1 Column 1,Total cumulative average\r\nDate,,09/01,\r\n"
+            "Weight of grade,,,\r\nMark Based on,,,\r\n1,ANN,85,\r\n");
 }
 
 TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {
