@@ -259,6 +259,19 @@ TEST(ItemsVerb, AScoredSheetGivesTheSameIndicesAsItsKey) {
             std::string::npos);
 }
 
+// A spreadsheet's sheet with empty columns after the items: the same sheet as without them.
+TEST(ItemsVerb, EmptyColumnsWithoutAHeadingAreNoItems) {
+  std::string padded;
+  for (size_t at = 0, end; at < kSheet.size(); at = end + 1) {
+    end = kSheet.find('\n', at);
+    padded += kSheet.substr(at, end - at) + ",,\r\n";
+  }
+  EXPECT_EQ(report(padded), report(kSheet));
+  SheetOptions key;
+  key.key = "ABCD";
+  EXPECT_EQ(read(padded, key).items, 4);
+}
+
 TEST(ItemsVerb, KeyFromTheCommandLine) {
   SheetOptions key;
   key.key = "abcd";  // either case
@@ -309,6 +322,9 @@ TEST(ItemsVerb, BadSheetsAreRefusedWithTheirLines) {
       {"KEY,A,\ns1,A,B\nkey,B,B\n",
        "s.csv:1:7: the key has no answer for item 2\ns.csv:3:1: a second answer key (the first is "
        "on line 1)"},
+      // Columns without a heading after the items are passed over only while they hold nothing.
+      {"id,Q1,Q2,,\nKEY,A,B,,\ns1,A,B,, \ns2,B,A,x,\n",
+       "s.csv:4:8: 'x' is in a column without a heading"},
       {"", "s.csv: no students"},
       {"Student,Q1\nKEY,A\n\n", "s.csv: no students"},
       {"justone\n", "s.csv:1:1: a row of the sheet is an id and then one answer per item"},

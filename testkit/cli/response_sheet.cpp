@@ -58,8 +58,10 @@ uint8_t answer_code(std::string_view field, bool& letter) {
 bool names_columns(const std::vector<std::string>& fields) {
   if (con::same_word(fields[0], kKeyId)) return false;
   bool letter = false;
-  bool numbered = fields.size() > 2;
-  for (size_t i = 1; i < fields.size(); ++i) {
+  size_t end = fields.size();  // empty columns at the end are no items (take_first)
+  while (end > 2 && con::trim_blanks(fields[end - 1]).empty()) --end;
+  bool numbered = end > 2;
+  for (size_t i = 1; i < end; ++i) {
     if (answer_code(fields[i], letter) == kNotAnAnswer) return true;
     numbered = numbered && con::trim_blanks(fields[i]) == std::to_string(i);
   }
@@ -96,6 +98,7 @@ class SheetReader {
   std::vector<std::string> fields_;
   con::Refusals refusals_;
   con::Refusals zeros_;  // answers of 0: refused unless the sheet turns out to be scored
+  size_t columns_ = 0;   // of the first row, unnamed ones at the end included
   long key_line_ = 0;
   int highest_option_ = 0;
   bool options_seen_ = false;  // a letter, or a digit 2 to 7: so not a scored sheet
@@ -127,9 +130,15 @@ void SheetReader::take_first(const con::CsvReader& reader) {
     throw con::UserError(con::located(name_, reader.line(), 1,
                                       "a row of the sheet is an id and then one answer per item"));
   }
-  sheet_.items = static_cast<int>(fields_.size()) - 1;
+  const bool heading = names_columns(fields_);
+  columns_ = fields_.size();
+  size_t named = columns_;
+  // Columns without a heading after the items (a spreadsheet keeps those a value was typed
+  // into and taken out of again) are no items.
+  while (heading && named > 2 && con::trim_blanks(fields_[named - 1]).empty()) --named;
+  sheet_.items = static_cast<int>(named) - 1;
   take_key_option();
-  if (!names_columns(fields_)) take_row(reader);
+  if (!heading) take_row(reader);
 }
 
 void SheetReader::take_key_option() {
@@ -157,6 +166,17 @@ void SheetReader::take_key_option() {
 }
 
 void SheetReader::take_row(const con::CsvReader& reader) {
+  const size_t answers_end = static_cast<size_t>(sheet_.items) + 1;
+  if (fields_.size() == columns_ && columns_ > answers_end) {
+    for (size_t i = answers_end; i < columns_; ++i) {
+      if (con::trim_blanks(fields_[i]).empty()) continue;
+      refusals_.add(at(
+          reader, i,
+          con::quoted_input(con::trim_blanks(fields_[i])) + " is in a column without a heading"));
+      return;
+    }
+    fields_.resize(answers_end);
+  }
   if (static_cast<int>(fields_.size()) != sheet_.items + 1) {
     refusals_.add(con::located(name_, reader.line(), 1,
                                con::counted(fields_.size() - 1, "answer") + ", but the sheet has " +
