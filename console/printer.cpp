@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/errors.h"
@@ -48,8 +49,15 @@ void Printer::write(std::string_view text) {
   out.reserve(text.size());
   int column = column_;
   while (!text.empty()) {
-    size_t run = 0;
-    while (run < text.size() && text[run] != '\r' && text[run] != '\n') ++run;
+    // The run up to the next carriage return or line feed, found by memchr: a printing hands
+    // over some 8 MB.
+    const char* begin = text.data();
+    const void* cr = std::memchr(begin, '\r', text.size());
+    size_t run =
+        cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - begin) : text.size();
+    if (const void* lf = std::memchr(begin, '\n', run); lf != nullptr) {
+      run = static_cast<size_t>(static_cast<const char*>(lf) - begin);
+    }
     std::string_view chars = text.substr(0, run);
     while (!chars.empty()) {
       if (column > width_) {
