@@ -55,7 +55,9 @@ void print_screen_rows(Gradebook& g) {
     for (int col = 1; col <= con::kCols;) {
       const con::Page& page = g.screen.page(g.screen.written_page());
       const int from = col;
-      for (; col <= con::kCols; ++col) sent.push_back(kPrinted[page[row - 1][col - 1].ch]);
+      char line[con::kCols];
+      for (; col <= con::kCols; ++col) line[col - from] = kPrinted[page[row - 1][col - 1].ch];
+      sent.append(line, static_cast<size_t>(col - from));
       const int esc_after = g.console.check_for_key_over(con::kCols - from + 1, con::kKeyEsc);
       if (esc_after == 0) break;
       col = from + esc_after;
