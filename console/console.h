@@ -42,8 +42,9 @@ class Console {
   // For a loop that looks at the keyboard after every step of a few nanoseconds (the
   // printing looks for Esc after every character): whether a read without waiting gives
   // `key`; any other key read is dropped. Only every backend checks_per_read()-th check
-  // reads, the others answer false at once, so that a key is still seen within a microsecond
-  // of the terminal delivering it while the loop is not slowed by the reads.
+  // reads, the others answer false at once: a key is taken at most a few hundred
+  // nanoseconds of such a loop after a read at every check would have taken it, and the
+  // loop is not slowed by the reads.
   bool check_for_key(const std::string& key) {
     if (pending_.empty() && --checks_left_ > 0) return false;
     checks_left_ = backend_.checks_per_read();
