@@ -21,6 +21,16 @@ void write_text(Files& files, const std::string& name, const std::string& text) 
   files.close(1);
 }
 
+// What cannot be read reads as nothing, never as an exception: a folder (whose read fails as
+// a /proc file's does when its process ends while it is read), or a missing file.
+TEST(FileBytes, WhatCannotBeReadIsEmpty) {
+  TempDir dir;
+  put_file("A", "ab");
+  EXPECT_EQ(file_bytes("A"), "ab");
+  EXPECT_EQ(file_bytes(dir.path()), "");
+  EXPECT_EQ(file_bytes("missing"), "");
+}
+
 TEST(FaultFileSystem, FreeBytesCutAWriteShortThenRefuseIt) {
   TempDir dir;
   FaultFileSystem fs;

@@ -105,10 +105,15 @@ class TempDir {
   bool mounted_ = false;
 };
 
-// The whole contents of a file ("" when it cannot be read).
+// The whole contents of a file ("" when it cannot be opened or read: a directory, or a /proc
+// file whose process ends while it is read, where the stream raises rather than ending).
 inline std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    return "";
+  }
 }
 
 // Creates or replaces a file with exactly these bytes.
