@@ -149,8 +149,8 @@ bool tie_at_boundary(const SheetAnalysis& a, Group group) {
 std::vector<std::string> notes(const ResponseSheet& sheet, const SheetAnalysis& a, int percentage) {
   std::vector<std::string> out;
   if (a.group_size == 0) {
-    out.push_back(to_string(percentage) + " % of " + to_string(a.students) +
-                  " students is less than one: the groups are empty and D has no value (" +
+    out.push_back(to_string(percentage) + " % of " + con::counted(a.students, "student") +
+                  " is less than one: the groups are empty and D has no value (" +
                   to_string((100 + percentage - 1) / percentage) +
                   " students are needed, or a larger --group)");
   }

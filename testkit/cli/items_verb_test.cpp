@@ -226,6 +226,8 @@ TEST(ItemsVerb, ValuesWithoutMeaningAreDashesWithANote) {
         "- every student has the same total: no KR-20 or SEM\n"}) {
     EXPECT_NE(small.find(note), std::string::npos) << note;
   }
+  EXPECT_NE(report("KEY,A\na,A\n").find("- 27 % of 1 student is less than one: "),
+            std::string::npos);
   // One item: the rest of the test is nothing, and KR-20 needs two items.
   const std::string one = report("KEY,A\na,A\nb,B\nc,A\nd,C\n", 50);
   EXPECT_NE(one.find("- no point-biserial where the other items give every student the same "
