@@ -155,6 +155,9 @@ TEST(ExportTest, RefusalsAndTheConventions) {
        "tallowaybook: 'A-B' is not a class name: 1 to 8 letters and digits\n"
        "Try 'tallowaybook --help'.\n"},
       {{"export"}, 2, "tallowaybook: export takes one class name\nTry 'tallowaybook --help'.\n"},
+      {{"export", "ABC", "-o", ""},
+       2,
+       "tallowaybook: option '--output' needs a file name\nTry 'tallowaybook --help'.\n"},
       {{"export", "ABC", "--bogus"},
        2,
        "tallowaybook: unknown option '--bogus'\nTry 'tallowaybook --help'.\n"},

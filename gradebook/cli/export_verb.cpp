@@ -44,6 +44,8 @@ bool is_class_file(con::FileSystem& fs, const std::string& output, const std::st
 con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
   if (line.operands.size() != 1) throw con::UsageError("export takes one class name");
   const std::string name = class_operand(line.operands[0]);
+  const std::string output = line.value_or("output", "-");
+  if (output.empty()) throw con::UsageError("option '--output' needs a file name");
   if (!class_exists(fs, ".", name)) {
     throw con::UserError("there is no class " + name + " in this folder");
   }
@@ -56,7 +58,6 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con:
   } catch (const con::RuntimeError& e) {
     refuse(e, "class " + name);
   }
-  const std::string output = line.value_or("output", "-");
   if (output == "-") {
     out << csv << std::flush;
     if (!out) throw con::UserError("standard output: the CSV could not be written");
