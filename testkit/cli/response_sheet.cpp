@@ -52,14 +52,22 @@ uint8_t answer_code(std::string_view field, bool& letter) {
   return kAnswerCodes.code[c];
 }
 
+// The fields of a heading row that name something: all but the empty ones at the end (a
+// spreadsheet keeps columns a value was typed into and taken out of again), and at least an
+// id and one item.
+size_t named_columns(const std::vector<std::string>& fields) {
+  size_t named = fields.size();
+  while (named > 2 && con::trim_blanks(fields[named - 1]).empty()) --named;
+  return named;
+}
+
 // Whether the first record names the columns rather than holding a student or the key: an
 // answer field that is no answer (Q1, Item 1), or answers that are the item numbers 1, 2, 3 ...
 // in order (a sheet of up to 7 items numbered in its first row).
 bool names_columns(const std::vector<std::string>& fields) {
   if (con::same_word(fields[0], kKeyId)) return false;
   bool letter = false;
-  size_t end = fields.size();  // empty columns at the end are no items (take_first)
-  while (end > 2 && con::trim_blanks(fields[end - 1]).empty()) --end;
+  const size_t end = named_columns(fields);  // the empty columns at the end are no items
   bool numbered = end > 2;
   for (size_t i = 1; i < end; ++i) {
     if (answer_code(fields[i], letter) == kNotAnAnswer) return true;
@@ -132,11 +140,8 @@ void SheetReader::take_first(const con::CsvReader& reader) {
   }
   const bool heading = names_columns(fields_);
   columns_ = fields_.size();
-  size_t named = columns_;
-  // Columns without a heading after the items (a spreadsheet keeps those a value was typed
-  // into and taken out of again) are no items.
-  while (heading && named > 2 && con::trim_blanks(fields_[named - 1]).empty()) --named;
-  sheet_.items = static_cast<int>(named) - 1;
+  // A heading's columns without a name after the items are no items.
+  sheet_.items = static_cast<int>(heading ? named_columns(fields_) : columns_) - 1;
   take_key_option();
   if (!heading) take_row(reader);
 }
