@@ -72,6 +72,10 @@ bool same_word(std::string_view field, std::string_view word) {
                     [&](char a, char b) { return lower(a) == lower(b); });
 }
 
+std::string in_unnamed_column(std::string_view field) {
+  return quoted_input(trim_blanks(field)) + " is in a column without a heading";
+}
+
 bool next_csv_record(CsvReader& reader, std::string_view name, std::vector<std::string>& fields) {
   try {
     return reader.next(fields);

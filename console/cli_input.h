@@ -61,6 +61,10 @@ inline bool is_blank_record(const std::vector<std::string>& fields) {
 // column named " score" is the column Score.
 bool same_word(std::string_view field, std::string_view word);
 
+// The refusal of a value found in a column that the heading leaves without a name:
+// "'x' is in a column without a heading".
+std::string in_unnamed_column(std::string_view field);
+
 // Reads the next record of `reader`; false at the end. Input that is not CSV raises
 // UserError "name:line:column: what is wrong".
 bool next_csv_record(CsvReader& reader, std::string_view name, std::vector<std::string>& fields);

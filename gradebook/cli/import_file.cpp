@@ -256,8 +256,7 @@ void Reader::read_values(std::vector<HeadingColumn>& heading, int field) {
                                                      : kGradeValue;
   for (size_t i = 2; i < fields_.size(); ++i) {
     if (heading[i].kind == HeadingColumn::kUnnamed && !con::trim_blanks(fields_[i]).empty()) {
-      refuse_field(
-          i, con::quoted_input(con::trim_blanks(fields_[i])) + " is in a column without a heading");
+      refuse_field(i, con::in_unnamed_column(fields_[i]));
     }
     if (heading[i].kind != HeadingColumn::kGrades || fields_[i].empty()) continue;
     if (!plain_sheet_value(fields_[i], value, codes_)) codes_ = take(i, value);

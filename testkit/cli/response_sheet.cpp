@@ -175,9 +175,7 @@ void SheetReader::take_row(const con::CsvReader& reader) {
   if (fields_.size() == columns_ && columns_ > answers_end) {
     for (size_t i = answers_end; i < columns_; ++i) {
       if (con::trim_blanks(fields_[i]).empty()) continue;
-      refusals_.add(at(
-          reader, i,
-          con::quoted_input(con::trim_blanks(fields_[i])) + " is in a column without a heading"));
+      refusals_.add(at(reader, i, con::in_unnamed_column(fields_[i])));
       return;
     }
     fields_.resize(answers_end);
