@@ -76,6 +76,17 @@ std::string in_unnamed_column(std::string_view field) {
   return quoted_input(trim_blanks(field)) + " is in a column without a heading";
 }
 
+bool cut_by_semicolons(const std::vector<std::string>& fields, std::string_view column) {
+  for (const std::string& field : fields) {
+    if (field.find(';') == std::string::npos) continue;
+    for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+      end = field.find(';', start);
+      if (same_word(std::string_view(field).substr(start, end - start), column)) return true;
+    }
+  }
+  return false;
+}
+
 bool next_csv_record(CsvReader& reader, std::string_view name, std::vector<std::string>& fields) {
   try {
     return reader.next(fields);

@@ -65,6 +65,11 @@ bool same_word(std::string_view field, std::string_view word);
 // "'x' is in a column without a heading".
 std::string in_unnamed_column(std::string_view field);
 
+// Whether a field of the heading `fields`, cut at its semicolons, is `column` ("Id;Name" for
+// Name): a heading from a spreadsheet that parts CSV columns with semicolons, as some languages'
+// do, which a CSV reader takes for one field.
+bool cut_by_semicolons(const std::vector<std::string>& fields, std::string_view column);
+
 // Reads the next record of `reader`; false at the end. Input that is not CSV raises
 // UserError "name:line:column: what is wrong".
 bool next_csv_record(CsvReader& reader, std::string_view name, std::vector<std::string>& fields);

@@ -32,22 +32,6 @@ struct HeadingColumn {
   bool has_value = false;  // a value was read in it
 };
 
-// Whether the fields of a heading, cut at semicolons, hold a column named Name ("Id;Name"), as
-// spreadsheets in some languages write CSV: taken as one name a line, every row would become
-// a student named "1041;ADAMS".
-bool cut_by_semicolons(const std::vector<std::string>& fields) {
-  for (const std::string& field : fields) {
-    for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
-      end = field.find(';', start);
-      if (end == std::string::npos && start == 0) break;  // no semicolon in it
-      if (con::same_word(std::string_view(field).substr(start, end - start), kNameHeading)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
 class Reader {
  public:
   Reader(std::istream& in, std::string_view name) : csv_(in), name_(name) {
@@ -135,7 +119,8 @@ class Reader {
         if (fits_heading(heading_fields, name_column))
           add_roster_name(take(name_column, kNameValue));
       }
-    } else if (cut_by_semicolons(fields_)) {
+    } else if (con::cut_by_semicolons(fields_, kNameHeading)) {
+      // Taken as one name a line, every row would be a student named "1041;ADAMS".
       refuse_field(0,
                    "the heading's columns are parted by semicolons: save the file as CSV with "
                    "commas, or as one name a line");

@@ -330,6 +330,8 @@ TEST(ItemsVerb, BadSheetsAreRefusedWithTheirLines) {
       {"", "s.csv: no students"},
       {"Student,Q1\nKEY,A\n\n", "s.csv: no students"},
       {"justone\n", "s.csv:1:1: a row of the sheet is an id and then one answer per item"},
+      {"Student;Q1;Q2\r\nKEY;A;B\r\n",
+       "s.csv:1:1: the fields are parted by semicolons: save the file as CSV with commas"},
       {"\n\njustone\n", "s.csv:3:1: a row of the sheet is an id and then one answer per item"},
       {"KEY,A\n\"s1,A\n", "s.csv:2:1: a quoted field is not closed"},
       {std::string("\x7F"

@@ -135,8 +135,12 @@ ResponseSheet SheetReader::read(std::istream& in) {
 // every answer in it is one.
 void SheetReader::take_first(const con::CsvReader& reader) {
   if (fields_.size() < 2) {
-    throw con::UserError(con::located(name_, reader.line(), 1,
-                                      "a row of the sheet is an id and then one answer per item"));
+    // "Student;Q1;Q2": a spreadsheet that parts CSV columns with semicolons.
+    const bool semicolons = fields_[0].find(';') != std::string::npos;
+    throw con::UserError(con::located(
+        name_, reader.line(), 1,
+        semicolons ? "the fields are parted by semicolons: save the file as CSV with commas"
+                   : "a row of the sheet is an id and then one answer per item"));
   }
   const bool heading = names_columns(fields_);
   columns_ = fields_.size();

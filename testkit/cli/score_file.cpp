@@ -25,6 +25,12 @@ size_t score_column(const std::vector<std::string>& first, std::string_view name
     }
   }
   heads = false;
+  if (con::cut_by_semicolons(first, "Score")) {
+    throw con::UserError(
+        con::located(name, line, 1,
+                     "the heading's columns are parted by semicolons: save the file as CSV "
+                     "with commas"));
+  }
   if (first.size() > 1) {
     throw con::UserError(con::located(name, line, 1,
                                       "no column named Score (a file of several columns needs one; "

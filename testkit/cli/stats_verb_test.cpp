@@ -134,6 +134,9 @@ TEST_F(StatsVerbTest, RefusedLinesAreAllNamedAndNothingIsCounted) {
        "s.csv:2:1: no column named Score (a file of several columns needs one; a file of one "
        "column holds one score a line)"},
       {"70\n\"80\n", "s.csv:2:1: a quoted field is not closed"},
+      {"Name;Score\nAl;70,5\n",
+       "s.csv:1:1: the heading's columns are parted by semicolons: save the file as CSV with "
+       "commas"},
       {"\x89PNG\r\n\x1A\n", "s.csv:1:1: the text is not UTF-8 (byte 0x89): save the file as UTF-8"},
   };
   for (const Case& c : cases) EXPECT_EQ(refusal(c.bytes), c.message) << c.bytes;
