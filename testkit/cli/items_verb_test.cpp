@@ -277,7 +277,7 @@ TEST(ItemsVerb, EmptyColumnsWithoutAHeadingAreNoItems) {
 TEST(ItemsVerb, KeyFromTheCommandLine) {
   SheetOptions key;
   key.key = "abcd";  // either case
-  const ResponseSheet sheet = read("s1,A,B,C,A\nKEY,D,D,D,D\ns2,1,2,3,4\n", key);
+  const ResponseSheet sheet = read("s1,1,2,3,1\nKEY,D,D,D,D\ns2,1,2,3,4\n", key);
   EXPECT_EQ(sheet.key, (std::vector<uint8_t>{1, 2, 3, 4}));
   EXPECT_EQ(sheet.key_source, "--key (the KEY row on line 2 passed over)");
   EXPECT_EQ(sheet.students, 2);
@@ -327,6 +327,12 @@ TEST(ItemsVerb, BadSheetsAreRefusedWithTheirLines) {
       // Columns without a heading after the items are passed over only while they hold nothing.
       {"id,Q1,Q2,,\nKEY,A,B,,\ns1,A,B,, \ns2,B,A,x,\n",
        "s.csv:4:8: 'x' is in a column without a heading"},
+      // A row of totals under letter answers: counts of 7 or less would pass for digit answers.
+      {"id,Q1,Q2,Q3\nKEY,A,B,C\ns1,A,b,\ns2,,B,C\nTotal,1,2,1\ns3,A,3,c\n",
+       "s.csv:5:7: '1' is a digit, but the answers on line 3 are letters: a row of totals is no "
+       "student's\n"
+       "s.csv:6:6: '3' is a digit, but the answers on line 3 are letters: a row of totals is no "
+       "student's"},
       {"", "s.csv: no students"},
       {"Student,Q1\nKEY,A\n\n", "s.csv: no students"},
       {"justone\n", "s.csv:1:1: a row of the sheet is an id and then one answer per item"},

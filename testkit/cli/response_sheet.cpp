@@ -95,6 +95,7 @@ class SheetReader {
   void take_key_row(const con::CsvReader& reader);
   void take_student(const con::CsvReader& reader);
   void take_key_option();
+  bool same_kind(const con::CsvReader& reader, int item, bool letter);
   void settle_kind();
   std::string at(const con::CsvReader& reader, size_t field, std::string_view what) const {
     return con::located(name_, reader.line(), reader.positions()[field].column, what);
@@ -108,6 +109,8 @@ class SheetReader {
   con::Refusals zeros_;  // answers of 0: refused unless the sheet turns out to be scored
   size_t columns_ = 0;   // of the first row, unnamed ones at the end included
   long key_line_ = 0;
+  long kind_line_ = 0;    // of the first student's answer, which says the kind of the rest:
+  bool letters_ = false;  // letters, or digits
   int highest_option_ = 0;
   bool options_seen_ = false;  // a letter, or a digit 2 to 7: so not a scored sheet
 };
@@ -230,6 +233,7 @@ void SheetReader::take_student(const con::CsvReader& reader) {
   ++sheet_.students;
   const size_t row = sheet_.answers.size();
   sheet_.answers.resize(row + static_cast<size_t>(sheet_.items));
+  bool mixed = false;  // told once a row
   for (int item = 1; item <= sheet_.items; ++item) {
     bool letter = false;
     const uint8_t code = answer_code(fields_[item], letter);
@@ -238,6 +242,7 @@ void SheetReader::take_student(const con::CsvReader& reader) {
     } else if (code == kDigitZero) {
       zeros_.add(at(reader, item, not_an_answer(fields_[item])));
     } else if (code != kNoAnswer) {
+      mixed = mixed || !same_kind(reader, item, letter);
       options_seen_ = options_seen_ || letter || code > 1;
       highest_option_ = std::max<int>(highest_option_, code);
       if (options_.choices > 0 && code > options_.choices) {
@@ -248,6 +253,22 @@ void SheetReader::take_student(const con::CsvReader& reader) {
     }
     sheet_.answers[row + static_cast<size_t>(item) - 1] = code;
   }
+}
+
+// Students answer in letters or in digits, not both: digits among letter answers come mostly
+// from a row of totals under the students ("Total,4,3,2,2"), which is no student's.
+bool SheetReader::same_kind(const con::CsvReader& reader, int item, bool letter) {
+  if (kind_line_ == 0) {
+    kind_line_ = reader.line();
+    letters_ = letter;
+  }
+  if (letter == letters_) return true;
+  refusals_.add(at(reader, item,
+                   con::quoted_input(con::trim_blanks(fields_[item])) + " is a " +
+                       (letter ? "letter" : "digit") + ", but the answers on line " +
+                       std::to_string(kind_line_) + " are " + (letters_ ? "letters" : "digits") +
+                       ": a row of totals is no student's"));
+  return false;
 }
 
 // With a key, every 0 was a refused answer; without one the sheet must be a scored one, of
