@@ -43,6 +43,11 @@ size_t score_column(const std::vector<std::string>& first, std::string_view name
 std::string refusal_of(std::string_view field, int16_t& score) {
   const std::string_view text = con::trim_blanks(field);
   if (text.empty()) return "no score (an empty field; a zero is written 0)";
+  // Score entry answers a line with a comma by "Redo from start": "85,5" is no 85.
+  if (text.find(',') != std::string_view::npos) {
+    return con::quoted_input(text) +
+           " is not a score: a decimal is written with a point, not a comma";
+  }
   const ScoreCheck checked = check_score(text);
   if (checked.refusal == ScoreRefusal::kNotNonNegative) {
     return con::quoted_input(text) + " is not a score: it must be a non-negative number";

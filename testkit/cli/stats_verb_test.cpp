@@ -134,6 +134,8 @@ TEST_F(StatsVerbTest, RefusedLinesAreAllNamedAndNothingIsCounted) {
        "s.csv:2:1: no column named Score (a file of several columns needs one; a file of one "
        "column holds one score a line)"},
       {"70\n\"80\n", "s.csv:2:1: a quoted field is not closed"},
+      {"Name,Score\nAl,\"84,5\"\n",
+       "s.csv:2:4: '84,5' is not a score: a decimal is written with a point, not a comma"},
       {"Name;Score\nAl;70,5\n",
        "s.csv:1:1: the heading's columns are parted by semicolons: save the file as CSV with "
        "commas"},
