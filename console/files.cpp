@@ -28,10 +28,12 @@ struct Files::OpenFile {
   std::string name;  // as given to the open
   std::string path;
   FileDescriptor fd;
-  // Text input.
+  // Text input, read at offset in_at on (so that a file kept open can be read again from
+  // its start).
   std::string chunk;
   size_t pos = 0;
   bool eof = false;
+  off_t in_at = 0;
   // Text output.
   std::string pending;
   bool created = false;  // the file did not exist before this open
@@ -105,7 +107,14 @@ std::string item_number(std::string text) {
 
 int Files::OpenFile::refill() {
   if (eof) return -1;
-  chunk = read_some(fs, fd.get(), kChunk, path);
+  chunk.resize(kChunk);
+  ssize_t n;
+  do {
+    n = fs.pread(fd.get(), chunk.data(), kChunk, in_at);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) raise_errno(fs, errno, FileOp::kRead, path);
+  chunk.resize(static_cast<size_t>(n));
+  in_at += n;
   pos = 0;
   if (chunk.empty()) {
     eof = true;
@@ -193,7 +202,31 @@ std::unique_ptr<Files::OpenFile> Files::prepare(int file_number, std::string_vie
   return file;
 }
 
+std::unique_ptr<Files::OpenFile> Files::take_kept(std::string_view name, int file_number,
+                                                  int record_length) {
+  const auto kept = kept_.find(std::string(name));
+  if (kept == kept_.end()) return nullptr;
+  const OpenFile& found = *kept->second;
+  const bool fits = record_length == 0
+                        ? found.mode == OpenFile::kInput
+                        : found.mode == OpenFile::kFixed && found.record_length == record_length;
+  if (!fits) return nullptr;
+  check_file_number(file_number);
+  if (open_.count(file_number) != 0) throw RuntimeError(kBadFileNumber);
+  std::unique_ptr<OpenFile> file = std::move(kept->second);
+  kept_.erase(kept);
+  return file;
+}
+
 void Files::open_input(std::string_view name, int file_number) {
+  if (std::unique_ptr<OpenFile> file = take_kept(name, file_number, 0)) {
+    file->chunk.clear();
+    file->pos = 0;
+    file->eof = false;
+    file->in_at = 0;
+    open_[file_number] = std::move(file);
+    return;
+  }
   std::unique_ptr<OpenFile> file = prepare(file_number, name);
   file->mode = OpenFile::kInput;
   file->fd = open_file(fs_, file->path, O_RDONLY, FileOp::kRead);
@@ -212,12 +245,7 @@ void Files::open_output(std::string_view name, int file_number) {
 
 void Files::open_fixed(std::string_view name, int file_number, int record_length) {
   if (record_length < 1 || record_length > 32767) throw RuntimeError(kIllegalCall);
-  const auto kept = kept_.find(std::string(name));
-  if (kept != kept_.end() && kept->second->record_length == record_length) {
-    check_file_number(file_number);
-    if (open_.count(file_number) != 0) throw RuntimeError(kBadFileNumber);
-    std::unique_ptr<OpenFile> file = std::move(kept->second);
-    kept_.erase(kept);
+  if (std::unique_ptr<OpenFile> file = take_kept(name, file_number, record_length)) {
     file->buffer.assign(record_length, '\0');
     file->fields.clear();
     open_[file_number] = std::move(file);
@@ -420,7 +448,7 @@ void Files::close(int file_number) {
   open_.erase(it);
   if (file->mode == OpenFile::kOutput) file->written = true;
   note_written(*file);
-  if (file->mode == OpenFile::kFixed && keep_depth_ > 0) {
+  if (file->mode != OpenFile::kOutput && keep_depth_ > 0) {
     file->written = false;  // noted for the next sync_all
     drop_kept(file->path);  // the same file under another name
     kept_[file->name] = std::move(file);
@@ -452,7 +480,7 @@ void Files::close_all() {
   if (first_error != 0) throw RuntimeError(first_error);
 }
 
-Files::KeepFixedOpen::~KeepFixedOpen() {
+Files::KeepFilesOpen::~KeepFilesOpen() {
   if (--files_.keep_depth_ > 0) return;
   // Closing a file that was only read or written in place loses nothing; what was written is
   // flushed, and a failure told, by the command's sync_all.

@@ -137,16 +137,18 @@ class Files {
   void sync_all();
 
   // While a command works through a class page after page (the sort, the printing), the
-  // fixed-record files it closes are kept open, and the next open_fixed of the same name and
-  // record length takes its file back without looking up, checking and opening the name again:
-  // two system calls a page instead of a dozen. From the construction of a KeepFixedOpen to
-  // its end; then the files kept are closed. Deleting or replacing the file drops it.
-  class KeepFixedOpen {
+  // fixed-record files and text input files it closes are kept open, and the next open of the
+  // same name (open_fixed with the same record length, or open_input, which reads from the
+  // start again) takes its file back without looking up, checking and opening the name again:
+  // a few system calls a page instead of a dozen or two. From the construction of a
+  // KeepFilesOpen to its end; then the files kept are closed. Deleting or replacing the file
+  // drops it.
+  class KeepFilesOpen {
    public:
-    explicit KeepFixedOpen(Files& files) : files_(files) { ++files_.keep_depth_; }
-    ~KeepFixedOpen();
-    KeepFixedOpen(const KeepFixedOpen&) = delete;
-    KeepFixedOpen& operator=(const KeepFixedOpen&) = delete;
+    explicit KeepFilesOpen(Files& files) : files_(files) { ++files_.keep_depth_; }
+    ~KeepFilesOpen();
+    KeepFilesOpen(const KeepFilesOpen&) = delete;
+    KeepFilesOpen& operator=(const KeepFilesOpen&) = delete;
 
    private:
     Files& files_;
@@ -171,11 +173,15 @@ class Files {
   void read_item(int file_number, std::string& item);
   void note_written(const OpenFile& file);
   void drop_kept(const std::string& path);
+  // The file kept under `name`, taken out of the kept files for file number `file_number`
+  // (52 when that is taken): a fixed-record file of `record_length`, or text input for 0.
+  // Null when none such is kept.
+  std::unique_ptr<OpenFile> take_kept(std::string_view name, int file_number, int record_length);
   FileSystem& fs_;
   FileAccess access_;
   std::map<int, std::unique_ptr<OpenFile>> open_;
-  int keep_depth_ = 0;                                     // KeepFixedOpen scopes
-  std::map<std::string, std::unique_ptr<OpenFile>> kept_;  // by the name given to open_fixed
+  int keep_depth_ = 0;                                     // KeepFilesOpen scopes
+  std::map<std::string, std::unique_ptr<OpenFile>> kept_;  // by the name given to the open
   // Written, created or deleted since the last sync_all: files and their directories.
   std::set<std::string> unsynced_files_;
   std::set<std::string> unsynced_dirs_;

@@ -227,11 +227,11 @@ TEST_F(FilesTest, RunsOfRecords) {
   EXPECT_EQ(file_bytes("M.MRK"), "aaaaXXXXYYYYZZZZ");
 }
 
-// Within a KeepFixedOpen scope a fixed-record file that is closed is taken back by the next
+// Within a KeepFilesOpen scope a fixed-record file that is closed is taken back by the next
 // open of the same name and record length without opening it again (an open that would fail
 // is never made); writes reach the file. Another record length, a deletion and the end of
 // the scope open the file anew.
-TEST(KeepFixedOpen, ClosedFilesAreTakenBackWithoutOpeningThemAgain) {
+TEST(KeepFilesOpen, ClosedFilesAreTakenBackWithoutOpeningThemAgain) {
   TempDir dir;
   FaultFileSystem fs;
   Files files(fs);
@@ -240,7 +240,7 @@ TEST(KeepFixedOpen, ClosedFilesAreTakenBackWithoutOpeningThemAgain) {
     return error_of([&] { files.open_fixed("A.MRK", 1, record_length); }) == kDeviceIO;
   };
   {
-    const Files::KeepFixedOpen keep(files);
+    const Files::KeepFilesOpen keep(files);
     files.open_fixed("A.MRK", 3, 4);
     files.close(3);
     fs.fail(FaultFileSystem::Call::kOpen, EIO, "A.MRK");
@@ -266,6 +266,33 @@ TEST(KeepFixedOpen, ClosedFilesAreTakenBackWithoutOpeningThemAgain) {
   }
   fs.fail(FaultFileSystem::Call::kOpen, EIO, "A.MRK");
   EXPECT_TRUE(open_fails(4)) << "closed at the end of the scope";
+}
+
+// A text input file closed within the scope is read again from its start by the next
+// open_input of its name, without an open; replacing it drops the file kept, so the new
+// contents are read.
+TEST(KeepFilesOpen, TextInputIsReadAgainFromTheStart) {
+  TempDir dir;
+  FaultFileSystem fs;
+  Files files(fs);
+  put_file("temp.wrk", "\"A\"\r\n\"B\"\r\n");
+  const Files::KeepFilesOpen keep(files);
+  files.open_input("temp.wrk", 2);
+  EXPECT_EQ(files.read_text(2), "A");
+  files.close(2);
+  fs.fail(FaultFileSystem::Call::kOpen, EIO, "temp.wrk");
+  files.open_input("temp.wrk", 2);
+  EXPECT_EQ(files.read_text(2), "A");
+  EXPECT_EQ(files.read_text(2), "B");
+  EXPECT_TRUE(files.at_end(2));
+  files.close(2);
+  fs.heal();
+  files.open_output("temp.wrk", 1);
+  files.write_items(1, {std::string("C")});
+  files.close(1);
+  files.open_input("temp.wrk", 2);
+  EXPECT_EQ(files.read_text(2), "C");
+  files.close(2);
 }
 
 TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {

@@ -103,7 +103,7 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
 }  // namespace
 
 void sort_and_compress(Gradebook& g) {
-  const con::Files::KeepFixedOpen keep(g.files);  // every page is loaded and saved in turn
+  const con::Files::KeepFilesOpen keep(g.files);  // every page is loaded and saved in turn
   save_class_page(g);
   // After the save, so that a disk that refuses the backup has the save repeated, as for
   // the save's own failure, and the page on the screen is kept on the disk.

@@ -56,7 +56,7 @@ void print_from_menu(Gradebook& g, bool again) {
   save_class_page(g);
   g.files.sync_all();  // the page being edited is on the disk before the printing reads others
   try {
-    const con::Files::KeepFixedOpen keep(g.files);  // every page is loaded in turn
+    const con::Files::KeepFilesOpen keep(g.files);  // every page is loaded in turn
     print_pages(g);
     back_to_saved_page(g);
   } catch (const PrintingEnded&) {
