@@ -32,8 +32,14 @@ FileLock::~FileLock() {
 }
 
 FileLock::Outcome FileLock::lock(std::string_view name) {
+  // The same name again, as at every load of a page: the lock held is on its file; the name
+  // is not looked up again.
+  if (held() && name == name_) return Outcome::kLocked;
   const std::string path = resolve_file_name(name);
-  if (held() && path == path_) return Outcome::kLocked;
+  if (held() && path == path_) {
+    name_ = std::string(name);
+    return Outcome::kLocked;
+  }
   unlock();
   const int fd = open_for_lock(path);
   if (fd < 0) return Outcome::kNotPossible;
@@ -48,6 +54,7 @@ FileLock::Outcome FileLock::lock(std::string_view name) {
   }
   fd_ = fd;
   path_ = path;
+  name_ = std::string(name);
   return Outcome::kLocked;
 }
 
@@ -55,6 +62,7 @@ void FileLock::unlock() {
   if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
   fd_ = -1;
   path_.clear();
+  name_.clear();
 }
 
 }  // namespace con

@@ -33,7 +33,8 @@ class FileLock {
 
  private:
   int fd_ = -1;
-  std::string path_;
+  std::string path_;  // the file locked
+  std::string name_;  // the name it was last asked for by
 };
 
 }  // namespace con
