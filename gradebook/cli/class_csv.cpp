@@ -1,5 +1,7 @@
 #include "gradebook/cli/class_csv.h"
 
+#include <strings.h>
+
 #include <charconv>
 #include <optional>
 #include <utility>
@@ -25,6 +27,16 @@ bool take_number(std::string_view& text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end == text.data()) return false;
   text.remove_prefix(static_cast<size_t>(end - text.data()));
+  return true;
+}
+
+// Takes `word` off the front of `text` when it is there in any letter case, as every other
+// heading of the layout is read.
+bool take_word(std::string_view& text, std::string_view word) {
+  if (text.size() < word.size() || ::strncasecmp(text.data(), word.data(), word.size()) != 0) {
+    return false;
+  }
+  text.remove_prefix(word.size());
   return true;
 }
 
@@ -86,10 +98,10 @@ std::string column_heading(int page, int column) {
 }
 
 bool parse_column_heading(std::string_view heading, int& page, int& column) {
-  if (!heading.starts_with(kPageWord)) return false;
-  heading.remove_prefix(kPageWord.size());
-  if (!take_number(heading, page) || !heading.starts_with(kColumnWord)) return false;
-  heading.remove_prefix(kColumnWord.size());
+  if (!take_word(heading, kPageWord) || !take_number(heading, page) ||
+      !take_word(heading, kColumnWord)) {
+    return false;
+  }
   return take_number(heading, column) && heading.empty() && page >= 1 && page <= kLastPage &&
          column >= 1 && column <= kColumnsPerPage;
 }

@@ -147,6 +147,16 @@ TEST_F(ImportTest, EmptyColumnsWithoutAHeadingArePassedOver) {
             "Weight of grade,,,\r\nMark Based on,,,\r\n1,ANN,85,\r\n");
 }
 
+// The headings of the layout are read in any letter case, the grade columns' as the others.
+TEST_F(ImportTest, TheLayoutsHeadingsInAnyLetterCase) {
+  const CommandRun run = import("slot,NAME,page 2 COLUMN 3\ndate,,09/01\n1,ann,85\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "class ABC created: 1 name, 1 grade column on 2 pages\n");
+  EXPECT_EQ(run_tallowaybook({"export", "abc"}).out,
+            "Slot,Name,Page 2 Column 3,Total cumulative average\r\nDate,,09/01,\r\n"
+            "Weight of grade,,,\r\nMark Based on,,,\r\n1,ANN,85,\r\n");
+}
+
 TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {
   ClassFixture("ABC").name(1, "LEE").write();
   const std::string names = con::file_bytes("ABC.nam");
