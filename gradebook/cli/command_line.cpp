@@ -51,7 +51,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
        [&](const con::CommandLine& line) { return run_export(line, out, fs); }},
       {"import",
        {{"merge", 0, false}},
-       [&](const con::CommandLine& line) { return run_import(line, out, fs); }},
+       [&](const con::CommandLine& line) { return run_import(line, out, err, fs); }},
       {"backups", {}, [&](const con::CommandLine& line) { return run_backups(line, out, fs); }},
       {"restore", {}, [&](const con::CommandLine& line) { return run_restore(line, out, fs); }},
   };

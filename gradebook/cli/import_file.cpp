@@ -136,6 +136,7 @@ class Reader {
 
   // The fields of a line joined again by the commas that parted them, as one name.
   std::string take_whole_line() {
+    file_.whole_lines_with_commas = file_.whole_lines_with_commas || fields_.size() > 1;
     std::string line;
     for (size_t i = 0; i < fields_.size(); ++i) line += (i > 0 ? "," : "") + fields_[i];
     SheetValue value = sheet_value(line, kNameValue);

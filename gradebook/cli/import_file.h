@@ -25,7 +25,10 @@ struct ImportFile {
   // grade column and its header on its page, the pages up to the last one named written as
   // empty pages; page 1 shown first.
   ClassImage image;
-  long columns = 0;           // grade columns that hold a value
+  long columns = 0;  // grade columns that hold a value
+  // A roster read one name a line although its lines hold commas (a CSV without a column
+  // named Name, such as "Student Name,Id", would be): the user is told.
+  bool whole_lines_with_commas = false;
   bool holds_grades = false;  // a column holds a header value or a grade
 };
 

@@ -43,6 +43,7 @@ class ImportTest : public ::testing::Test {
 TEST_F(ImportTest, ARosterOfOneHundredNamesMakesANewClass) {
   const CommandRun run = import(roster(100));
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "class ABC created: 100 names, 0 grade columns on 1 page\n");
   std::string names;
   for (int k = 1; k <= 100; ++k) names += padded("NAME" + std::to_string(k), 18);
@@ -131,6 +132,11 @@ TEST_F(ImportTest, QuotesCommasAndLineEndsInsideQuotedFields) {
   // A plain list, one name a line, keeps the commas as part of each name.
   const CommandRun plain = import("Smith, Anna\nLee,Bo, Jr\n");
   EXPECT_EQ(plain.status, 0) << plain.err;
+  // The user is told, since a CSV without a column named Name ("Student Name,Id") reads so too.
+  EXPECT_EQ(
+      plain.err,
+      "tallowaybook: f.csv: no column named Name in its first line, so each line is one name, "
+      "commas and all\n");
   EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 36),
             padded("SMITH, ANNA", 18) + padded("LEE,BO, JR", 18));
 }

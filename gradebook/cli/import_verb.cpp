@@ -87,7 +87,8 @@ std::string import_merge(con::FileSystem& fs, const std::string& name, const Imp
 
 }  // namespace
 
-con::ExitStatus run_import(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
+con::ExitStatus run_import(const con::CommandLine& line, std::ostream& out, std::ostream& err,
+                           con::FileSystem& fs) {
   if (line.operands.size() != 2) throw con::UsageError("import takes a class name and a file");
   const std::string name = class_operand(line.operands[0]);
   con::InputFile input(line.operands[1]);
@@ -95,6 +96,12 @@ con::ExitStatus run_import(const con::CommandLine& line, std::ostream& out, con:
   out << (line.has("merge") ? import_merge(fs, name, file, input.name())
                             : import_new(fs, name, file))
       << "\n";
+  if (file.whole_lines_with_commas) {
+    con::report_error(err, "tallowaybook",
+                      input.name() +
+                          ": no column named Name in its first line, so each line is one " +
+                          "name, commas and all");
+  }
   return con::ExitStatus::kOk;
 }
 
