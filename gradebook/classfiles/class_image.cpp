@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -19,14 +18,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kExtensions = {kHeaderExtension, kNamesExtension,
                                                          kMarksExtension};
-
-// Sets the `width` bytes of `bytes` at `at` to `text`, cut or padded with blanks.
-void set_padded(std::string& bytes, size_t at, size_t width, std::string_view text) {
-  const size_t n = std::min(width, text.size());
-  char* const to = bytes.data() + at;
-  std::copy_n(text.data(), n, to);
-  std::fill_n(to + n, width - n, ' ');
-}
 
 // The whole file, or nothing when it is missing.
 std::optional<std::string> file_contents(con::FileSystem& fs, const std::string& path) {
@@ -61,13 +52,13 @@ std::string_view ClassImage::field(long record, int field) const {
 }
 
 void ClassImage::set_name(int k, std::string_view text) {
-  set_padded(names, static_cast<size_t>(k - 1) * kNamesRecordLength, kNamesRecordLength, text);
+  con::put_field(names, static_cast<size_t>(k - 1) * kNamesRecordLength, kNamesRecordLength, text);
 }
 
 void ClassImage::set_field(long record, int field, std::string_view text) {
   if (record > records()) marks.resize(static_cast<size_t>(record) * kMarksRecordLength, ' ');
-  set_padded(marks, static_cast<size_t>(record - 1) * kMarksRecordLength + field_offset(field),
-             kCellWidth, text);
+  con::put_field(marks, static_cast<size_t>(record - 1) * kMarksRecordLength + field_offset(field),
+                 kCellWidth, text);
 }
 
 std::string_view without_padding(std::string_view bytes) {
