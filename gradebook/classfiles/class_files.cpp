@@ -5,6 +5,7 @@
 
 #include "console/key_pause.h"
 #include "console/numbers.h"
+#include "gradebook/classfiles/students.h"
 
 namespace gb {
 
@@ -16,7 +17,7 @@ constexpr int kHeaderFile = 2;
 // The marks field of row r of section s (half 2): rows 1-24 of section 1 are fields 1-24 (the
 // column header, the never-edited row and students 1-20); the other sections hold grades only.
 int mark_field(int row, int section) {
-  return section == 1 ? row : grade_field(kRowsPerSection * (section - 1) + row);
+  return section == 1 ? row : grade_field(student_at(section, row));
 }
 
 int rows_in(int section) {
@@ -35,7 +36,7 @@ long marks_record(const Gradebook& g, int column) {
 
 // Where the names record of the student in row r of section s starts in the names file.
 size_t names_offset(int section, int row) {
-  return static_cast<size_t>(kRowsPerSection * (section - 1) + row - 1) * kNameWidth;
+  return static_cast<size_t>(student_at(section, row) - 1) * kNameWidth;
 }
 
 // Where grade column c (1-10) starts among the ten records of a page.

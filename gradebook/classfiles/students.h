@@ -22,6 +22,10 @@ inline int student_section(int k) {
 inline int student_row(int k) {
   return (k - 1) % kRowsPerSection + 1;
 }
+// The student who stands in row `row` (1-20) of section `section` (1-5).
+inline int student_at(int section, int row) {
+  return kRowsPerSection * (section - 1) + row;
+}
 
 // The name of the student in row `row` (1-20) of section `section` (1-5).
 inline std::string& name_cell(Gradebook& g, int section, int row) {

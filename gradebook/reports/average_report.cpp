@@ -63,7 +63,7 @@ void draw_report_page(Gradebook& g, int section) {
   }
   for (int r = 1; r <= kRowsPerSection; ++r) {
     if (!valid_name(name_cell(g, section, r))) continue;
-    g.screen.write_glyphs(report_student_line(g, kRowsPerSection * (section - 1) + r));
+    g.screen.write_glyphs(report_student_line(g, student_at(section, r)));
     g.screen.line_end();
   }
   if (section == g.last_section) write_class_average(g);
