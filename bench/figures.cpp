@@ -63,17 +63,6 @@ void press_until_changed(PtyProgram& p, std::string_view key) {
   p.settle();
 }
 
-struct Spread {
-  double median, low, high;
-};
-
-Spread spread(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  const double median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  return {median, v.front(), v.back()};
-}
-
 std::string describe(const std::vector<double>& ms) {
   const Spread s = spread(ms);
   char text[120];
@@ -119,6 +108,13 @@ bool names_sorted(const std::string& path) {
 }
 
 }  // namespace
+
+Spread spread(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  const double median = n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  return {median, v.front(), v.back()};
+}
 
 Figure calculate_figure(const Setup& setup) {
   fresh_class(setup);

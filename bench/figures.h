@@ -23,6 +23,12 @@ struct Figure {
   bool met = false;
 };
 
+// The median of a figure's timed runs, with the fastest and the slowest.
+struct Spread {
+  double median, low, high;
+};
+Spread spread(std::vector<double> ms);
+
 Figure calculate_figure(const Setup& setup);
 Figure sort_figure(const Setup& setup);
 Figure print_figure(const Setup& setup);

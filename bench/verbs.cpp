@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -67,23 +66,17 @@ void write_scores(const std::string& path) {
   std::ofstream(path, std::ios::binary) << out;
 }
 
-struct Timing {
-  double median, low, high;
-};
-
-Timing time_runs(const std::vector<std::string>& argv, const std::string& dir, int runs) {
+Spread time_runs(const std::vector<std::string>& argv, const std::string& dir, int runs) {
   run_ms(argv, dir);  // the file into the page cache
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) ms.push_back(run_ms(argv, dir));
-  std::sort(ms.begin(), ms.end());
-  const size_t n = ms.size();
-  return {n % 2 == 1 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.front(), ms.back()};
+  return spread(ms);
 }
 
 Figure verb_figure(const Setup& setup, const std::string& name, const std::string& verb,
                    const std::string& file, double target_ms) {
-  const Timing verb_time = time_runs({setup.kestro, verb, file}, setup.scratch, setup.runs);
-  const Timing scan_time = time_runs({fs::read_symlink("/proc/self/exe").string(), "--scan", file},
+  const Spread verb_time = time_runs({setup.kestro, verb, file}, setup.scratch, setup.runs);
+  const Spread scan_time = time_runs({fs::read_symlink("/proc/self/exe").string(), "--scan", file},
                                      setup.scratch, setup.runs);
   char measured[200];
   std::snprintf(measured, sizeof measured,
