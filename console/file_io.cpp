@@ -24,10 +24,7 @@ int open_retrying(FileSystem& fs, const std::string& path, int flags) {
 // (the temporary file is then removed) or EIO for a failed write.
 int replace_by_rename(FileSystem& fs, const std::string& path, std::string_view bytes,
                       const struct stat& old) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string temp = dir + "." + base + ".tmp";
+  const std::string temp = temp_path_of(path);
   const int fd = fs.open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return errno;
   FileDescriptor out(fs, fd);
@@ -100,6 +97,12 @@ std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string temp_path_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, base) + "." + path.substr(base) + ".tmp";
 }
 
 bool exists(FileSystem& fs, const std::string& path) {

@@ -37,6 +37,10 @@ class FileDescriptor {
 // The directory part of a path: "." for a bare name, "/" for a name in the root directory.
 std::string directory_of(const std::string& path);
 
+// The hidden temporary file beside `path` (".NAME.tmp" in the same directory) that a whole
+// file is written to before it is renamed over `path`.
+std::string temp_path_of(const std::string& path);
+
 // Whether `path` names anything, a dangling link included.
 bool exists(FileSystem& fs, const std::string& path);
 

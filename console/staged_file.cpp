@@ -13,12 +13,6 @@ namespace con {
 
 namespace {
 
-std::string temp_path_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, base) + "." + path.substr(base) + ".tmp";
-}
-
 // Writes every byte at the current position: a pipe or a device has no offsets.
 void write_all(FileSystem& fs, int fd, std::string_view bytes) {
   while (!bytes.empty()) {
