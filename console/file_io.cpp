@@ -179,6 +179,16 @@ void write_at(FileSystem& fs, int fd, off_t offset, std::string_view bytes) {
   }
 }
 
+int write_all(FileSystem& fs, int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = fs.write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return 0;
+}
+
 std::vector<std::string> directory_names(FileSystem& fs, const std::string& dir) {
   std::vector<std::string> names;
   if (fs.list_directory(dir, names) != 0) {

@@ -61,6 +61,11 @@ std::string read_some(FileSystem& fs, int fd, size_t max, const std::string& pat
 std::string read_at(FileSystem& fs, int fd, off_t offset, size_t count, const std::string& path);
 // Writes every byte at `offset` (extending the file as needed).
 void write_at(FileSystem& fs, int fd, off_t offset, std::string_view bytes);
+// Writes every byte at the current position, for a device, a pipe or a file open for
+// appending. Returns 0, or the errno of the failed write (ENOSPC for a write that takes
+// nothing without an error: a device with no room, as a full disk); the caller picks the
+// run-time error.
+int write_all(FileSystem& fs, int fd, std::string_view bytes);
 
 // The names in directory `dir` ("." and ".." left out). Raises 76 when it does not exist.
 std::vector<std::string> directory_names(FileSystem& fs, const std::string& dir);

@@ -1,14 +1,13 @@
 #include "console/printer.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "console/errors.h"
+#include "console/file_io.h"
 
 namespace con {
 
@@ -28,15 +27,9 @@ void Printer::emit(std::string_view bytes) {
     fd_ = fs_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) throw RuntimeError(kDeviceUnavailable);  // whatever the reason
   }
-  while (!bytes.empty()) {
-    const ssize_t n = fs_.write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int err = n < 0 ? errno : ENOSPC;
-      close();  // the next job opens the file again
-      throw RuntimeError(printer_write_error(err));
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
+  if (const int err = write_all(fs_, fd_, bytes); err != 0) {
+    close();  // the next job opens the file again
+    throw RuntimeError(printer_write_error(err));
   }
 }
 

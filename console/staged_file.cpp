@@ -13,23 +13,14 @@ namespace con {
 
 namespace {
 
-// Writes every byte at the current position: a pipe or a device has no offsets.
-void write_all(FileSystem& fs, int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = fs.write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    // A device that takes nothing without an error has no room, as a full disk.
-    if (n <= 0) throw RuntimeError(error_from_errno(n < 0 ? errno : ENOSPC, FileOp::kWrite));
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
 // Writes `bytes` into the device or pipe `path` names, as a shell's redirection does.
 void write_into(FileSystem& fs, const std::string& path, std::string_view bytes) {
   const int fd = fs.open(path, O_WRONLY | O_CLOEXEC, 0);
   if (fd < 0) raise_errno(fs, errno, FileOp::kWrite, path);
   FileDescriptor out(fs, fd);
-  write_all(fs, fd, bytes);
+  if (const int err = write_all(fs, fd, bytes); err != 0) {
+    throw RuntimeError(error_from_errno(err, FileOp::kWrite));
+  }
   out.close_checked();
 }
 
