@@ -46,14 +46,12 @@ std::string limit_text(const Kestro& k, int16_t limit) {
 void draw_view_screen(Kestro& k) {
   con::Screen& s = k.screen;
   write_at(s, 1, 22, "GRADE RANGES CURRENTLY SELECTED");
-  write_at(s, 4, 30, "A :  100  to " + limit_text(k, k.a_low));
-  for (int i = 1; i < 4; ++i) {
-    const Band& band = kBands[i];
-    write_at(s, 4 + 2 * i, 30,
-             std::string(1, band.letter) + " :  " + limit_text(k, k.*band.high) + "  to " +
-                 limit_text(k, k.*band.low));
+  for (int letter = 0; letter < kLetterCount; ++letter) {
+    const LetterRange range = letter_range(k, static_cast<Letter>(letter));
+    write_at(s, 4 + 2 * letter, 30,
+             std::string(1, range.name) + " :  " + limit_text(k, range.high) + "  to " +
+                 limit_text(k, range.low));
   }
-  write_at(s, 12, 30, "F :  " + limit_text(k, k.f_high) + "  to   0");
   write_at(s, 16, 20, "Choose Action:");
   write_at(s, 18, 23, "<1>  OK As Is -- Go to Main Menu");
   write_at(s, 20, 23, "<2>  Change Ranges");
