@@ -118,7 +118,7 @@ void remove_leftovers(con::FileSystem& fs, const std::string& dir) {
 void drop_oldest(con::FileSystem& fs, const std::string& dir, const std::vector<Backup>& older) {
   bool dropped = false;
   for (size_t i = kBackupsKept - 1; i < older.size(); ++i) {
-    const std::string hidden = dir + "/." + older[i].folder.substr(dir.size() + 1) + ".tmp";
+    const std::string hidden = con::temp_path_of(older[i].folder);
     if (fs.rename(older[i].folder, hidden) != 0) continue;
     remove_folder(fs, hidden);
     dropped = true;
@@ -166,7 +166,7 @@ Backup back_up_image(con::FileSystem& fs, const std::string& folder, std::string
   const std::vector<Backup> older = list_backups(fs, folder, name);
   const int number = older.empty() ? 1 : older.front().number + 1;
   const std::string base = folder_name(number, when, cause);
-  const std::string staging = dir + "/." + base + ".tmp";
+  const std::string staging = con::temp_path_of(dir + "/" + base);
   if (fs.mkdir(staging, 0777) != 0) con::raise_errno(fs, errno, con::FileOp::kCreate, staging);
   Backup made = parse_folder_name(base);
   made.folder = dir + "/" + base;
