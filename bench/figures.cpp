@@ -205,7 +205,7 @@ Figure print_figure(const Setup& setup) {
     // look shorter, as the bytes reach the benchmark with the delays of a busy machine.
     const std::vector<Clock::time_point>& bursts = p.bursts();
     updates = std::max(updates, bursts.size());
-    once_a_frame = once_a_frame && bursts.size() <= times.back() / 16 + 2;
+    once_a_frame = once_a_frame && static_cast<double>(bursts.size()) <= times.back() / 16 + 2;
     p.terminate();
   }
   const Spread s = spread(times);
@@ -278,7 +278,7 @@ std::vector<Figure> idle_cpu_figures(const Setup& setup) {
     const long long ns = after.ns - before.ns;
     const long long runs = after.runs - before.runs;
     char text[120];
-    std::snprintf(text, sizeof text, "%.3f ms, %lld wake-ups", ns / 1e6, runs);
+    std::snprintf(text, sizeof text, "%.3f ms, %lld wake-ups", static_cast<double>(ns) / 1e6, runs);
     figures.push_back({std::string("CPU waiting 5 s for a key, ") +
                            (gradebook ? "tallowaybook (sheet)" : "kestro (main menu)"),
                        "0", text, ns == 0 && runs == 0});

@@ -25,7 +25,7 @@ TEST(BoxChars, EachNameShowsItsGlyph) {
       {kAngleRight, "»"},        {kShadeLight, "░"},     {kShadeMedium, "▒"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(cp437_glyph(static_cast<uint8_t>(c.ch)), c.glyph) << static_cast<int>(c.ch & 0xFF);
+    EXPECT_EQ(cp437_glyph(static_cast<uint8_t>(c.ch)), c.glyph) << (c.ch & 0xFF);
   }
 }
 

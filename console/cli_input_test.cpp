@@ -21,7 +21,7 @@ TEST(InputFile, OpensAFileOrSaysWhyNot) {
   EXPECT_EQ(file.name(), "scores.csv");
   EXPECT_EQ(InputFile("-").name(), "standard input");
   EXPECT_EQ(message_of([] { InputFile("missing.csv"); }), "missing.csv: No such file or directory");
-  EXPECT_EQ(message_of([&] { InputFile file(dir.path()); }), dir.path() + ": Is a directory");
+  EXPECT_EQ(message_of([&] { InputFile folder(dir.path()); }), dir.path() + ": Is a directory");
 }
 
 TEST(CsvRecords, BadInputNamesTheFileLineAndColumn) {

@@ -436,7 +436,7 @@ long Files::length(int file_number) {
   struct stat st;
   if (fs_.fstat(file.fd.get(), &st) != 0)
     throw RuntimeError(error_from_errno(errno, FileOp::kRead));
-  return static_cast<long>(st.st_size);
+  return st.st_size;
 }
 
 void Files::close(int file_number) {

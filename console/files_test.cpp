@@ -364,13 +364,13 @@ TEST_F(FilesTest, AFailedRewriteLeavesTheOldBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     FaultFileSystem disk;
-    Files files(disk);
+    Files faulty(disk);
     if (c.before) put_file("HDR.GRD", *c.before);
     disk.set_free_bytes(c.free);
     if (c.write_errno != 0) disk.fail(FaultFileSystem::Call::kWrite, c.write_errno, "HDR.GRD");
-    files.open_output("HDR.GRD", 1);
-    files.write_items(1, {10, 10});
-    EXPECT_EQ(error_of([&] { files.close(1); }), c.error);
+    faulty.open_output("HDR.GRD", 1);
+    faulty.write_items(1, {10, 10});
+    EXPECT_EQ(error_of([&] { faulty.close(1); }), c.error);
     EXPECT_EQ(fs::exists("HDR.GRD"), c.after.has_value());
     if (c.after) {
       EXPECT_EQ(file_bytes("HDR.GRD"), *c.after);
@@ -389,27 +389,27 @@ TEST_F(FilesTest, AFailedRewriteLeavesTheOldBytes) {
 // the save) leaves only its folder to flush; an open file is flushed and stays open.
 TEST_F(FilesTest, SyncAllAfterADeleteAndWithAFileStillOpen) {
   FaultFileSystem fs;
-  Files files(fs);
-  files.open_fixed("ABC.mrk", 1, 4);
-  files.declare_fields(1, {4});
-  files.set_field(1, 1, "85");
-  files.write_record(1, 1);
-  files.close(1);
-  files.delete_file("ABC.mrk");
-  files.open_fixed("ABC.nam", 2, 4);
-  files.declare_fields(2, {4});
-  files.set_field(2, 1, "KIM");
-  files.write_record(2, 2);
-  files.sync_all();
+  Files faulty(fs);
+  faulty.open_fixed("ABC.mrk", 1, 4);
+  faulty.declare_fields(1, {4});
+  faulty.set_field(1, 1, "85");
+  faulty.write_record(1, 1);
+  faulty.close(1);
+  faulty.delete_file("ABC.mrk");
+  faulty.open_fixed("ABC.nam", 2, 4);
+  faulty.declare_fields(2, {4});
+  faulty.set_field(2, 1, "KIM");
+  faulty.write_record(2, 2);
+  faulty.sync_all();
   EXPECT_EQ(fs.flushes(), (std::vector<std::string>{"ABC.nam", "."}));
   fs.clear_flushes();
-  files.write_record(2, 1);
-  files.close(2);
+  faulty.write_record(2, 1);
+  faulty.close(2);
   EXPECT_EQ(file_bytes("ABC.nam"), "KIM KIM ");
-  files.sync_all();
+  faulty.sync_all();
   EXPECT_EQ(fs.flushes(), (std::vector<std::string>{"ABC.nam", "."}));
   fs.clear_flushes();
-  files.sync_all();
+  faulty.sync_all();
   EXPECT_EQ(fs.flushes(), std::vector<std::string>{}) << "nothing written since";
 }
 
@@ -577,7 +577,7 @@ TEST_F(FilesTest, ListingInColumnsWithFreeSpace) {
   ASSERT_TRUE(std::regex_match(free_row, m, std::regex(" ([0-9]+) Bytes free"))) << free_row;
   struct statvfs vfs;
   ASSERT_EQ(::statvfs(".", &vfs), 0);
-  const double expected = double(vfs.f_bavail) * vfs.f_frsize;
+  const double expected = static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize);
   EXPECT_NEAR(std::stod(m[1]), expected, expected * 0.01 + 1e6);
   EXPECT_EQ(screen.row(), 10);
   EXPECT_EQ(screen.column(), 1);
@@ -608,7 +608,7 @@ class DiskFaults : public ::testing::TestWithParam<TestDisk::Kind> {
 INSTANTIATE_TEST_SUITE_P(, DiskFaults,
                          ::testing::Values(TestDisk::Kind::kTmpfs,
                                            TestDisk::Kind::kFaultFileSystem),
-                         [](const auto& info) { return TestDisk::name(info.param); });
+                         [](const auto& kind) { return TestDisk::name(kind.param); });
 
 // Records written one at a time and in runs of ten (write_records) fill the disk alike: 61,
 // and every record written before the failing write reads back as written.

@@ -177,8 +177,8 @@ TEST(KeyDecoder, RandomInputSplitAnywhereGivesTheSameValidKeys) {
   std::mt19937 rng(12345);
   for (int round = 0; round < 2000; ++round) {
     std::string bytes;
-    const int n = rng() % 24;
-    for (int i = 0; i < n; ++i) bytes += pieces[rng() % std::size(pieces)];
+    const auto n = rng() % 24;
+    for (unsigned i = 0; i < n; ++i) bytes += pieces[rng() % std::size(pieces)];
     const std::vector<std::string> whole = keys_of(bytes);
     for (const std::string& k : whole) {
       const bool one = k.size() == 1 && k[0] != '\0';

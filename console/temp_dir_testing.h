@@ -18,7 +18,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +28,7 @@ class TempDir {
  public:
   // Whether the directory becomes the current directory while the object lives (headless
   // tests), or the current directory stays as it is (terminal tests, which name their folders).
-  enum class Cwd { kEnter, kKeep };
+  enum class Cwd { kEnter, kStay };
 
   explicit TempDir(Cwd cwd = Cwd::kEnter) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tk-test.XXXXXX").string();
@@ -109,11 +108,12 @@ class TempDir {
 // file whose process ends while it is read, where the stream raises rather than ending).
 inline std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  try {
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    return "";
+  std::string bytes;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
   }
+  return in.bad() ? "" : bytes;
 }
 
 // Creates or replaces a file with exactly these bytes.

@@ -12,8 +12,8 @@ void SheetCells::clear() {
   for (auto& cell : cells_) cell.clear();
 }
 
-Gradebook::Gradebook(con::Console& console, con::Files& files)
-    : console(console), screen(console.screen()), files(files) {}
+Gradebook::Gradebook(con::Console& the_console, con::Files& the_files)
+    : console(the_console), screen(the_console.screen()), files(the_files) {}
 
 Place recover_from(Gradebook& g, const con::RuntimeError& error) {
   if (g.hooks.recover == nullptr) {

@@ -76,21 +76,21 @@ TEST_F(TallowaybookE2eTest, CreateTypePageAndExit) {
 TEST_F(TallowaybookE2eTest, CtrlCOnTheSheetSavesTheClass) {
   for (const bool small : {false, true}) {
     SCOPED_TRACE(small ? "window too small" : "window 80 x 25");
-    con::TempDir data{con::TempDir::Cwd::kKeep};
-    GradebookWindow window(data.path());
-    TmuxSession& session = window.session();
+    con::TempDir data{con::TempDir::Cwd::kStay};
+    GradebookWindow small_window(data.path());
+    TmuxSession& session = small_window.session();
     session.send_keys({"Enter"});
-    window.expect_row(1, "SCREEN #2");
+    small_window.expect_row(1, "SCREEN #2");
     session.send_text("abc\r");
-    window.expect_row(8, "SCREEN #3");  // keys typed before a box are discarded: wait for it
+    small_window.expect_row(8, "SCREEN #3");  // keys typed before a box are discarded: wait for it
     session.send_keys({"Enter"});
-    window.expect_row(25, "Page 1 - 1");
+    small_window.expect_row(25, "Page 1 - 1");
     session.send_keys({"Left"});
     session.send_text("kim");
-    window.expect_row(5, "│KIM");
+    small_window.expect_row(5, "│KIM");
     if (small) {
       session.resize(70, 20);
-      window.expect_row(1, "Please enlarge the window to 80 x 25 (now 70 x 20)");
+      small_window.expect_row(1, "Please enlarge the window to 80 x 25 (now 70 x 20)");
     }
     session.send_keys({"C-c"});
     ASSERT_EQ(session.wait_exit(), 0) << session.dump();

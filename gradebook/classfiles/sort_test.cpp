@@ -169,7 +169,7 @@ class SortOnAFullDisk : public ::testing::TestWithParam<con::TestDisk::Kind> {};
 INSTANTIATE_TEST_SUITE_P(, SortOnAFullDisk,
                          ::testing::Values(con::TestDisk::Kind::kTmpfs,
                                            con::TestDisk::Kind::kFaultFileSystem),
-                         [](const auto& info) { return con::TestDisk::name(info.param); });
+                         [](const auto& kind) { return con::TestDisk::name(kind.param); });
 
 TEST_P(SortOnAFullDisk, LeavesEveryPageAsItWas) {
   for (const bool room_for_the_backup : {false, true}) {

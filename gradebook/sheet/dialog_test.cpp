@@ -58,7 +58,8 @@ TEST_F(DialogTest, FrameFollowsTheNumberAndLengthOfLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.lines << " lines of " << c.length);
-    for (int i = 1; i <= c.lines; ++i) g.dialog_lines[i] = std::string(c.length, 'A' + i % 26);
+    for (int i = 1; i <= c.lines; ++i)
+      g.dialog_lines[i] = std::string(c.length, static_cast<char>('A' + i % 26));
     g.dialog_title = "T";
     h.keys.then([&] {
       EXPECT_EQ(h.screen.read_cell(c.top, c.left), 201);

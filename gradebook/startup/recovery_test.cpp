@@ -165,7 +165,7 @@ struct DiskTest : ::testing::TestWithParam<con::TestDisk::Kind> {
 INSTANTIATE_TEST_SUITE_P(, DiskTest,
                          ::testing::Values(con::TestDisk::Kind::kTmpfs,
                                            con::TestDisk::Kind::kFaultFileSystem),
-                         [](const auto& info) { return con::TestDisk::name(info.param); });
+                         [](const auto& kind) { return con::TestDisk::name(kind.param); });
 
 TEST_P(DiskTest, WriteProtectedDiskDuringAPageChangeRepeatsTheSave) {
   testing::create_class_keys(h.keys, "abc");

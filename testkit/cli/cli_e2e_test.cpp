@@ -118,7 +118,7 @@ TEST_F(KestroSession, StatsAgreesWithTheStatisticsScreensOnTheSameBatch) {
 }
 
 TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   con::put_file(dir.file("ok.txt"), "70\n80\n90\n");
   con::put_file(dir.file("bad.txt"), "70\nabc\n101\n");
   con::put_file(dir.file("same.txt"), "75\n75\n75\n");

@@ -16,9 +16,10 @@ std::optional<double> corrected_point_biserial(long n, long r, long s, long tota
   const long y_sum = total_sum - r;
   const long xy_sum = s - r;
   const long y_square_sum = total_square_sum - 2 * s + r;
-  const double covariance = double(n) * xy_sum - double(r) * y_sum;
-  const double x_spread = double(n) * r - double(r) * r;
-  const double y_spread = double(n) * y_square_sum - double(y_sum) * y_sum;
+  const auto d = [](long v) { return static_cast<double>(v); };
+  const double covariance = d(n) * d(xy_sum) - d(r) * d(y_sum);
+  const double x_spread = d(n) * d(r) - d(r) * d(r);
+  const double y_spread = d(n) * d(y_square_sum) - d(y_sum) * d(y_sum);
   if (x_spread <= 0 || y_spread <= 0) return std::nullopt;
   return covariance / (std::sqrt(x_spread) * std::sqrt(y_spread));
 }
@@ -33,7 +34,8 @@ void reliability(SheetAnalysis& a, long total_sum, long total_square_sum) {
   a.standard_deviation = std::sqrt(std::max(0.0, spread)) / n;
   if (a.items < 2 || spread <= 0) return;
   double pq = 0;
-  for (const ItemCounts& item : a.item_counts) pq += double(item.right) * (a.students - item.right);
+  for (const ItemCounts& item : a.item_counts)
+    pq += static_cast<double>(item.right) * static_cast<double>(a.students - item.right);
   const double k = a.items;
   const double kr20 = k / (k - 1) * (1 - pq / spread);
   a.kr20 = kr20;

@@ -330,23 +330,23 @@ TEST_F(ItemAnalysisTest, EmptyGroupsNeverDivideAndTheItemCanBeRedone) {
   // 2 tests at 33 % give groups of 0 tests; a total of 0 gives no tests at all.
   for (const char* total : {"2", "0"}) {
     SCOPED_TRACE(total);
-    con::HeadlessConsole h;
-    Kestro k(h.console);
-    start(h.keys, total, "1", "4");
-    type_counts(h.keys, "0", "0", "0");
-    h.keys.then([&] {
-      EXPECT_EQ(trimmed_row(h, 1),
+    con::HeadlessConsole run;
+    Kestro kestro(run.console);
+    start(run.keys, total, "1", "4");
+    type_counts(run.keys, "0", "0", "0");
+    run.keys.then([&] {
+      EXPECT_EQ(trimmed_row(run, 1),
                 "Discriminability Index doesn't compute:  the groups hold no tests.");
-      EXPECT_EQ(trimmed_row(h, 2), std::string("Tot Tests =") + " " + total);
-      EXPECT_EQ(trimmed_row(h, 3), "Tests in Gp = 0");
-      EXPECT_EQ(trimmed_row(h, 8),
+      EXPECT_EQ(trimmed_row(run, 2), std::string("Tot Tests =") + " " + total);
+      EXPECT_EQ(trimmed_row(run, 3), "Tests in Gp = 0");
+      EXPECT_EQ(trimmed_row(run, 8),
                 "Press <Esc> and start again with more tests or a larger group size.");
-      EXPECT_EQ(trimmed_row(h, 24), kEscPrompt);
+      EXPECT_EQ(trimmed_row(run, 24), kEscPrompt);
     });
-    h.keys.type(" ").then(
-        [&] { EXPECT_EQ(trimmed_row(h, 1).substr(0, 25), "Data Entry For Item #   1"); });
-    h.keys.press(con::kKeyEsc);
-    EXPECT_EQ(run_module(k), End::kScriptEnded);
+    run.keys.type(" ").then(
+        [&] { EXPECT_EQ(trimmed_row(run, 1).substr(0, 25), "Data Entry For Item #   1"); });
+    run.keys.press(con::kKeyEsc);
+    EXPECT_EQ(run_module(kestro), End::kScriptEnded);
   }
 }
 

@@ -56,7 +56,7 @@ class GradebookWindow {
   void exit_program();
 
  private:
-  con::TempDir control_{con::TempDir::Cwd::kKeep};
+  con::TempDir control_{con::TempDir::Cwd::kStay};
   std::unique_ptr<TmuxSession> session_;
   int pid_ = 0;
 };
@@ -75,7 +75,7 @@ class GradebookSession : public ::testing::Test {
   // Waits for `text` on row r (0: any row); records a failure with the screen otherwise.
   bool expect_row(int r, const std::string& text) { return window->expect_row(r, text); }
 
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   std::unique_ptr<GradebookWindow> window;
 };
 

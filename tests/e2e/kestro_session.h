@@ -42,7 +42,7 @@ class KestroSession : public ::testing::Test {
   void expect_main_menu() { window->expect_main_menu(); }
   void quit() { window->quit(); }
 
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   std::unique_ptr<KestroWindow> window;
   TmuxSession* session = nullptr;  // the window's
 };

@@ -204,7 +204,7 @@ TEST_F(ProbeTest, NoColoursWhereNoColorIsSet) {
 // What the shell sees after the probe: the same terminal modes, the normal screen with its
 // cursor, and the probe's last words.
 TEST_F(ProbeTest, TerminalIsRestoredAfterTheEnd) {
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   ASSERT_TRUE(start({.cwd = dir.path()}, "printf 'before\\n'; stty -g > before; " + kProbe +
                                              "; echo status=$?; stty -g > after"));
   session->send_keys({"a", "Q"});
@@ -272,7 +272,7 @@ TEST_F(ProbeTest, CtrlCAndSignalsEndTheProbeWithTheTerminalRestored) {
     int status;
   };
   for (const Case& c : {Case{"C-c", 130}, Case{"TERM", 143}, Case{"HUP", 129}}) {
-    con::TempDir dir{con::TempDir::Cwd::kKeep};
+    con::TempDir dir{con::TempDir::Cwd::kStay};
     ASSERT_TRUE(start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe));
     if (c.how == "C-c") {
       session->send_keys({"C-c"});
@@ -311,7 +311,7 @@ long cpu_ticks(int pid) {
 }
 
 TEST_F(ProbeTest, WaitingForAKeyUsesNoCpu) {
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   ASSERT_TRUE(start({.cwd = dir.path()}, "echo $$ > pid; exec " + kProbe));
   int pid = 0;
   std::ifstream(dir.file("pid")) >> pid;
@@ -335,7 +335,7 @@ TEST(Probe, WithoutATerminalItSaysSoAndFails) {
 // after the end only the probe's last words are left.
 TEST(Probe, InsideGnuScreen) {
   con::TempDir dir{
-      con::TempDir::Cwd::kKeep};  // also screen's socket folder, private as screen wants it
+      con::TempDir::Cwd::kStay};  // also screen's socket folder, private as screen wants it
   std::ofstream(dir.file("screenrc")) << "startup_message off\nautodetach off\n";
   TmuxSession session("SCREENDIR=" + dir.path() + " COLORTERM=truecolor screen -c " +
                       dir.file("screenrc") + " sh -c '" + kProbe +
@@ -374,7 +374,7 @@ TEST(Probe, RefusesATerminalThatCannotTakeAFullScreen) {
 }
 
 TEST(Harness, RunsInTheGivenDirectoryAndEnvironmentAndReportsTheStatus) {
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   TmuxSession session("pwd; echo \"$GREETING $COLORTERM\"; read line; echo \"got $line\"; exit 3",
                       {.cwd = dir.path(), .env = {"GREETING=hello"}});
   ASSERT_TRUE(session.wait_for_text(2, "hello")) << session.dump();

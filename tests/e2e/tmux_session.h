@@ -91,7 +91,7 @@ class TmuxSession {
 
   TmuxOptions options_;
   std::string socket_;
-  con::TempDir dir_{con::TempDir::Cwd::kKeep};  // tmux.conf and the exit status
+  con::TempDir dir_{con::TempDir::Cwd::kStay};  // tmux.conf and the exit status
 };
 
 // Runs `argv` with standard input from /dev/null and standard output and error to pipes

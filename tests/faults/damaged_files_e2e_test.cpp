@@ -86,7 +86,7 @@ TEST(DamagedClassFiles, BadHeaderEndsWithAMessageAndChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("header: " + c.header);
-    con::TempDir dir{con::TempDir::Cwd::kKeep};
+    con::TempDir dir{con::TempDir::Cwd::kStay};
     const ClassSet set{c.header, names_file(), marks_file()};
     write_set(dir, set);
     GradebookWindow window(dir.path());
@@ -125,7 +125,7 @@ TEST(DamagedClassFiles, ShortOrNonAsciiNamesAndMarksOpenUnchanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    con::TempDir dir{con::TempDir::Cwd::kKeep};
+    con::TempDir dir{con::TempDir::Cwd::kStay};
     write_set(dir, c.set);
     GradebookWindow window(dir.path());
     window.open_class("abc");
@@ -156,7 +156,7 @@ TEST(DamagedClassFiles, ShortOrNonAsciiNamesAndMarksOpenUnchanged) {
 // An edit and a save change the record edited; the rest of a short names file is written
 // back as it was read, with the missing records as zero bytes.
 TEST(DamagedClassFiles, SavingAShortNamesFileKeepsEveryOtherByte) {
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   std::string names = names_file().substr(0, 1000);
   names.replace(kNameRecord, kNameRecord, odd_name());
   const ClassSet set{"1,1\r\n", names, marks_file()};

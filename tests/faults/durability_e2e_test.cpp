@@ -51,7 +51,7 @@ struct DurabilityTest : e2e::GradebookSession {
     return paths;
   }
 
-  con::TempDir trace_dir{con::TempDir::Cwd::kKeep};
+  con::TempDir trace_dir{con::TempDir::Cwd::kStay};
   const std::string trace_file = trace_dir.file("trace");
   size_t seen = 0;
 };

@@ -39,7 +39,7 @@ TEST(KestroOnAFullDisk, AChangeIsWrittenOverTheOldBytesOrToldAndLeavesNoFile) {
   for (const auto& c : cases) {
     const bool ranges = std::string(c.file) == "RANGE.DAT";
     SCOPED_TRACE(std::string(c.file) + (c.before ? " there before" : " not there"));
-    con::TempDir disk{con::TempDir::Cwd::kKeep};
+    con::TempDir disk{con::TempDir::Cwd::kStay};
     std::string why;
     TK_SKIP_UNLESS(disk.mount_tmpfs(kDiskBytes, why), why);
     if (c.before) con::put_file(disk.file(c.file), c.before);

@@ -102,7 +102,7 @@ struct KestroFilesTest : ::testing::Test {
     expect_menu();
   }
 
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   std::unique_ptr<KestroWindow> window;
 };
 

@@ -32,7 +32,7 @@ TEST(NotAFile, ClassFilesEndTheGradebookAsAFolderDoes) {
   for (const con::NotAFile kind : con::kNotAFileKinds) {
     for (const char* name : {"ABC.grd", "ABC.nam", "ABC.mrk"}) {
       SCOPED_TRACE(std::string(name) + " as " + con::name_of(kind));
-      con::TempDir dir{con::TempDir::Cwd::kKeep};
+      con::TempDir dir{con::TempDir::Cwd::kStay};
       if (std::string(name) != "ABC.grd") con::put_file(dir.file("ABC.grd"), "1,1\r\n");
       const fs::file_type type = make_in(dir, name, kind);
       GradebookWindow window(dir.path());
@@ -48,7 +48,7 @@ TEST(NotAFile, ClassFilesEndTheGradebookAsAFolderDoes) {
 TEST(NotAFile, ScratchFileOfTheSortEndsTheGradebookAsAFolderDoes) {
   for (const con::NotAFile kind : con::kNotAFileKinds) {
     SCOPED_TRACE(con::name_of(kind));
-    con::TempDir dir{con::TempDir::Cwd::kKeep};
+    con::TempDir dir{con::TempDir::Cwd::kStay};
     const fs::file_type type = make_in(dir, "temp.wrk", kind);
     GradebookWindow window(dir.path());
     window.create_class("abc");
@@ -65,7 +65,7 @@ TEST(NotAFile, ScratchFileOfTheSortEndsTheGradebookAsAFolderDoes) {
 TEST(NotAFile, RangesFileLeavesKestroWorkingAndTellsThatAChangeIsNotWritten) {
   for (const con::NotAFile kind : con::kNotAFileKinds) {
     SCOPED_TRACE(con::name_of(kind));
-    con::TempDir dir{con::TempDir::Cwd::kKeep};
+    con::TempDir dir{con::TempDir::Cwd::kStay};
     const fs::file_type type = make_in(dir, "RANGE.DAT", kind);
     KestroWindow k(dir.path());
     k.session().send_keys({"v"});
@@ -85,7 +85,7 @@ TEST(NotAFile, RangesFileLeavesKestroWorkingAndTellsThatAChangeIsNotWritten) {
 TEST(NotAFile, WeightingsFileLeavesKestroWorkingAndTellsThatTheyAreNotWritten) {
   for (const con::NotAFile kind : con::kNotAFileKinds) {
     SCOPED_TRACE(con::name_of(kind));
-    con::TempDir dir{con::TempDir::Cwd::kKeep};
+    con::TempDir dir{con::TempDir::Cwd::kStay};
     fs::copy_file(TK_RANGE_DAT, dir.file("RANGE.DAT"));
     const fs::file_type type = make_in(dir, "EVAL.DAT", kind);
     KestroWindow k(dir.path());

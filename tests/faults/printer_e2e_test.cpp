@@ -112,8 +112,8 @@ TEST_P(PrinterTest, PrintCommandShowsTheBoxThenItsFirstScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PrinterTest, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<PrinterFault>& info) {
-                           return info.param.needs_tmpfs ? "FullDisk" : "PrinterFileIsAFolder";
+                         [](const ::testing::TestParamInfo<PrinterFault>& fault) {
+                           return fault.param.needs_tmpfs ? "FullDisk" : "PrinterFileIsAFolder";
                          });
 
 }  // namespace

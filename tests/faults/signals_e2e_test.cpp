@@ -13,7 +13,7 @@ enum class Ending { kTerminalClosed, kTerminated };
 TEST(Signals, PageOnTheScreenIsSavedWhenTheProgramIsToldToEnd) {
   for (const Ending ending : {Ending::kTerminalClosed, Ending::kTerminated}) {
     SCOPED_TRACE(ending == Ending::kTerminalClosed ? "terminal closed" : "SIGTERM");
-    con::TempDir dir{con::TempDir::Cwd::kKeep};
+    con::TempDir dir{con::TempDir::Cwd::kStay};
     GradebookWindow window(dir.path());
     window.create_class("abc");
     window.session().send_keys({"Left"});

@@ -62,7 +62,7 @@ class FifoReader {
 // that follows the printing. The discard must take it; the grade sheet must not read it as
 // its exit key (SCREEN #8).
 TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   GradebookWindow window(dir.path());
   window.create_class("abc");
   window.session().send_keys({"Left"});

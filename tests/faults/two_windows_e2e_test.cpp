@@ -31,7 +31,7 @@ void load_another(GradebookWindow& window) {
 }
 
 TEST(TwoWindows, TheSecondWindowIsToldTheClassIsOpenAndMayOpenAnother) {
-  con::TempDir dir{con::TempDir::Cwd::kKeep};
+  con::TempDir dir{con::TempDir::Cwd::kStay};
   GradebookWindow first(dir.path());
   first.create_class("abc");
   first.session().send_keys({"Left"});

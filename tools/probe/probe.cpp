@@ -20,7 +20,8 @@ constexpr int kCursorRow = 16;
 // codes show their pictures too).
 void draw_glyphs(con::Screen& s) {
   s.set_colours(con::kLightGrey, con::kBlack);
-  for (int code = 0; code < 256; ++code) s.put_cell(code / 32 + 1, code % 32 + 1, code);
+  for (int code = 0; code < 256; ++code)
+    s.put_cell(code / 32 + 1, code % 32 + 1, static_cast<uint8_t>(code));
   for (int r = 1; r <= 8; ++r) {
     s.locate(r, 41);
     s.write("codes " + std::to_string((r - 1) * 32) + " to " + std::to_string(r * 32 - 1));
