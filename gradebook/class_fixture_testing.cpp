@@ -1,7 +1,6 @@
 #include "gradebook/class_fixture_testing.h"
 
 #include "console/temp_dir_testing.h"
-#include "gradebook/classfiles/class_layout.h"
 #include "gradebook/gradebook_testing.h"
 
 namespace gb::testing {
@@ -45,18 +44,25 @@ std::string ClassFixture::marks_record(int page, int column) const {
   return bytes;
 }
 
-void ClassFixture::write(int marks_pages) const {
+ClassImage ClassFixture::image(int marks_pages) const {
   if (marks_pages < 0) marks_pages = pages_;
+  ClassImage image;
+  image.page_count = pages_;
+  image.current_page = current_;
+  image.names.clear();
+  for (int k = 1; k <= kStudents; ++k) image.names += name_text(k);
+  for (int page = 1; page <= marks_pages; ++page) {
+    for (int c = 1; c <= kColumnsPerPage; ++c) image.marks += marks_record(page, c);
+  }
+  return image;
+}
+
+void ClassFixture::write(int marks_pages) const {
+  const ClassImage bytes = image(marks_pages);
   const std::string header = std::to_string(pages_) + "," + std::to_string(current_) + "\r\n";
   con::put_file(name_ + std::string(kHeaderExtension), header);
-  std::string names;
-  for (int k = 1; k <= kStudents; ++k) names += name_text(k);
-  con::put_file(name_ + std::string(kNamesExtension), names);
-  std::string marks;
-  for (int page = 1; page <= marks_pages; ++page) {
-    for (int c = 1; c <= kColumnsPerPage; ++c) marks += marks_record(page, c);
-  }
-  con::put_file(name_ + std::string(kMarksExtension), marks);
+  con::put_file(name_ + std::string(kNamesExtension), bytes.names);
+  con::put_file(name_ + std::string(kMarksExtension), bytes.marks);
 }
 
 std::map<std::string, std::string> class_file_bytes(const std::string& name,

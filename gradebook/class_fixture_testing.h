@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "gradebook/model/class_image.h"
+
 namespace gb::testing {
 
 class ClassFixture {
@@ -27,6 +29,8 @@ class ClassFixture {
   // `marks_pages` below the page count, only that many pages of the marks file are written,
   // so the later pages read as characters 0.
   void write(int marks_pages = -1) const;
+  // The class as write() writes it, in memory.
+  ClassImage image(int marks_pages = -1) const;
 
   // The 18 characters of student k's name as write() writes it.
   std::string name_text(int k) const;

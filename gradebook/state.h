@@ -14,6 +14,7 @@
 #include "console/file_lock.h"
 #include "console/files.h"
 #include "gradebook/classfiles/class_layout.h"
+#include "gradebook/model/averages.h"
 
 namespace gb {
 
@@ -143,20 +144,12 @@ struct Gradebook {
   int screen_col = 0;
   int saved_col = 0;
 
-  // Averages (F2): the subset names typed on SCREEN #4 and the weighted sums per subset
-  // (1-9) and student (1-100); index 0 unused.
-  std::array<std::string, 10> subset_names{};
-  int subset_count = 0;
-  std::array<std::array<double, kStudents + 1>, 10> subset_weighted_sum{};
-  std::array<std::array<double, kStudents + 1>, 10> subset_weight_sum{};
-  std::array<double, kStudents + 1> total_weighted_sum{};
-  std::array<double, kStudents + 1> total_weight_sum{};
-  int last_section = 0;  // the highest section holding a valid name, 0 when none does
+  // The averages of the last Calculate command (F2), which its report shows (again when it is
+  // started once more from its printer screen).
+  ClassAverages averages;
 
   // Reports and printing.
   ReportMode report_mode = ReportMode::kNone;
-  double class_average_sum = 0;
-  double class_average_count = 0;
   bool pause_between_pages = false;
   int dump_first_row = 0;
   int dump_last_row = 0;

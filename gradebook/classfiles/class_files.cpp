@@ -5,6 +5,7 @@
 
 #include "console/key_pause.h"
 #include "console/numbers.h"
+#include "console/on_unwind.h"
 #include "gradebook/classfiles/students.h"
 
 namespace gb {
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kNamesFile = 1;
 constexpr int kHeaderFile = 2;
+constexpr int kMarksFile = 3;
 
 // The marks field of row r of section s (half 2): rows 1-24 of section 1 are fields 1-24 (the
 // column header, the never-edited row and students 1-20); the other sections hold grades only.
@@ -22,6 +24,11 @@ int mark_field(int row, int section) {
 
 int rows_in(int section) {
   return section == 1 ? 24 : kRowsPerSection;
+}
+
+void open_marks_file(Gradebook& g) {
+  g.files.open_fixed(class_file(g, kMarksExtension), kMarksFile, kMarksRecordLength);
+  g.files.declare_fields(kMarksFile, std::vector<int>(kMarkFields + 1, kCellWidth));
 }
 
 void open_class_files(Gradebook& g) {
@@ -196,13 +203,23 @@ void put_sheet_page(const Gradebook& g, ClassImage& image) {
   image.marks.replace(start, page.size(), page);
 }
 
-void open_marks_file(Gradebook& g) {
-  g.files.open_fixed(class_file(g, kMarksExtension), kMarksFile, kMarksRecordLength);
-  g.files.declare_fields(kMarksFile, std::vector<int>(kMarkFields + 1, kCellWidth));
-}
-
-std::string_view marks_record_bytes(const Gradebook& g) {
-  return g.files.record(kMarksFile);
+ClassImage saved_class_image(Gradebook& g) {
+  ClassImage image;
+  image.page_count = g.page_count;
+  image.current_page = g.current_page;
+  image.names = names_bytes(g);
+  const con::OnUnwind close_files([&] {
+    try {
+      g.files.close_all();
+    } catch (const con::RuntimeError&) {
+      // The failure that is being raised is the one the handler answers.
+    }
+  });
+  open_marks_file(g);
+  const long records = g.files.length(kMarksFile) / kMarksRecordLength;
+  if (records > 0) image.marks = g.files.read_records(kMarksFile, 1, records);
+  g.files.close_all();
+  return image;
 }
 
 void create_class(Gradebook& g) {

@@ -57,18 +57,11 @@ void save_page_records(Gradebook& g);
 // ten grade columns of current_page as the sheet holds them.
 void put_sheet_page(const Gradebook& g, ClassImage& image);
 
-// The marks file's file number, for the routines that read every grade column from the file
-// (the averages).
-inline constexpr int kMarksFile = 3;
-
-// Opens the marks file as kMarksFile with its record layout (the file is created empty when
-// missing). Raises the run-time errors of the file services.
-void open_marks_file(Gradebook& g);
-
-// The bytes of the marks record last read (open_marks_file first): mark field k (1-104,
-// kDateField ... grade_field(100)) is field_in(marks_record_bytes(g), k). Valid until the
-// next call on the marks file.
-std::string_view marks_record_bytes(const Gradebook& g);
+// The class as the Calculate command reads it after its save: page_count and current_page,
+// the names as the save writes them, and every whole record of the marks file (a record cut
+// short at its end is left out; the file is created empty when missing). Raises the run-time
+// errors of the file services, every file then closed.
+ClassImage saved_class_image(Gradebook& g);
 
 // A new class: the header file with page_count and current_page (the names and marks files
 // are created empty by the next load).

@@ -1,7 +1,6 @@
-// A class's three files whole in memory, for the commands that take a class at once
-// (export, import, backups, restore): the header's two values, the names file's 100 records
-// and the marks file's records, laid out as class_layout.h says; read from a folder, and
-// written back all three or none.
+// A class's three files whole in memory (model/class_image.h), for the commands that take a
+// class at once (export, import, backups, restore): read from a folder, and written back all
+// three or none.
 #pragma once
 
 #include <stdexcept>
@@ -10,6 +9,7 @@
 
 #include "console/file_system.h"
 #include "gradebook/classfiles/class_layout.h"
+#include "gradebook/model/class_image.h"
 
 namespace gb {
 
@@ -18,29 +18,6 @@ class BadHeader : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-struct ClassImage {
-  int page_count = 1;
-  int current_page = 1;
-  std::string names = std::string(kStudents * kNamesRecordLength, '\0');  // never written
-  std::string marks;  // whole records of kMarksRecordLength bytes
-
-  // The number of marks records (grade columns, ten a page).
-  long records() const { return static_cast<long>(marks.size()) / kMarksRecordLength; }
-  // The 18 bytes of student k's name (1-100).
-  std::string_view name(int k) const;
-  // Mark field `field` (kDateField ... grade_field(100)) of marks record `record` (from 1);
-  // five zero characters for a record beyond the end, as the sheet reads it.
-  std::string_view field(long record, int field) const;
-  // Sets the name or field left-aligned and blank-padded (cut to its width), as a save does;
-  // a record beyond the end first extends the file with records of blanks.
-  void set_name(int k, std::string_view text);
-  void set_field(long record, int field, std::string_view text);
-};
-
-// A name or field without the blanks or zero characters that pad it on the right (a record
-// never written is all zero characters); empty for one that holds nothing.
-std::string_view without_padding(std::string_view bytes);
 
 // The path of file or folder `name` in `folder`: the name alone in the current one (".").
 std::string path_in(const std::string& folder, std::string_view name);

@@ -1,6 +1,7 @@
-// The students of the class in memory: which names count as students, where student k stands,
-// and where the name and the grade cells of the student in row r of section s stand in
-// sheet_cells. Inline, as the sort and the page loads look up every cell of a page.
+// The students of the class in memory: where student k stands, and where the name and the
+// grade cells of the student in row r of section s stand in sheet_cells (which names count as
+// students is valid_name, model/class_image.h). Inline, as the sort and the page loads look up
+// every cell of a page.
 #pragma once
 
 #include <string>
@@ -30,6 +31,16 @@ inline int student_at(int section, int row) {
 // The name of the student in row `row` (1-20) of section `section` (1-5).
 inline std::string& name_cell(Gradebook& g, int section, int row) {
   return g.sheet_cells(row, 1, kNamesHalf, section);
+}
+
+// The highest section holding a valid name in sheet_cells, 0 when none does.
+inline int last_section(const Gradebook& g) {
+  for (int s = kSections; s >= 1; --s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      if (valid_name(g.sheet_cells(r, 1, kNamesHalf, s))) return s;
+    }
+  }
+  return 0;
 }
 
 // The name of student k (1-100).

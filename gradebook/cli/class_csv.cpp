@@ -9,7 +9,6 @@
 
 #include "console/cp437.h"
 #include "console/csv.h"
-#include "gradebook/reports/average_report.h"
 
 namespace gb {
 

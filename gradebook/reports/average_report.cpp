@@ -6,7 +6,6 @@
 #include "console/key_pause.h"
 #include "console/numbers.h"
 #include "gradebook/classfiles/students.h"
-#include "gradebook/reports/averages.h"
 #include "gradebook/reports/printing.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/field_editor.h"
@@ -19,8 +18,12 @@ namespace {
 constexpr const char* kSubsetTemplate = "\\    \\";
 constexpr const char* kNameTemplate = "\\                \\";
 
+int subset_count(const Gradebook& g) {
+  return static_cast<int>(g.averages.subset_names.size());
+}
+
 std::string indent(const Gradebook& g) {
-  return std::string(report_indent(g.subset_count), ' ');
+  return std::string(report_indent(subset_count(g)), ' ');
 }
 
 // SCREEN #6; false for "Abort " (the averages are dropped).
@@ -39,19 +42,10 @@ bool prepare_printer(Gradebook& g) {
   return true;
 }
 
-// The class average: the plain mean of the students' total cumulative averages, students
-// without a line on the report included.
 void write_class_average(Gradebook& g) {
   g.screen.write(std::string(40, ' ') + "TOTAL CLASS AVERAGE ");
-  for (int k = 1; k <= kStudents; ++k) {
-    const std::optional<double> average = total_average(g, k);
-    if (!average) continue;
-    g.class_average_sum += *average;
-    g.class_average_count += 1;
-  }
-  if (g.class_average_count != 0) {
-    g.screen.write(
-        con::format_number(kTotalAverageFormat, g.class_average_sum / g.class_average_count));
+  if (const std::optional<double> average = class_average(g.averages)) {
+    g.screen.write(con::format_number(kTotalAverageFormat, *average));
   }
 }
 
@@ -66,14 +60,14 @@ void draw_report_page(Gradebook& g, int section) {
     g.screen.write_glyphs(report_student_line(g, student_at(section, r)));
     g.screen.line_end();
   }
-  if (section == g.last_section) write_class_average(g);
+  if (section == g.averages.last_section) write_class_average(g);
 }
 
 // The first section of a sheet with its sheet top and header lines, the second from row 4.
 void print_report_page(Gradebook& g, int section) {
   if (section % 2 == 1) {
     sheet_top(g, std::string(36, ' ') + g.class_name);
-    print_rows(g, 1, section == g.last_section ? 24 : 23);
+    print_rows(g, 1, section == g.averages.last_section ? 24 : 23);
   } else {
     print_rows(g, 4, 24);
     end_sheet(g, 12);
@@ -86,28 +80,28 @@ int report_indent(int subset_count) {
   return std::min(20, 6 * (9 - subset_count));
 }
 
-std::string report_header_line(Gradebook& g, int line) {
-  const int n = g.subset_count;
+std::string report_header_line(const Gradebook& g, int line) {
+  const int n = subset_count(g);
   if (line == 3) return indent(g) + std::string(6 * n + 26, '-');
   std::string text = indent(g) + std::string(20, ' ');
-  for (int j = 1; j <= n; ++j) {
-    std::string name = line == 1 ? g.subset_names[j] : " Avg  ";
+  for (const std::string& subset_name : g.averages.subset_names) {
+    std::string name = line == 1 ? subset_name : " Avg  ";
     blank_zero_chars(name, kCellWidth);
     text += con::format_text(kSubsetTemplate, name);
   }
   return text + (line == 1 ? " TOTAL" : "  AVG ");
 }
 
-std::string report_student_line(Gradebook& g, int k) {
+std::string report_student_line(const Gradebook& g, int k) {
   std::string name = student_name(g, k);
   blank_zero_chars(name, kNameWidth);
   std::string text = indent(g) + con::format_text(kNameTemplate, name + "  ");
-  for (int j = 1; j <= g.subset_count; ++j) {
-    const std::optional<double> average = subset_average(g, j, k);
+  const StudentAverages& student = g.averages.students[k];
+  for (const std::optional<double>& average : student.subsets) {
     text += "|" + (average ? con::format_number(kSubsetAverageFormat, *average) : "     ");
   }
-  const std::optional<double> average = total_average(g, k);
-  return text + "||" + (average ? con::format_number(kTotalAverageFormat, *average) : "      ");
+  const std::optional<double>& total = student.total;
+  return text + "||" + (total ? con::format_number(kTotalAverageFormat, *total) : "      ");
 }
 
 void average_report(Gradebook& g) {
@@ -117,7 +111,7 @@ void average_report(Gradebook& g) {
       redraw_sheet(g);
       return;
     }
-    for (int s = 1; s == 1 || s <= g.last_section; ++s) {
+    for (int s = 1; s == 1 || s <= g.averages.last_section; ++s) {
       draw_report_page(g, s);
       if (g.report_mode == ReportMode::kScreen) con::key_pause(g.console, true, g.key, true, 25, 1);
       if (g.report_mode == ReportMode::kPrinter) print_report_page(g, s);

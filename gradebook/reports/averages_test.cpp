@@ -22,21 +22,16 @@ std::string name_text(const std::string& name) {
 }
 
 // The calculation on a class written to a fresh folder, as the Calculate command runs it
-// after SCREEN #5: the page loaded, last_section found, the marks file read.
+// after SCREEN #5: the page loaded, the class as saved read.
 struct Calculation {
   Calculation(const ClassFixture& cls, const std::vector<std::string>& subsets,
               int marks_pages = -1) {
     cls.write(marks_pages);
     g.class_name = "ABC     ";
     load_class_page(g);
-    clear_averages(g);
-    for (size_t j = 0; j < subsets.size(); ++j) {
-      g.subset_names[j + 1] = subsets[j];
-      g.subset_names[j + 1].resize(5, ' ');
-    }
-    g.subset_count = static_cast<int>(subsets.size());
-    find_last_section(g);
-    calculate_averages(g);
+    std::vector<std::string> names = subsets;
+    for (std::string& name : names) name.resize(5, ' ');
+    calculate_averages(g, names);
   }
   con::TempDir dir;
   con::HeadlessConsole h;
@@ -130,55 +125,37 @@ TEST(Averages, ProgressLine) {
                                                std::string(3, ' ') + std::string(20, '.'));
 }
 
-// The calculation without the screen: the same sums again (set, not added to), and nothing
-// drawn, no bell.
-TEST(Averages, SumMarksDrawsNothingAndSetsTheSums) {
+// The screen calculates over the class as saved: the names the sheet holds and every whole
+// record of the marks file, a record cut short at its end left out; the averages are the
+// model's over the same class.
+TEST(Averages, TheScreensAveragesAreTheModelsOverTheSavedClass) {
   ClassFixture cls("ABC", 2);
-  cls.name(1, "SMITH").name(2, "JONES");
-  cls.column(1, 1, "", "2", "QUIZ").grade(1, 1, 1, "80").grade(1, 1, 2, "70");
-  cls.column(2, 4, "", "1", "HW").grade(2, 4, 1, "95");
-  Calculation calc(cls, {"HW", "QUIZ"});
-  Gradebook& g = calc.g;
-  const auto subset_sums = g.subset_weighted_sum;
-  const auto totals = g.total_weighted_sum;
-  const auto weights = g.total_weight_sum;
-  g.screen.clear();
-  const con::Page blank = g.screen.page(0);
-  const long bells = g.screen.bell_count();
-  sum_marks(g);
-  EXPECT_EQ(g.subset_weighted_sum, subset_sums);
-  EXPECT_EQ(g.total_weighted_sum, totals);
-  EXPECT_EQ(g.total_weight_sum, weights);
-  EXPECT_EQ(g.total_weighted_sum[1], 2 * 80 + 95);
-  EXPECT_EQ(g.subset_weighted_sum[2][2], 2 * 70);
-  EXPECT_TRUE(g.screen.page(0) == blank);
-  EXPECT_EQ(g.screen.bell_count(), bells);
-}
-
-TEST(Averages, BlankNamedRowsGetTotalSumsOnlyWithinTheSectionsLookedAt) {
-  ClassFixture cls;
-  cls.name(2, "JONES").name(3, "     ");  // row 3: a name typed and blanked
-  cls.column(1, 1, "", "1", "QUIZ").grade(1, 1, 2, "80").grade(1, 1, 3, "60");
-  cls.grade(1, 1, 21, "70");  // section 2 has no valid name: not looked at
-  Calculation calc(cls, {"QUIZ"});
-  const Gradebook& g = calc.g;
-  EXPECT_EQ(g.last_section, 1);
-  EXPECT_EQ(g.total_weight_sum[3], 1);
-  EXPECT_EQ(g.total_weighted_sum[3], 60);
-  EXPECT_EQ(g.subset_weight_sum[1][3], 0);
-  EXPECT_EQ(g.total_weight_sum[21], 0);
-  EXPECT_EQ(g.subset_weighted_sum[1][2], 80);
-  EXPECT_EQ(g.total_weight_sum[1], 0);  // a name never written is nobody
-}
-
-TEST(Averages, NoValidNameLooksAtSectionOneOnly) {
-  ClassFixture cls;
-  cls.column(1, 1, "", "1", "").grade(1, 1, 1, "80").grade(1, 1, 41, "90");
-  cls.name(1, " ");
-  Calculation calc(cls, {});
-  EXPECT_EQ(calc.g.last_section, 0);
-  EXPECT_EQ(calc.g.total_weighted_sum[1], 80);
-  EXPECT_EQ(calc.g.total_weight_sum[41], 0);
+  cls.name(1, "SMITH").name(2, "JONES").name(45, "LEE");
+  cls.column(1, 1, "", "2", "QUIZ").grade(1, 1, 1, "80").grade(1, 1, 2, "70").grade(1, 1, 45, "9");
+  cls.column(2, 4, "", "1", "HW").grade(2, 4, 1, "95").grade(2, 4, 45, "60");
+  cls.column(2, 10, "", "1", "HW").grade(2, 10, 2, "50");
+  const std::vector<std::string> subsets = {"HW   ", "QUIZ "};
+  {
+    Calculation calc(cls, {"HW", "QUIZ"});
+    EXPECT_EQ(calc.g.averages, class_averages(cls.image(), subsets));
+    EXPECT_EQ(calc.g.averages.students[2].subsets[0], 50.0);
+  }
+  // The last record cut short: the screen leaves it out, as it always has.
+  con::TempDir dir;
+  cls.write();
+  std::string marks = con::file_bytes("ABC.mrk");
+  marks.resize(marks.size() - 1);
+  con::put_file("ABC.mrk", marks);
+  con::HeadlessConsole h;
+  con::Files files;
+  Gradebook g{h.console, files};
+  g.class_name = "ABC     ";
+  load_class_page(g);
+  calculate_averages(g, subsets);
+  ClassImage whole = cls.image();
+  whole.marks.resize(whole.marks.size() - kMarksRecordLength);
+  EXPECT_EQ(g.averages, class_averages(whole, subsets));
+  EXPECT_FALSE(g.averages.students[2].subsets[0]);
 }
 
 TEST(Averages, EmptyMarksFileLeavesEverySumZero) {
@@ -200,12 +177,12 @@ TEST(ReportLines, IndentAndHeaderLinesByTheNumberOfSubsetNames) {
   EXPECT_EQ(report_header_line(g, 2), std::string(40, ' ') + "  AVG ");
   EXPECT_EQ(report_header_line(g, 3), std::string(20, ' ') + std::string(26, '-'));
 
-  g.subset_count = 9;
-  for (int j = 1; j <= 9; ++j) g.subset_names[j] = "Q" + std::to_string(j) + "   ";
-  g.subset_names[2] = std::string("AB") + '\0' + "  ";
+  std::vector<std::string>& subsets = g.averages.subset_names;
+  for (int j = 1; j <= 9; ++j) subsets.push_back("Q" + std::to_string(j) + "   ");
+  subsets[1] = std::string("AB") + '\0' + "  ";
   std::string names, avgs;
   for (int j = 1; j <= 9; ++j) {
-    names += (j == 2 ? std::string("AB   ") : g.subset_names[j]) + " ";
+    names += (j == 2 ? std::string("AB   ") : subsets[j - 1]) + " ";
     avgs += " Avg  ";
   }
   EXPECT_EQ(report_header_line(g, 1), std::string(20, ' ') + names + " TOTAL");

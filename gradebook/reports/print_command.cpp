@@ -2,7 +2,7 @@
 
 #include "console/numbers.h"
 #include "gradebook/classfiles/class_files.h"
-#include "gradebook/reports/averages.h"
+#include "gradebook/classfiles/students.h"
 #include "gradebook/reports/printing.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/grid.h"
@@ -28,12 +28,12 @@ void print_pages(Gradebook& g) {
   for (g.print_page = 1; g.print_page <= last_page; ++g.print_page) {
     g.current_page = g.print_page;
     load_class_page(g);
-    find_last_section(g);
-    for (g.printing_section = 1; g.printing_section <= g.last_section; ++g.printing_section) {
+    const int last = last_section(g);
+    for (g.printing_section = 1; g.printing_section <= last; ++g.printing_section) {
       show_section(g, g.printing_section);
       print_section(g);
     }
-    if (g.last_section % 2 == 1) end_sheet(g, 32);  // the last sheet holds one section
+    if (last % 2 == 1) end_sheet(g, 32);  // the last sheet holds one section
   }
 }
 
