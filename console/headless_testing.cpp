@@ -1,33 +1,113 @@
 #include "console/headless_testing.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "console/keys.h"
+
+#ifdef TK_GTEST
+#include <gtest/gtest.h>
+#endif
 
 namespace con {
 
-ScriptBackend& ScriptBackend::type(std::string_view chars) {
-  for (char c : chars) script_.emplace_back(std::string(1, c));
+namespace {
+
+// A key as a reader of a failed test would name it: F1, Enter, 'x', code 7.
+std::string key_name(const std::string& key) {
+  static const std::pair<const std::string*, const char*> kNames[] = {
+      {&kKeyEnter, "Enter"}, {&kKeyEsc, "Esc"},   {&kKeyBackspace, "Backspace"},
+      {&kKeyTab, "Tab"},     {&kKeyF1, "F1"},     {&kKeyF2, "F2"},
+      {&kKeyF3, "F3"},       {&kKeyF4, "F4"},     {&kKeyF5, "F5"},
+      {&kKeyF6, "F6"},       {&kKeyF7, "F7"},     {&kKeyF8, "F8"},
+      {&kKeyF9, "F9"},       {&kKeyF10, "F10"},   {&kKeyHome, "Home"},
+      {&kKeyUp, "Up"},       {&kKeyPgUp, "PgUp"}, {&kKeyLeft, "Left"},
+      {&kKeyRight, "Right"}, {&kKeyEnd, "End"},   {&kKeyDown, "Down"},
+      {&kKeyPgDn, "PgDn"},   {&kKeyIns, "Ins"},   {&kKeyDel, "Del"},
+  };
+  for (const auto& [known, name] : kNames) {
+    if (key == *known) return name;
+  }
+  if (key.size() == 2 && key[0] == '\0') {
+    return "extended code " + std::to_string(static_cast<unsigned char>(key[1]));
+  }
+  if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != 127) {
+    return "'" + key + "'";
+  }
+  std::string codes = "code";
+  for (char c : key) codes += " " + std::to_string(static_cast<unsigned char>(c));
+  return codes;
+}
+
+// A test build fails the running test and goes on; elsewhere (the fuzz targets) a script
+// left unrun is a fault of the harness, and stops the run.
+void report_unrun(const std::string& message) {
+#ifdef TK_GTEST
+  ADD_FAILURE() << message;
+#else
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::abort();
+#endif
+}
+
+}  // namespace
+
+ScriptBackend::~ScriptBackend() {
+  if (script_.empty() && ahead_.empty()) return;
+  std::string message = "the key script did not run to its end; unrun:";
+  for (const Step& step : script_) message += "\n  " + describe(step, false);
+  for (const Step& step : ahead_) message += "\n  " + describe(step, true);
+  report_unrun(message);
+}
+
+ScriptBackend& ScriptBackend::type(std::string_view chars, Where where) {
+  for (char c : chars) script_.push_back({std::string(1, c), where});
   return *this;
 }
 
-ScriptBackend& ScriptBackend::press(const std::string& key) {
-  script_.emplace_back(key);
+ScriptBackend& ScriptBackend::press(const std::string& key, Where where) {
+  script_.push_back({key, where});
   return *this;
 }
 
-ScriptBackend& ScriptBackend::then(std::function<void()> check) {
-  script_.emplace_back(std::move(check));
+ScriptBackend& ScriptBackend::then(std::function<void()> check, Where where) {
+  script_.push_back({std::move(check), where});
   return *this;
 }
 
-ScriptBackend& ScriptBackend::type_ahead(const std::string& key) {
-  ahead_.push_back(key);
+ScriptBackend& ScriptBackend::type_ahead(const std::string& key, Where where) {
+  ahead_.push_back({key, where});
   return *this;
 }
 
-ScriptBackend& ScriptBackend::interrupt() {
-  script_.emplace_back(InterruptMark{});
+ScriptBackend& ScriptBackend::interrupt(Where where) {
+  script_.push_back({InterruptMark{}, where});
   return *this;
+}
+
+std::vector<std::string> ScriptBackend::drop_unrun() {
+  std::vector<std::string> unrun;
+  for (const Step& step : script_) unrun.push_back(describe(step, false));
+  for (const Step& step : ahead_) unrun.push_back(describe(step, true));
+  for (std::string& text : unrun) text.erase(text.find(" (at "));
+  script_.clear();
+  ahead_.clear();
+  return unrun;
+}
+
+std::string ScriptBackend::describe(const Step& step, bool ahead) {
+  std::string text;
+  if (const auto* key = std::get_if<std::string>(&step.what)) {
+    text = std::string(ahead ? "key typed ahead " : "key ") + key_name(*key);
+  } else if (std::holds_alternative<InterruptMark>(step.what)) {
+    text = "interrupt";
+  } else {
+    text = "check";
+  }
+  return text + " (at " + step.where.file + ":" + std::to_string(step.where.line) + ")";
 }
 
 void ScriptBackend::present(const Screen&) {
@@ -38,22 +118,22 @@ std::string ScriptBackend::read_key(bool wait) {
   if (!wait) {
     if (on_poll) on_poll();
     if (ahead_.empty()) return "";
-    std::string key = ahead_.front();
+    std::string key = std::get<std::string>(ahead_.front().what);
     ahead_.pop_front();
     return key;
   }
   ++waits_;
   if (!ahead_.empty()) {
-    std::string key = ahead_.front();
+    std::string key = std::get<std::string>(ahead_.front().what);
     ahead_.pop_front();
     return key;
   }
   while (!script_.empty()) {
     Step step = std::move(script_.front());
     script_.pop_front();
-    if (auto* key = std::get_if<std::string>(&step)) return *key;
-    if (std::holds_alternative<InterruptMark>(step)) throw Interrupted();
-    std::get<std::function<void()>>(step)();
+    if (auto* key = std::get_if<std::string>(&step.what)) return *key;
+    if (std::holds_alternative<InterruptMark>(step.what)) throw Interrupted();
+    std::get<std::function<void()>>(step.what)();
   }
   throw ScriptEnded();
 }

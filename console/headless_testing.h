@@ -1,6 +1,8 @@
 // The headless console for tests: keys come from a script, one key each time the program
 // waits for one, and checks placed in the script run when the program reaches the wait where
-// they stand, so a test can look at the cells, the cursor and the files, then type on.
+// they stand, so a test can look at the cells, the cursor and the files, then type on. A
+// script must run to its end: a key or a check left unrun when the backend goes fails the
+// test, since a check never reached proves nothing.
 #pragma once
 
 #include <deque>
@@ -8,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/clock.h"
@@ -25,16 +28,39 @@ class ScriptEnded : public std::exception {
 
 class ScriptBackend : public Backend {
  public:
+  // Where a test placed a step: the file and line of the call that placed it (the builtins
+  // that std::source_location stands on, which clang++ 14 lacks).
+  struct Where {
+    const char* file;
+    int line;
+    static constexpr Where current(const char* file = __builtin_FILE(),
+                                   int line = __builtin_LINE()) {
+      return {file, line};
+    }
+  };
+
+  ScriptBackend() = default;
+  // Fails the running test (or, outside a test build, aborts) when a step of the script or a
+  // key typed ahead is left unrun, naming each with the line of the test that placed it.
+  ~ScriptBackend() override;
+  ScriptBackend(const ScriptBackend&) = delete;
+  ScriptBackend& operator=(const ScriptBackend&) = delete;
+
   // Each character of `chars` is one key (one-character key string).
-  ScriptBackend& type(std::string_view chars);
+  ScriptBackend& type(std::string_view chars, Where where = Where::current());
   // One key string (keys.h), such as kKeyUp or kKeyF1.
-  ScriptBackend& press(const std::string& key);
+  ScriptBackend& press(const std::string& key, Where where = Where::current());
   // Runs `check` when the program next waits for a key at this point of the script.
-  ScriptBackend& then(std::function<void()> check);
+  ScriptBackend& then(std::function<void()> check, Where where = Where::current());
   // Makes `key` pending now, for reads without waiting (type-ahead).
-  ScriptBackend& type_ahead(const std::string& key);
+  ScriptBackend& type_ahead(const std::string& key, Where where = Where::current());
   // Makes the next wait for a key raise Interrupted (as Ctrl-C, SIGTERM or SIGHUP would).
-  ScriptBackend& interrupt();
+  ScriptBackend& interrupt(Where where = Where::current());
+
+  // Drops every step and key typed ahead still unrun, and says what each was ("key 'x'",
+  // "key F1", "check", "interrupt", "key typed ahead 'y'"), in script order: for a test in
+  // which the program rightly stops before the end of its script, to say where.
+  std::vector<std::string> drop_unrun();
 
   // Called at every read without waiting, before the type-ahead is looked at.
   std::function<void()> on_poll;
@@ -43,7 +69,7 @@ class ScriptBackend : public Backend {
   int present_count() const { return presents_; }
   int bells() const { return bells_; }
   int waits() const { return waits_; }
-  bool script_empty() const { return script_.empty(); }
+  bool script_empty() const { return script_.empty() && ahead_.empty(); }
 
   void present(const Screen& screen) override;
   std::string read_key(bool wait) override;
@@ -52,9 +78,15 @@ class ScriptBackend : public Backend {
 
  private:
   struct InterruptMark {};
-  using Step = std::variant<std::string, std::function<void()>, InterruptMark>;
+  struct Step {
+    std::variant<std::string, std::function<void()>, InterruptMark> what;
+    Where where;
+  };
+  // What a step left unrun was, and where the test placed it.
+  static std::string describe(const Step& step, bool ahead);
+
   std::deque<Step> script_;
-  std::deque<std::string> ahead_;
+  std::deque<Step> ahead_;
   DisplayKind kind_ = DisplayKind::kColour;
   int presents_ = 0;
   int bells_ = 0;

@@ -95,6 +95,8 @@ TEST(Durability, WhatTheGradebookSavedSurvivesACrashAtEveryWait) {
   p.press_crashing({con::kKeyF10, con::kKeyDown, con::kKeyEnter});  // erase all grades
   p.press_crashing({con::kKeyEsc, con::kKeyDown, con::kKeyEnter});  // exit to DOS
   EXPECT_EQ(p.run_gradebook(), 0);
+  // The program ends at the last key: the check after it has no wait to run at.
+  EXPECT_EQ(p.h.keys.drop_unrun(), std::vector<std::string>{"check"});
   EXPECT_GT(p.waits_checked, 40);
   EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 18), "SMITH             ");
 }
