@@ -96,6 +96,10 @@ void FaultFileSystem::watch_directory_of(const std::string& path) {
   flushed_names_[dir] = std::move(names);
 }
 
+void FaultFileSystem::touch(const std::string& path) {
+  touched_.insert(std::filesystem::absolute(path).lexically_normal().string());
+}
+
 // `path` is about to be deleted or replaced: its room comes back, and its inode is held.
 void FaultFileSystem::drop(const std::string& path) {
   struct stat st;
@@ -121,6 +125,7 @@ int FaultFileSystem::open(const std::string& path, int flags, mode_t mode) {
   }
   const int fd = system_.open(path, flags, mode);
   if (fd >= 0) open_[fd] = {path, flags};
+  if (fd >= 0 && (writes || creates)) touch(path);
   return fd;
 }
 
@@ -239,6 +244,8 @@ int FaultFileSystem::rename(const std::string& from, const std::string& to) {
   watch_directory_of(from);
   watch_directory_of(to);
   if (refuse_change(Call::kRename, from, to)) return -1;
+  touch(from);
+  touch(to);
   drop(to);
   return system_.rename(from, to);
 }
@@ -246,6 +253,7 @@ int FaultFileSystem::rename(const std::string& from, const std::string& to) {
 int FaultFileSystem::unlink(const std::string& path) {
   watch_directory_of(path);
   if (refuse_change(Call::kUnlink, path)) return -1;
+  touch(path);
   drop(path);
   return system_.unlink(path);
 }
@@ -273,8 +281,15 @@ int FaultFileSystem::free_space(const std::string& dir, double& bytes) {
 
 void FaultFileSystem::crash() {
   for (const auto& [dir, names] : flushed_names_) {
-    for (const auto& [name, ino] : regular_files_in(dir)) ::unlink((dir + "/" + name).c_str());
+    const std::filesystem::path folder = dir;
+    const auto touched = [&](const std::string& name) {
+      return touched_.count((folder / name).lexically_normal().string()) != 0;
+    };
+    for (const auto& [name, ino] : regular_files_in(dir)) {
+      if (touched(name)) ::unlink((dir + "/" + name).c_str());
+    }
     for (const auto& [name, ino] : names) {
+      if (!touched(name)) continue;
       const auto bytes = flushed_bytes_.find(ino);
       std::ofstream out(dir + "/" + name, std::ios::binary | std::ios::trunc);
       if (bytes != flushed_bytes_.end()) out << bytes->second;
@@ -282,6 +297,7 @@ void FaultFileSystem::crash() {
   }
   flushed_names_.clear();
   flushed_bytes_.clear();
+  touched_.clear();
   for (int fd : kept_) ::close(fd);
   kept_.clear();
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,12 @@ class FaultFileSystem : public FileSystem {
   void clear_flushes() { flushes_.clear(); }
 
   // A power cut: in every directory this file system has opened or changed a file in, each
-  // file goes back to the bytes it held when it was last flushed (nothing, if never), and the
-  // directory's names go back to those it held when it was last flushed (or first seen);
-  // directories made or removed stay as they are. Call it with no file open; what is left
-  // afterwards is the new starting point.
+  // file it created, wrote, renamed or deleted goes back to the bytes it held when it was last
+  // flushed (nothing, if never), and to the name it had in the directory's last flush (or
+  // when first seen); files it never changed stay as they are, so that a crash never touches
+  // another program's files beside the test's (in /tmp, say). Directories made or removed
+  // stay as they are. Call it with no file open; what is left afterwards is the new starting
+  // point.
   void crash();
 
   int open(const std::string& path, int flags, mode_t mode) override;
@@ -106,6 +109,8 @@ class FaultFileSystem : public FileSystem {
   ssize_t write_within_room(int fd, const void* buf, size_t count, long long start,
                             const std::function<ssize_t(const void*, size_t)>& write);
   void watch_directory_of(const std::string& path);
+  // Marks `path` as changed through this file system, for crash().
+  void touch(const std::string& path);
   void drop(const std::string& path);
   std::string path_of(int fd) const;
 
@@ -117,6 +122,7 @@ class FaultFileSystem : public FileSystem {
   std::vector<std::string> flushes_;
   std::map<std::string, Names> flushed_names_;  // by directory, as an absolute path
   std::map<ino_t, std::string> flushed_bytes_;  // by inode
+  std::set<std::string> touched_;               // paths changed here, absolute
   // Files deleted or replaced, held open so that their inodes are not reused while the
   // names flushed may still refer to them.
   std::vector<int> kept_;

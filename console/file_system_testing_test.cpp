@@ -151,5 +151,27 @@ TEST(FaultFileSystem, CrashGoesBackToTheFolderAsLastFlushed) {
   EXPECT_FALSE(std::filesystem::exists("GONE.DAT"));
 }
 
+// Opening a folder to flush it looks at the folder it stands in (for a test, /tmp itself); a
+// crash there leaves every file that this file system did not change, whoever wrote it.
+TEST(FaultFileSystem, CrashLeavesFilesItNeverChanged) {
+  TempDir dir;
+  put_file("OTHER.LOG", "before");
+  std::filesystem::create_directory("data");
+  FaultFileSystem fs;
+  const int folder = fs.open("data", O_RDONLY, 0);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(fs.fsync(folder), 0);
+  ASSERT_EQ(fs.close(folder), 0);
+  const int fd = fs.open("MINE", O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(fs.pwrite(fd, "abc", 3, 0), 3);
+  ASSERT_EQ(fs.close(fd), 0);
+  put_file("OTHER.LOG", "after");
+  put_file("LATE.LOG", "late");
+  fs.crash();
+  EXPECT_EQ(file_bytes("OTHER.LOG"), "after");
+  EXPECT_EQ(file_bytes("LATE.LOG"), "late");
+  EXPECT_FALSE(std::filesystem::exists("MINE")) << "never flushed";
+}
+
 }  // namespace
 }  // namespace con
