@@ -62,6 +62,7 @@ TEST_F(KestroSession, StatsAgreesWithTheStatisticsScreensOnTheSameBatch) {
     session->send_text(score + "\r" + (score == "0" ? "y" : ""));
   session->send_text("F\r");
   expect_row(1, "TEST STATISTICS");
+  expect_row(18, "There was 1 mode.");  // the last row of the screen, so the whole of it
   EXPECT_EQ(session->row(4),
             "Range of Scores    :  " + st["Lowest score"][0] + "  to  " + st["Highest score"][0]);
   EXPECT_EQ(trim(session->row(6).substr(21)), st["Midrange"][0]);
@@ -75,6 +76,7 @@ TEST_F(KestroSession, StatsAgreesWithTheStatisticsScreensOnTheSameBatch) {
 
   session->send_keys({"Space"});
   expect_row(1, "SCORE DISTRIBUTION");
+  expect_row(19, tables[1]["Total"][3]);  // the last row of the table, so the whole of it
   for (int letter = 0; letter < 5; ++letter) {
     const std::string row = session->row(7 + 2 * letter);
     const auto& grade = tables[1][std::string(1, "ABCDF"[letter])];
@@ -102,6 +104,16 @@ TEST_F(KestroSession, StatsAgreesWithTheStatisticsScreensOnTheSameBatch) {
   EXPECT_EQ(ranked, 101);
   session->send_keys({"Space"});
   expect_row(1, "STANDARD (Z) SCORES");
+  // A large frame reaches the terminal in several reads: wait for the whole table.
+  const auto z_cells = [&](const std::vector<std::string>& screen) {
+    int n = 0;
+    for (const std::string& row : screen)
+      n += static_cast<int>(std::distance(std::sregex_iterator(row.begin(), row.end(), z_cell),
+                                          std::sregex_iterator()));
+    return n;
+  };
+  EXPECT_TRUE(session->wait_for([&](const auto& screen) { return z_cells(screen) == 100; }))
+      << session->dump();
   int zs = 0;
   for (const std::string& row : session->screen()) {
     for (std::sregex_iterator m(row.begin(), row.end(), z_cell), end; m != end; ++m) {
