@@ -1,5 +1,6 @@
 #include "console/cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 
@@ -32,24 +33,33 @@ std::string take_value(const std::vector<std::string>& args, size_t& i, std::str
   return args[++i];
 }
 
+// Records the option's value; an option given twice is refused rather than one of its values
+// being dropped unseen ("-o a -o b").
+void set_once(CommandLine& line, const Option& option, const std::string& shown,
+              std::string value) {
+  if (!line.options.emplace(std::string(option.name), std::move(value)).second) {
+    throw UsageError("option '" + shown + "' is given twice");
+  }
+}
+
 void parse_long(const std::vector<std::string>& args, size_t& i, const std::vector<Option>& known,
                 CommandLine& line) {
   const std::string_view arg = std::string_view(args[i]).substr(2);
   const size_t equals = arg.find('=');
   const std::string name(arg.substr(0, equals));
   const Option* option = find_long(known, name);
-  if (option == nullptr) throw UsageError("unknown option '--" + name + "'");
+  if (option == nullptr) throw UnknownOption("--" + name);
   if (!option->takes_value) {
     if (equals != std::string_view::npos) {
       throw UsageError("option '--" + name + "' takes no value");
     }
-    line.options[name] = "";
+    set_once(line, *option, "--" + name, "");
     return;
   }
   if (equals != std::string_view::npos) {
-    line.options[name] = std::string(arg.substr(equals + 1));
+    set_once(line, *option, "--" + name, std::string(arg.substr(equals + 1)));
   } else {
-    line.options[name] = take_value(args, i, "", "--" + name);
+    set_once(line, *option, "--" + name, take_value(args, i, "", "--" + name));
   }
 }
 
@@ -57,14 +67,14 @@ void parse_letters(const std::vector<std::string>& args, size_t& i,
                    const std::vector<Option>& known, CommandLine& line) {
   const std::string_view arg = args[i];
   for (size_t j = 1; j < arg.size(); ++j) {
+    const std::string shown = "-" + std::string(1, arg[j]);
     const Option* option = find_letter(known, arg[j]);
-    if (option == nullptr) throw UsageError("unknown option '-" + std::string(1, arg[j]) + "'");
+    if (option == nullptr) throw UnknownOption(shown);
     if (option->takes_value) {
-      line.options[std::string(option->name)] =
-          take_value(args, i, arg.substr(j + 1), "-" + std::string(1, arg[j]));
+      set_once(line, *option, shown, take_value(args, i, arg.substr(j + 1), shown));
       return;
     }
-    line.options[std::string(option->name)] = "";
+    set_once(line, *option, shown, "");
   }
 }
 
@@ -108,9 +118,166 @@ int int_option(const CommandLine& line, std::string_view name, int low, int high
 
 namespace {
 
-ExitStatus dispatch(std::string_view program, std::string_view usage,
-                    const std::vector<Verb>& verbs, std::vector<std::string> args,
-                    std::ostream& out) {
+constexpr size_t kHelpWidth = 79;   // the help fits an 80-column terminal
+constexpr size_t kTermColumn = 21;  // where the help of a command or option begins
+
+// Appends `text` to `out` from column `column`, wrapped at word boundaries to kHelpWidth, and
+// a line end; a line end in `text` starts a new line there. The first line continues `out`'s
+// last line, padded to `column` (or broken when that line reaches it).
+void append_wrapped(std::string& out, size_t column, std::string_view text) {
+  const size_t last_end = out.rfind('\n');
+  size_t at = out.size() - (last_end == std::string::npos ? 0 : last_end + 1);
+  if (at > 0 && at + 1 > column) {
+    out += '\n';
+    at = 0;
+  }
+  bool line_empty = true;
+  while (!text.empty()) {
+    const size_t end = text.find_first_of(" \n");
+    const std::string_view word = text.substr(0, end);
+    const char after = end == std::string_view::npos ? ' ' : text[end];
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!word.empty()) {
+      if (!line_empty && at + 1 + word.size() > kHelpWidth) {
+        out += '\n';
+        at = 0;
+        line_empty = true;
+      }
+      if (line_empty) {
+        out.append(column - std::min(at, column), ' ');
+        at = std::max(at, column);
+      } else {
+        out += ' ';
+        ++at;
+      }
+      out += word;
+      at += word.size();
+      line_empty = false;
+    }
+    if (after == '\n') {
+      out += '\n';
+      at = 0;
+      line_empty = true;
+    }
+  }
+  if (!line_empty || at > 0) out += '\n';
+}
+
+// "-o, --output FILE", "--merge": an option as the help lists it.
+std::string option_term(const Option& option) {
+  std::string term = option.letter != 0 ? std::string("-") + option.letter + ", " : "";
+  term += "--" + std::string(option.name);
+  if (option.takes_value) term += " " + std::string(option.value_name);
+  return term;
+}
+
+// "[-o FILE]", "[--merge]": an option as a usage line shows it.
+std::string option_usage(const Option& option) {
+  std::string text =
+      option.letter != 0 ? std::string("-") + option.letter : "--" + std::string(option.name);
+  if (option.takes_value) text += " " + std::string(option.value_name);
+  return option.required ? text : "[" + text + "]";
+}
+
+std::string usage_line(const Program& program, const Verb& verb) {
+  std::string line = std::string(program.name) + " " + std::string(verb.name);
+  if (!verb.operands.empty()) line += " " + std::string(verb.operands);
+  for (const Option& option : verb.options) line += " " + option_usage(option);
+  return line;
+}
+
+void append_options(std::string& out, const std::vector<Option>& options) {
+  for (const Option& option : options) {
+    out += "  " + option_term(option);
+    append_wrapped(out, kTermColumn, option.help);
+  }
+}
+
+const Option kHelpOption{"help", 'h', false, "", "this help"};
+
+}  // namespace
+
+std::string program_help(const Program& program) {
+  std::vector<std::string> lines;
+  if (program.runs_alone) lines.emplace_back(program.name);
+  for (const Verb& verb : program.verbs) lines.push_back(usage_line(program, verb));
+  lines.push_back(std::string(program.name) + " -h | --help | --version");
+  std::string out;
+  for (const std::string& line : lines) out += (out.empty() ? "Usage: " : "       ") + line + "\n";
+  if (!program.about.empty()) {
+    out += "\n";
+    append_wrapped(out, 0, program.about);
+  }
+  out += "\n";
+  for (const Verb& verb : program.verbs) {
+    out += std::string(verb.name) + (verb.operands.empty() ? "" : " ") + std::string(verb.operands);
+    append_wrapped(out, kTermColumn, verb.help);
+    append_options(out, verb.options);
+  }
+  out += option_term(kHelpOption);
+  append_wrapped(out, kTermColumn, "this help (after a command: that command's)");
+  out += "--version";
+  append_wrapped(out, kTermColumn, "the version");
+  if (!program.footer.empty()) {
+    out += "\n";
+    append_wrapped(out, 0, program.footer);
+  }
+  return out;
+}
+
+std::string verb_help(const Program& program, const Verb& verb) {
+  std::string out = "Usage: " + usage_line(program, verb) + "\n\n";
+  append_wrapped(out, 0, verb.help);
+  out += "\n";
+  append_options(out, verb.options);
+  append_options(out, {kHelpOption});
+  if (!program.footer.empty()) {
+    out += "\n";
+    append_wrapped(out, 0, program.footer);
+  }
+  return out;
+}
+
+namespace {
+
+// The verbs that take the option `shown` ("--merge", "-o"), as "'import'" or "'stats' and
+// 'items'"; empty when none does.
+std::string verbs_taking(const Program& program, std::string_view shown) {
+  std::vector<std::string_view> names;
+  for (const Verb& verb : program.verbs) {
+    const bool takes = std::any_of(verb.options.begin(), verb.options.end(), [&](const Option& o) {
+      return shown == "--" + std::string(o.name) ||
+             (o.letter != 0 && shown == std::string("-") + o.letter);
+    });
+    if (takes) names.push_back(verb.name);
+  }
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += "'" + std::string(names[i]) + "'";
+  }
+  return text;
+}
+
+// An option that is not the verb's: says which command takes it, when one does.
+[[noreturn]] void refuse_option(const Program& program, const Verb* verb,
+                                const std::string& shown) {
+  const std::string takers = verbs_taking(program, shown);
+  if (takers.empty()) throw UsageError("unknown option '" + shown + "'");
+  const std::string of = "'" + shown + "' is an option of " + takers;
+  if (verb == nullptr) throw UsageError(of + ": give the command first");
+  throw UsageError("the command '" + std::string(verb->name) + "' has no option '" + shown + "'; " +
+                   of);
+}
+
+void refuse_words_after(const std::vector<std::string>& args, size_t first) {
+  if (args.size() > first + 1) {
+    throw UsageError("'" + args[first] + "' takes nothing after it, not '" + args[first + 1] + "'");
+  }
+}
+
+ExitStatus dispatch(const Program& program, std::vector<std::string> args, std::ostream& out) {
+  if (args.empty()) throw UsageError("no command given");
   // "--" before the command ends the options there, as anywhere else.
   const bool options_ended = args.at(0) == "--";
   if (options_ended) {
@@ -119,24 +286,33 @@ ExitStatus dispatch(std::string_view program, std::string_view usage,
   }
   const std::string& name = args.at(0);
   if (!options_ended && (name == "--help" || name == "-h")) {
-    out << usage;
+    refuse_words_after(args, 0);
+    out << program_help(program);
     return ExitStatus::kOk;
   }
   if (!options_ended && name == "--version") {
-    out << program << " " << kReleaseVersion << "\n";
+    refuse_words_after(args, 0);
+    out << program.name << " " << kReleaseVersion << "\n";
     return ExitStatus::kOk;
   }
-  if (!options_ended && !name.empty() && name[0] == '-') {
-    throw UsageError("unknown option '" + name + "'");
+  if (!options_ended && name.size() > 1 && name[0] == '-') {
+    const size_t equals = name.find('=');
+    const std::string shown =
+        name[1] == '-' ? name.substr(0, equals) : name.substr(0, 2);  // "--key=A", "-kA"
+    refuse_option(program, nullptr, shown);
   }
-  for (const Verb& verb : verbs) {
+  for (const Verb& verb : program.verbs) {
     if (name != verb.name) continue;
     std::vector<Option> options = verb.options;
-    options.push_back({"help", 'h', false});
-    const CommandLine line =
-        parse_command_line(std::vector<std::string>(args.begin() + 1, args.end()), options);
+    options.push_back(kHelpOption);
+    CommandLine line;
+    try {
+      line = parse_command_line(std::vector<std::string>(args.begin() + 1, args.end()), options);
+    } catch (const UnknownOption& e) {
+      refuse_option(program, &verb, e.shown());
+    }
     if (line.has("help")) {
-      out << usage;
+      out << verb_help(program, verb);
       return ExitStatus::kOk;
     }
     return verb.run(line);
@@ -146,10 +322,9 @@ ExitStatus dispatch(std::string_view program, std::string_view usage,
 
 }  // namespace
 
-ExitStatus run_verb(std::string_view program, std::string_view usage,
-                    const std::vector<Verb>& verbs, const std::vector<std::string>& args,
+ExitStatus run_verb(const Program& program, const std::vector<std::string>& args,
                     std::ostream& out) {
-  const ExitStatus status = dispatch(program, usage, verbs, args, out);
+  const ExitStatus status = dispatch(program, args, out);
   // What was printed must have arrived: a full disk or a closed pipe is no success.
   if (!out.flush()) throw UserError("standard output could not be written");
   return status;
@@ -184,9 +359,9 @@ int run_command(std::string_view program, std::ostream& err,
   return static_cast<int>(ExitStatus::kUserError);
 }
 
-int run_verbs(std::string_view program, std::string_view usage, const std::vector<Verb>& verbs,
-              const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return run_command(program, err, [&] { return run_verb(program, usage, verbs, args, out); });
+int run_verbs(const Program& program, const std::vector<std::string>& args, std::ostream& out,
+              std::ostream& err) {
+  return run_command(program.name, err, [&] { return run_verb(program, args, out); });
 }
 
 }  // namespace con

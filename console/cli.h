@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace con {
@@ -28,17 +29,19 @@ class UserError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One option a command takes.
+// One option a command takes, with its line in the help.
 struct Option {
   std::string_view name;  // the long name, without "--"
   char letter = 0;        // the one-letter name, or 0 for none
   bool takes_value = false;
+  std::string_view value_name = "VALUE";  // the value in the usage: "--output FILE"
+  std::string_view help = "";             // what the option does, for --help
+  bool required = false;                  // shown without brackets in the usage
 };
 
 struct CommandLine {
   std::vector<std::string> operands;  // in order
-  // The options given, by long name, each with its value ("" for a flag); an option given
-  // twice keeps its last value.
+  // The options given, by long name, each with its value ("" for a flag).
   std::map<std::string, std::string, std::less<>> options;
 
   bool has(std::string_view name) const { return options.find(name) != options.end(); }
@@ -46,26 +49,59 @@ struct CommandLine {
   std::string value_or(std::string_view name, std::string_view fallback) const;
 };
 
+// An option that the parser was not given (UsageError "unknown option '--x'"), with its name
+// as typed, so that the caller can say which other command takes it.
+class UnknownOption : public UsageError {
+ public:
+  explicit UnknownOption(std::string shown)
+      : UsageError("unknown option '" + shown + "'"), shown_(std::move(shown)) {}
+  const std::string& shown() const { return shown_; }
+
+ private:
+  std::string shown_;
+};
+
 // Parses the arguments (without the program's name) by `known`. "-" alone is an operand.
-// Raises UsageError for an unknown option, a missing value, or a value given to a flag.
+// Raises UnknownOption for an option not in `known`, and UsageError for a missing value, a
+// value given to a flag, or an option given twice.
 CommandLine parse_command_line(const std::vector<std::string>& args,
                                const std::vector<Option>& known);
 
-// One command of a program's command line (`kestro stats FILE`): its name, the options it
-// takes besides --help, and what runs it once the line is parsed.
+// One command of a program's command line (`kestro stats FILE`): its name, its operands and
+// what it does as the help shows them, the options it takes besides --help, and what runs it
+// once the line is parsed.
 struct Verb {
   std::string_view name;
+  std::string_view operands;  // "CLASS [N]", as the usage shows them
+  std::string_view help;      // what the command does, for --help
   std::vector<Option> options;
   std::function<ExitStatus(const CommandLine&)> run;
 };
 
-// Runs the command line `args` (at least one argument) of `program`: "--help" or "-h" writes
-// `usage` on `out`, "--version" writes "<program> <release version>"; otherwise args[0] names
-// one of `verbs`, whose options are parsed from the rest (--help among them, which writes
-// `usage` too); a "--" before the command is passed over. Raises UsageError for an unknown
-// option or command, and UserError when `out` could not be written.
-ExitStatus run_verb(std::string_view program, std::string_view usage,
-                    const std::vector<Verb>& verbs, const std::vector<std::string>& args,
+// A program's command line of verbs, and the text its --help shows around them.
+struct Program {
+  std::string_view name;
+  std::string_view about;   // the paragraph after the usage lines
+  std::string_view footer;  // the lines at the end of the help
+  std::vector<Verb> verbs;
+  bool runs_alone = true;  // without a command too (its first usage line is its name alone)
+};
+
+// The program's --help, made from its verbs and their options: the usage lines, `about`, one
+// entry per verb with its options, --help and --version, then `footer`.
+std::string program_help(const Program& program);
+
+// One verb's --help: its usage line, what it does and its options.
+std::string verb_help(const Program& program, const Verb& verb);
+
+// Runs the command line `args` of `program`: "--help" or "-h" writes
+// the program's help on `out`, "--version" writes "<program> <release version>"; otherwise
+// args[0] names one of the verbs, whose options are parsed from the rest (--help among them,
+// which writes the verb's help); a "--" before the command is passed over. Raises UsageError
+// for an unknown option or command (naming the command an option belongs to, when another
+// takes it) and for words after --help or --version, and UserError when `out` could not be
+// written.
+ExitStatus run_verb(const Program& program, const std::vector<std::string>& args,
                     std::ostream& out);
 
 // The value of option `name` as a whole number from `low` to `high`, or `fallback` when the
@@ -87,7 +123,7 @@ int run_command(std::string_view program, std::ostream& err,
 
 // A program's whole command line of verbs: run_verb inside run_command, the output on `out`
 // and the messages on `err`. Returns the exit status.
-int run_verbs(std::string_view program, std::string_view usage, const std::vector<Verb>& verbs,
-              const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_verbs(const Program& program, const std::vector<std::string>& args, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace con

@@ -12,7 +12,7 @@
 namespace srv {
 namespace {
 
-const con::Option kRoot{"root", 0, true};
+const con::Option kRoot{"root", 0, true, "DIR", "the server's root folder", true};
 
 // Reads a line from the terminal `in` with its echo off, restored however the read ends.
 std::string read_hidden_line(std::istream& in, const char* prompt) {
@@ -79,7 +79,12 @@ std::string root_option(const con::CommandLine& line) {
 }
 
 con::Verb adduser_verb(con::FileSystem& fs, PasswordInput input, std::ostream& out) {
-  return {"adduser", {kRoot}, [&fs, input, &out](const con::CommandLine& line) {
+  return {"adduser",
+          "NAME",
+          "a new account NAME (1 to 32 of a-z, 0-9, _ and -) and its folder; the password is "
+          "typed twice at a terminal, or read as one line of standard input",
+          {kRoot},
+          [&fs, input, &out](const con::CommandLine& line) {
             const std::string root = root_option(line);
             const std::string name = checked_name(line);
             if (find_account(read_accounts(fs, root), name) != nullptr) {
@@ -100,7 +105,11 @@ con::Verb adduser_verb(con::FileSystem& fs, PasswordInput input, std::ostream& o
 }
 
 con::Verb deluser_verb(con::FileSystem& fs, std::ostream& out) {
-  return {"deluser", {kRoot}, [&fs, &out](const con::CommandLine& line) {
+  return {"deluser",
+          "NAME",
+          "removes the account; its folder and its classes are kept",
+          {kRoot},
+          [&fs, &out](const con::CommandLine& line) {
             const std::string root = root_option(line);
             const std::string name = checked_name(line);
             change_accounts(fs, root, [&](std::vector<Account>& accounts) {
@@ -117,7 +126,11 @@ con::Verb deluser_verb(con::FileSystem& fs, std::ostream& out) {
 }
 
 con::Verb passwd_verb(con::FileSystem& fs, PasswordInput input, std::ostream& out) {
-  return {"passwd", {kRoot}, [&fs, input, &out](const con::CommandLine& line) {
+  return {"passwd",
+          "NAME",
+          "a new password for the account, read as adduser reads it",
+          {kRoot},
+          [&fs, input, &out](const con::CommandLine& line) {
             const std::string root = root_option(line);
             const std::string name = checked_name(line);
             if (find_account(read_accounts(fs, root), name) == nullptr) {

@@ -3,21 +3,9 @@
 namespace srv {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tallowaybook-server adduser NAME --root DIR\n"
-    "       tallowaybook-server deluser NAME --root DIR\n"
-    "       tallowaybook-server passwd NAME --root DIR\n"
-    "       tallowaybook-server --help | --version\n"
-    "\n"
-    "The server keeps its accounts in DIR/accounts and each teacher's data folder in\n"
-    "DIR/teachers/NAME.\n"
-    "\n"
-    "adduser NAME         a new account NAME (1 to 32 of a-z, 0-9, _ and -) and its folder;\n"
-    "                     the password is typed twice at a terminal, or read as one line\n"
-    "                     of standard input\n"
-    "deluser NAME         removes the account; its folder and its classes are kept\n"
-    "passwd NAME          a new password for the account, read as adduser reads it\n"
-    "  --root DIR         the server's root folder\n";
+constexpr std::string_view kAbout =
+    "The server keeps its accounts in DIR/accounts and each teacher's data folder in "
+    "DIR/teachers/NAME.";
 
 }  // namespace
 
@@ -28,7 +16,8 @@ int run_command_line(const std::vector<std::string>& args, PasswordInput input, 
       deluser_verb(fs, out),
       passwd_verb(fs, input, out),
   };
-  return con::run_verbs("tallowaybook-server", kUsage, verbs, args, out, err);
+  const con::Program program{"tallowaybook-server", kAbout, "", verbs, false};
+  return con::run_verbs(program, args, out, err);
 }
 
 }  // namespace srv

@@ -161,6 +161,13 @@ TEST(ExportTest, RefusalsAndTheConventions) {
       {{"export", "ABC", "--bogus"},
        2,
        "tallowaybook: unknown option '--bogus'\nTry 'tallowaybook --help'.\n"},
+      {{"--merge"},
+       2,
+       "tallowaybook: '--merge' is an option of 'import': give the command first\n"
+       "Try 'tallowaybook --help'.\n"},
+      {{"export", "ABC", "-o", "a", "-o", "b"},
+       2,
+       "tallowaybook: option '-o' is given twice\nTry 'tallowaybook --help'.\n"},
       {{"frobnicate"},
        2,
        "tallowaybook: unknown command 'frobnicate'\nTry 'tallowaybook --help'.\n"},
@@ -175,7 +182,8 @@ TEST(ExportTest, RefusalsAndTheConventions) {
   const CommandRun help = run_tallowaybook({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: tallowaybook\n")) << help.out;
-  EXPECT_EQ(run_tallowaybook({"export", "--help"}).out, help.out);
+  EXPECT_TRUE(run_tallowaybook({"export", "--help"})
+                  .out.starts_with("Usage: tallowaybook export CLASS [-o FILE]\n"));
 
   // An output that is no file (here a link to /dev/full) is written into, never replaced.
   fixture_class().write();

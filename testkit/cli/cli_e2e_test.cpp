@@ -150,11 +150,15 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
   const Case cases[] = {
       {"--version", 0, "kestro 3.3\n", ""},
       {"--help", 0, "Usage: kestro\n", ""},
-      {"stats --help", 0, "Usage: kestro\n", ""},
+      {"stats --help", 0, "Usage: kestro stats FILE [--ranges FILE] [--csv]\n", ""},
       {"stats", 2, "", "kestro: stats takes one FILE of scores\n" + try_help},
       {"stats ok.txt more.txt", 2, "", "kestro: stats takes one FILE of scores\n" + try_help},
       {"stats ok.txt --bogus", 2, "", "kestro: unknown option '--bogus'\n" + try_help},
-      {"--csv", 2, "", "kestro: unknown option '--csv'\n" + try_help},
+      {"--csv", 2, "",
+       "kestro: '--csv' is an option of 'stats' and 'items': give the command first\n" + try_help},
+      {"stats ok.txt --key A", 2, "",
+       "kestro: the command 'stats' has no option '--key'; '--key' is an option of 'items'\n" +
+           try_help},
       {"frob", 2, "", "kestro: unknown command 'frob'\n" + try_help},
       {"stats missing.txt --ranges R2.DAT", 1, "",
        "kestro: missing.txt: No such file or directory\n"},
@@ -188,7 +192,10 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
        "kestro: option '--choices' wants a whole number from 2 to 7, not '8'\n" + try_help},
       {"items sheet.csv --key AX", 2, "",
        "kestro: --key wants one answer A to G (or 1 to 7) per item, not 'X'\n" + try_help},
-      {"items sheet.csv --ranges R2.DAT", 2, "", "kestro: unknown option '--ranges'\n" + try_help},
+      {"items sheet.csv --ranges R2.DAT", 2, "",
+       "kestro: the command 'items' has no option '--ranges'; '--ranges' is an option of "
+       "'stats'\n" +
+           try_help},
       {"items nokey.csv", 1, "",
        "kestro: nokey.csv: no answer key: add a row with the id KEY, or give --key (a sheet "
        "without a key holds 1 for right and 0 for wrong)\n"},
