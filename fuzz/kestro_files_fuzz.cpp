@@ -12,7 +12,6 @@
 #include "testkit/cli/items_verb.h"
 #include "testkit/cli/score_file.h"
 #include "testkit/cli/stats_verb.h"
-#include "testkit/cli/verb_state.h"
 #include "testkit/itemanalysis/indices.h"
 
 namespace {
@@ -56,14 +55,11 @@ void check_sheet(const std::string& bytes, uint8_t mode) {
 }
 
 void check_scores(const std::string& bytes, uint8_t mode) {
-  static kestro::VerbState verb;
-  kestro::Kestro& k = verb.state();
-  k.a_low = 90, k.b_high = 89, k.b_low = 80, k.c_high = 79, k.c_low = 70;
-  k.d_high = 69, k.d_low = 60, k.f_high = 59;
+  const kestro::GradeRanges ranges{100, 90, 89, 80, 79, 70, 69, 60, 59};
   std::istringstream in(bytes);
   kestro::ScoreTally tally;
   try {
-    tally = kestro::read_score_file(in, "f", k);
+    tally = kestro::read_score_file(in, "f", ranges);
   } catch (const con::UserError&) {
     return;
   }
@@ -74,7 +70,7 @@ void check_scores(const std::string& bytes, uint8_t mode) {
   FUZZ_CHECK(counted == tally.score_count && lettered == tally.score_count);
   if (tally.score_count < 2 || kestro::all_scores_same(tally)) return;
   FUZZ_CHECK(tally.lowest_score < tally.highest_score);
-  check_report(kestro::stats_report(k, tally, mode & 1));
+  check_report(kestro::stats_report(ranges, tally, mode & 1));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "console/cli_input.h"
 #include "console/csv.h"
 #include "testkit/cli/report.h"
-#include "testkit/ranges/grade_ranges.h"
 #include "testkit/statistics/score_entry.h"
 
 namespace kestro {
@@ -61,7 +60,7 @@ std::string refusal_of(std::string_view field, int16_t& score) {
 
 }  // namespace
 
-ScoreTally read_score_file(std::istream& in, std::string_view name, const Kestro& k) {
+ScoreTally read_score_file(std::istream& in, std::string_view name, const GradeRanges& ranges) {
   con::CsvReader reader(in);
   std::vector<std::string> fields;
   ScoreTally tally;
@@ -86,7 +85,7 @@ ScoreTally read_score_file(std::istream& in, std::string_view name, const Kestro
       int16_t score = 0;
       const std::string why = refusal_of(fields[column], score);
       if (why.empty()) {
-        count_score(tally, score, letter_for(k, score));
+        count_score(tally, score, letter_for(ranges, score));
       } else {
         refusals.add(con::located(name, line, reader.positions()[column].column, why));
       }

@@ -7,7 +7,6 @@
 #include "console/cli_input.h"
 #include "testkit/cli/report.h"
 #include "testkit/cli/score_file.h"
-#include "testkit/cli/verb_state.h"
 #include "testkit/ranges/grade_ranges.h"
 
 namespace kestro {
@@ -36,11 +35,11 @@ Table statistics_table(const ScoreTally& tally, const ScoreStatistics& st) {
   return table;
 }
 
-Table distribution_table(const Kestro& k, const ScoreTally& tally) {
+Table distribution_table(const GradeRanges& ranges, const ScoreTally& tally) {
   Table table({{"Grade", Align::kLeft}, {"High"}, {"Low"}, {"Number"}, {"Percent"}});
   const LetterShares shares = letter_shares(tally);
   for (int letter = 0; letter < kLetterCount; ++letter) {
-    const LetterRange range = letter_range(k, static_cast<Letter>(letter));
+    const LetterRange range = letter_range(ranges, static_cast<Letter>(letter));
     table.add_row({std::string(1, range.name), to_string(range.high), to_string(range.low),
                    to_string(tally.letter_counts[letter]), fixed(shares.percentages[letter], 1)});
   }
@@ -72,20 +71,22 @@ Table ranking_table(const ScoreTally& tally, const ScoreStatistics& st, bool csv
   return table;
 }
 
-// Reads the grade ranges from --ranges FILE, or from RANGE.DAT here with a note when that is
+// The grade ranges from --ranges FILE, or from RANGE.DAT here with a note when that is
 // missing or short (the screens then count with zeros too).
-void read_ranges(Kestro& k, const con::CommandLine& line, std::ostream& err) {
+GradeRanges read_ranges(const con::CommandLine& line, std::ostream& err) {
+  con::Files files(con::system_file_system(), con::FileAccess::kReadOnly);
+  GradeRanges ranges;
   if (line.has("ranges")) {
     const std::string file = line.value_or("ranges", "");
-    if (read_grade_ranges(k, file) < 8) {
+    if (read_range_file(files, file, ranges) < 8) {
       const con::InputFile readable(file);  // one that cannot be read is refused with the reason
       throw con::UserError(file +
                            ": not a file of grade ranges (8 whole numbers, as RANGE.DAT "
                            "holds them)");
     }
-    return;
+    return ranges;
   }
-  const int read = read_grade_ranges(k);
+  const int read = read_range_file(files, kRangeFile, ranges);
   if (read == 0) {
     con::report_error(err, "kestro",
                       "no RANGE.DAT here: the grade ranges are all 0, so every score counts as "
@@ -95,15 +96,16 @@ void read_ranges(Kestro& k, const con::CommandLine& line, std::ostream& err) {
         err, "kestro",
         "RANGE.DAT holds " + to_string(read) + " of the 8 grade-range limits; the others are 0");
   }
+  return ranges;
 }
 
 }  // namespace
 
-std::string stats_report(const Kestro& k, const ScoreTally& tally, bool csv) {
+std::string stats_report(const GradeRanges& ranges, const ScoreTally& tally, bool csv) {
   const ScoreStatistics st = describe_scores(tally);
   bool clipped = false;
   const Table statistics = statistics_table(tally, st);
-  const Table distribution = distribution_table(k, tally);
+  const Table distribution = distribution_table(ranges, tally);
   const Table ranking = ranking_table(tally, st, csv, clipped);
   if (csv) return statistics.csv() + "\r\n" + distribution.csv() + "\r\n" + ranking.csv();
   std::string out = "TEST STATISTICS\n" + statistics.text(false);
@@ -115,17 +117,15 @@ std::string stats_report(const Kestro& k, const ScoreTally& tally, bool csv) {
 
 con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::ostream& err) {
   if (line.operands.size() != 1) throw con::UsageError("stats takes one FILE of scores");
-  VerbState verb;
-  Kestro& k = verb.state();
-  read_ranges(k, line, err);
+  const GradeRanges ranges = read_ranges(line, err);
   con::InputFile input(line.operands[0]);
-  const ScoreTally tally = read_score_file(input.stream(), input.name(), k);
+  const ScoreTally tally = read_score_file(input.stream(), input.name(), ranges);
   if (tally.score_count == 0) throw con::UserError(input.name() + ": no scores");
   if (all_scores_same(tally)) {
     throw con::UserError(input.name() + ": all the scores are " + to_string(tally.lowest_score) +
                          ": the statistics need at least two different scores");
   }
-  out << stats_report(k, tally, line.has("csv"));
+  out << stats_report(ranges, tally, line.has("csv"));
   out.flush();
   if (!out) throw con::UserError("the report could not be written");
   return con::ExitStatus::kOk;

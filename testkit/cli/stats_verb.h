@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/cli.h"
-#include "testkit/shell/state.h"
-#include "testkit/statistics/batch.h"
+#include "testkit/model/batch.h"
+#include "testkit/model/grade_ranges.h"
 
 namespace kestro {
 
@@ -17,9 +17,9 @@ namespace kestro {
 // con::UserError for a file refused or a batch without two different scores.
 con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::ostream& err);
 
-// The report of a batch of at least two different scores with the grade ranges of `k`:
+// The report of a batch of at least two different scores with the grade ranges `ranges`:
 // aligned plain text, or with `csv` three CSV tables (statistics, distribution, ranking and
 // Z scores) separated by an empty line.
-std::string stats_report(const Kestro& k, const ScoreTally& tally, bool csv);
+std::string stats_report(const GradeRanges& ranges, const ScoreTally& tally, bool csv);
 
 }  // namespace kestro

@@ -6,22 +6,15 @@
 
 #include "console/error_of_testing.h"
 #include "testkit/cli/score_file.h"
-#include "testkit/cli/verb_state.h"
 
 namespace kestro {
 namespace {
 
 class StatsVerbTest : public ::testing::Test {
  protected:
-  StatsVerbTest() {
-    // The delivered grade ranges: A 100-90, B 89-80, C 79-70, D 69-60, F 59-0.
-    k.a_low = 90, k.b_high = 89, k.b_low = 80, k.c_high = 79, k.c_low = 70;
-    k.d_high = 69, k.d_low = 60, k.f_high = 59;
-  }
-
   ScoreTally read(const std::string& bytes) {
     std::istringstream in(bytes);
-    return read_score_file(in, "s.csv", k);
+    return read_score_file(in, "s.csv", ranges);
   }
 
   // The message a refused file gets ("" when it is accepted).
@@ -29,8 +22,8 @@ class StatsVerbTest : public ::testing::Test {
     return con::message_of([&] { read(bytes); });
   }
 
-  VerbState verb;
-  Kestro& k = verb.state();
+  // The delivered grade ranges: A 100-90, B 89-80, C 79-70, D 69-60, F 59-0.
+  const GradeRanges ranges{100, 90, 89, 80, 79, 70, 69, 60, 59};
 };
 
 TEST_F(StatsVerbTest, AHandWorkedBatch) {
@@ -39,7 +32,7 @@ TEST_F(StatsVerbTest, AHandWorkedBatch) {
   // Midrange (70 + 95) / 2 = 82.5. One mode, 80, with 2 scorers. A: 90, 95; B: 80, 80; C: 70.
   // Ranks from the top: 95 1, 90 2, 80 3, 70 4. z(100) = 17 / 9.7468 = 1.744 -> 1.74;
   // z(80) = -3 / 9.7468 = -0.308 -> -0.31; z(1) = -82 / 9.7468 = -8.413 -> -8.41.
-  const std::string report = stats_report(k, read("70\n80\n80\n90\n95\n"), false);
+  const std::string report = stats_report(ranges, read("70\n80\n80\n90\n95\n"), false);
   EXPECT_EQ(report.substr(0, report.find("SCORE RANKING")),
             "TEST STATISTICS\n"
             "Scores                5\n"
@@ -75,7 +68,7 @@ TEST_F(StatsVerbTest, CsvTablesAndClippedZScores) {
   // 0 and nine 1s: mean 0.9; deviations -0.9 and nine 0.1, squares 0.81 + 9 x 0.01 = 0.9,
   // / 9 = 0.1, SD 0.316 -> 0.32; median 1, skewness -0.10, midrange .5 (free-form, as on the
   // screen). z(100) = 99.1 / 0.3162 = 313.38, too wide for the screen's field, whole here.
-  const std::string csv = stats_report(k, read("0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n"), true);
+  const std::string csv = stats_report(ranges, read("0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n"), true);
   EXPECT_EQ(csv.substr(0, csv.find("\r\n\r\n")),
             "Statistic,Value\r\nScores,10\r\nLowest score,0\r\nHighest score,1\r\n"
             "Midrange,.5\r\nMedian,1\r\nMean,0.90\r\nStandard deviation,0.32\r\nModes,1\r\n"
@@ -88,7 +81,7 @@ TEST_F(StatsVerbTest, CsvTablesAndClippedZScores) {
   EXPECT_NE(csv.find("\r\n1,1,9,0.32,\r\n0,2,1,,\r\n"), std::string::npos);
   // 78, 78, 82, 82: mean 80, SD sqrt(16 / 3) = 2.31; z(1) = -79 / 2.31 = -34.2, shown as
   // -9.99 and marked.
-  const std::string text = stats_report(k, read("78\n78\n82\n82\n"), false);
+  const std::string text = stats_report(ranges, read("78\n78\n82\n82\n"), false);
   EXPECT_NE(text.find("\n    1               -  -9.99+\n"), std::string::npos) << text;
   EXPECT_NE(text.find("+ a z below -9.99, shown as -9.99\n"), std::string::npos);
 }

@@ -18,25 +18,14 @@ namespace {
 constexpr int kRangeFileNumber = 1;
 
 // The limits in their order in RANGE.DAT.
-constexpr std::array<int16_t Kestro::*, 8> kFileOrder{
-    &Kestro::a_low, &Kestro::b_high, &Kestro::b_low, &Kestro::c_high,
-    &Kestro::c_low, &Kestro::d_high, &Kestro::d_low, &Kestro::f_high};
+constexpr std::array<int16_t GradeRanges::*, 8> kFileOrder{
+    &GradeRanges::a_low, &GradeRanges::b_high, &GradeRanges::b_low, &GradeRanges::c_high,
+    &GradeRanges::c_low, &GradeRanges::d_high, &GradeRanges::d_low, &GradeRanges::f_high};
 
-// A band the dialogue asks for: its letter, its upper limit, the lower limit asked, and the
-// upper limit of the band below, which follows from the answer.
-struct Band {
-  char letter;
-  int16_t Kestro::*high;
-  int16_t Kestro::*low;
-  int16_t Kestro::*next_high;
-};
-
-constexpr std::array<Band, 4> kBands{{
-    {'A', &Kestro::a_high, &Kestro::a_low, &Kestro::b_high},
-    {'B', &Kestro::b_high, &Kestro::b_low, &Kestro::c_high},
-    {'C', &Kestro::c_high, &Kestro::c_low, &Kestro::d_high},
-    {'D', &Kestro::d_high, &Kestro::d_low, &Kestro::f_high},
-}};
+// The upper limit of the band below band i, which follows from the lower limit asked.
+int16_t GradeRanges::*next_high(size_t i) {
+  return i + 1 < kBands.size() ? kBands[i + 1].high : &GradeRanges::f_high;
+}
 
 std::string limit_text(const Kestro& k, int16_t limit) {
   return con::format_number(k.whole_template, limit);
@@ -47,7 +36,7 @@ void draw_view_screen(Kestro& k) {
   con::Screen& s = k.screen;
   write_at(s, 1, 22, "GRADE RANGES CURRENTLY SELECTED");
   for (int letter = 0; letter < kLetterCount; ++letter) {
-    const LetterRange range = letter_range(k, static_cast<Letter>(letter));
+    const LetterRange range = letter_range(k.ranges, static_cast<Letter>(letter));
     write_at(s, 4 + 2 * letter, 30,
              std::string(1, range.name) + " :  " + limit_text(k, range.high) + "  to " +
                  limit_text(k, range.low));
@@ -78,7 +67,7 @@ void show_explanation(Kestro& k) {
 
 // The question screen of band i: the bands set so far, the upper limit just set, and the
 // question. Returns the answer as typed (without surrounding blanks).
-std::string ask_lower_limit(Kestro& k, int i) {
+std::string ask_lower_limit(Kestro& k, size_t i) {
   con::Screen& s = k.screen;
   s.clear();
   show_start_over_hint(k);
@@ -88,13 +77,15 @@ std::string ask_lower_limit(Kestro& k, int i) {
     return con::entry_text(k.console,
                            "What number (score) do you wish for the LOWER limit of the 'A' range");
   }
-  s.write_line("A :  100  to " + con::print_int(k.a_low));
-  for (int j = 1; j < i; ++j) {
-    s.write_line(std::string(1, kBands[j].letter) + " :  " + con::print_int(k.*kBands[j].high) +
-                 " to " + con::print_int(k.*kBands[j].low));
+  const GradeRanges& ranges = k.ranges;
+  s.write_line("A :  100  to " + con::print_int(ranges.a_low));
+  for (size_t j = 1; j < i; ++j) {
+    s.write_line(std::string(1, kBands[j].letter) + " :  " +
+                 con::print_int(ranges.*kBands[j].high) + " to " +
+                 con::print_int(ranges.*kBands[j].low));
   }
   s.write_line("The upper limit of the '" + letter +
-               "' range has been set to: " + con::print_int(k.*band.high));
+               "' range has been set to: " + con::print_int(ranges.*band.high));
   return con::entry_text(
       k.console, "What number do you wish for the LOWER limit of the '" + letter + "' range");
 }
@@ -102,7 +93,7 @@ std::string ask_lower_limit(Kestro& k, int i) {
 enum class Answer { kAccepted, kAskAgain, kStartOver };
 
 // Checks the answer for band i and stores it; on acceptance sets the next upper limit.
-Answer take_lower_limit(Kestro& k, int i, const std::string& answer) {
+Answer take_lower_limit(Kestro& k, size_t i, const std::string& answer) {
   if (answer == "X" || answer == "x") return Answer::kStartOver;
   const Band& band = kBands[i];
   int16_t limit = 0;
@@ -114,12 +105,12 @@ Answer take_lower_limit(Kestro& k, int i, const std::string& answer) {
     k.console.beep();
     return Answer::kAskAgain;
   }
-  k.*band.low = limit;
+  k.ranges.*band.low = limit;
   if (limit == 0) {
     k.console.beep();
     return Answer::kAskAgain;
   }
-  const int16_t high = k.*band.high;
+  const int16_t high = k.ranges.*band.high;
   if (limit >= high) {
     k.screen.line_end();
     k.screen.write((i == 0 ? "Must be less than:  " : "Must be less than: ") +
@@ -127,7 +118,7 @@ Answer take_lower_limit(Kestro& k, int i, const std::string& answer) {
     prompt_esc_or_continue(k);
     return Answer::kAskAgain;
   }
-  k.*band.next_high = static_cast<int16_t>(limit - 1);
+  k.ranges.*next_high(i) = static_cast<int16_t>(limit - 1);
   return Answer::kAccepted;
 }
 
@@ -135,7 +126,7 @@ Answer take_lower_limit(Kestro& k, int i, const std::string& answer) {
 // written to RANGE.DAT and read back.
 void change_grade_ranges(Kestro& k) {
   show_explanation(k);
-  for (int i = 0; i < 4;) {
+  for (size_t i = 0; i < kBands.size();) {
     switch (take_lower_limit(k, i, ask_lower_limit(k, i))) {
       case Answer::kAccepted:
         ++i;
@@ -156,49 +147,35 @@ void change_grade_ranges(Kestro& k) {
 
 }  // namespace
 
-int read_grade_ranges(Kestro& k, std::string_view file) {
-  if (k.unsaved_ranges && file == kRangeFile) {
-    for (size_t i = 0; i < kFileOrder.size(); ++i) k.*kFileOrder[i] = (*k.unsaved_ranges)[i];
+int read_range_file(con::Files& files, std::string_view file, GradeRanges& ranges) {
+  skip_errors([&] { files.open_input(file, kRangeFileNumber); });
+  int read = 0;
+  for (int16_t GradeRanges::*limit : kFileOrder) {
+    read +=
+        skip_errors([&] { ranges.*limit = con::nearest_int(files.read_number(kRangeFileNumber)); });
+  }
+  skip_errors([&] { files.close(kRangeFileNumber); });
+  return read;
+}
+
+int read_grade_ranges(Kestro& k) {
+  if (k.unsaved_ranges) {
+    k.ranges = *k.unsaved_ranges;
     return static_cast<int>(kFileOrder.size());
   }
-  skip_errors([&] { k.files.open_input(file, kRangeFileNumber); });
-  int read = 0;
-  for (int16_t Kestro::*limit : kFileOrder) {
-    read +=
-        skip_errors([&] { k.*limit = con::nearest_int(k.files.read_number(kRangeFileNumber)); });
-  }
-  skip_errors([&] { k.files.close(kRangeFileNumber); });
-  return read;
+  return read_range_file(k.files, kRangeFile, k.ranges);
 }
 
 bool write_grade_ranges(Kestro& k) {
   std::vector<con::Item> items;
-  std::array<int16_t, kFileOrder.size()> limits;
-  for (size_t i = 0; i < kFileOrder.size(); ++i) {
-    limits[i] = k.*kFileOrder[i];
-    items.emplace_back(static_cast<int>(limits[i]));
-  }
+  for (int16_t GradeRanges::*limit : kFileOrder) items.emplace_back(int{k.ranges.*limit});
   bool written = skip_errors([&] { k.files.open_output(kRangeFile, kRangeFileNumber); });
   written &= skip_errors([&] { k.files.write_items(kRangeFileNumber, items); });
   written &= skip_errors([&] { k.files.close(kRangeFileNumber); });
   written &= skip_errors([&] { k.files.sync_all(); });  // the new file and its name on the disk
   k.unsaved_ranges.reset();
-  if (!written) k.unsaved_ranges = limits;
+  if (!written) k.unsaved_ranges = k.ranges;
   return written;
-}
-
-Letter letter_for(const Kestro& k, int score) {
-  if (score < k.d_low) return kF;
-  if (score < k.c_low) return kD;
-  if (score < k.b_low) return kC;
-  if (score < k.a_low) return kB;
-  return kA;
-}
-
-LetterRange letter_range(const Kestro& k, Letter letter) {
-  if (letter == kF) return {'F', k.f_high, 0};
-  const Band& band = kBands[letter];
-  return {band.letter, k.*band.high, k.*band.low};
 }
 
 void show_grade_ranges(Kestro& k) {

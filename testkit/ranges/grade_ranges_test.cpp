@@ -14,7 +14,8 @@ namespace {
 using testing::KestroTest;
 
 std::array<int, 8> limits(const Kestro& k) {
-  return {k.a_low, k.b_high, k.b_low, k.c_high, k.c_low, k.d_high, k.d_low, k.f_high};
+  const GradeRanges& r = k.ranges;
+  return {r.a_low, r.b_high, r.b_low, r.c_high, r.c_low, r.d_high, r.d_low, r.f_high};
 }
 
 using End = testing::Ended;
@@ -35,8 +36,8 @@ TEST_F(GradeRangesTest, ReadsTheDeliveredFile) {
 }
 
 TEST_F(GradeRangesTest, MissingFileChangesNothingAndShortFileOnlyWhatItHolds) {
-  k.a_low = 11;
-  k.f_high = 22;
+  k.ranges.a_low = 11;
+  k.ranges.f_high = 22;
   read_grade_ranges(k);
   EXPECT_EQ(limits(k), (std::array<int, 8>{11, 0, 0, 0, 0, 0, 0, 22}));
   con::put_file("RANGE.DAT", "85,84,99999\r\n");  // the third value does not fit: skipped
@@ -133,14 +134,15 @@ TEST_F(GradeRangesTest, AnswersAreRoundedStoredAndChecked) {
     SCOPED_TRACE(c.typed);
     con::HeadlessConsole console;
     Kestro state(console.console);
-    state.a_low = 7;
+    state.ranges.a_low = 7;
     console.keys.type("2 ");
     const std::array<const char*, 3> before{"85", "75", "65"};
     for (int i = 0; i < c.band; ++i) console.keys.type(std::string(before[i]) + "\r");
     console.keys.type(std::string(c.typed) + "\r");
     const std::string notice = c.notice;
     console.keys.then([&] {
-      const std::array<int16_t, 4> lows{state.a_low, state.b_low, state.c_low, state.d_low};
+      const std::array<int16_t, 4> lows{state.ranges.a_low, state.ranges.b_low, state.ranges.c_low,
+                                        state.ranges.d_low};
       EXPECT_EQ(lows[c.band], c.stored);
       if (notice.empty()) {
         EXPECT_EQ(asked_letter(console), c.next);
@@ -158,10 +160,10 @@ TEST_F(GradeRangesTest, AnswersAreRoundedStoredAndChecked) {
     }
     EXPECT_EQ(console.screen.bell_count(), c.bells);
     if (c.next == 'V') {
-      EXPECT_EQ(state.f_high, c.stored - 1);
+      EXPECT_EQ(state.ranges.f_high, c.stored - 1);
     }
     if (c.next == 'B') {
-      EXPECT_EQ(state.b_high, c.stored - 1);
+      EXPECT_EQ(state.ranges.b_high, c.stored - 1);
     }
   }
 }
@@ -234,7 +236,7 @@ TEST_F(GradeRangesOnAFaultyDisk, AChangeThatCannotBeWrittenIsToldAndKept) {
     if (c.before) {
       EXPECT_EQ(con::file_bytes("RANGE.DAT"), c.before);
     }
-    k.a_low = 0;
+    k.ranges.a_low = 0;
     EXPECT_EQ(read_grade_ranges(k), 8);
     EXPECT_EQ(limits(k), changed);
   }
@@ -254,10 +256,12 @@ TEST_F(GradeRangesTest, LettersByTheLowerLimits) {
   read_grade_ranges(k);
   const std::vector<std::pair<int, Letter>> cases{{100, kA}, {90, kA}, {89, kB}, {80, kB}, {79, kC},
                                                   {70, kC},  {60, kD}, {59, kF}, {0, kF}};
-  for (const auto& [score, letter] : cases) EXPECT_EQ(letter_for(k, score), letter) << score;
+  for (const auto& [score, letter] : cases) {
+    EXPECT_EQ(letter_for(k.ranges, score), letter) << score;
+  }
   const Kestro unset(h.console);  // no RANGE.DAT read: every limit 0, every score an A
-  EXPECT_EQ(letter_for(unset, 0), kA);
-  EXPECT_EQ(letter_for(unset, 55), kA);
+  EXPECT_EQ(letter_for(unset.ranges, 0), kA);
+  EXPECT_EQ(letter_for(unset.ranges, 55), kA);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@ Kestro::Kestro(con::Console& console_in)
       screen(console_in.screen()),
       files(console_in.file_system()),
       finish_hint("Enter Letter <F> When <F>inished."),
-      a_high(100),
       whole_template("###"),
       z_template("##.##"),
       stat_template("###.##"),

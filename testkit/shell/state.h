@@ -10,6 +10,8 @@
 
 #include "console/console.h"
 #include "console/files.h"
+#include "testkit/model/batch.h"
+#include "testkit/model/grade_ranges.h"
 
 namespace kestro {
 
@@ -19,7 +21,6 @@ inline constexpr int16_t kFalse = 0;
 
 // Sizes of the score batch: slots 1 to kMaxScores of score_list are used (slot 0 is not).
 inline constexpr int kMaxScores = 499;
-inline constexpr int kHighestScore = 100;
 
 // The evaluation weightings of the course (EVAL.DAT): slots 1 to kMaxWeights of each weight
 // list are used (slot 0 is not); slots above the count are 0.
@@ -37,11 +38,8 @@ struct EvaluationWeights {
   float test_total = 0;
 };
 
-// The letter grades, as indices into letter_counts.
-enum Letter { kA, kB, kC, kD, kF, kLetterCount };
-
 struct Kestro {
-  // A fresh program state: the values set once at start-up (finish_hint, a_high, the number
+  // A fresh program state: the values set once at start-up (finish_hint, the number
   // templates, rule_line) are filled in here; everything else starts as 0 or empty.
   explicit Kestro(con::Console& console);
 
@@ -51,7 +49,6 @@ struct Kestro {
 
   // Set once at start-up, never changed afterwards.
   std::string finish_hint;
-  int16_t a_high = 0;
   std::string whole_template;    // "###": whole numbers in tables and limits
   std::string z_template;        // "##.##": standard scores
   std::string stat_template;     // "###.##": mean, standard deviation, skewness index
@@ -74,29 +71,15 @@ struct Kestro {
   int16_t highest_score = 0;
   float score_sum = 0;
   float score_square_sum = 0;
-  int16_t mode_total = 0;
-  int16_t mode_frequency = 0;
 
   // The descriptive statistics of the batch, kept for the distribution and Z scores.
-  float midrange = 0;
-  float mean = 0;
-  float variance = 0;
-  float standard_deviation = 0;
-  int16_t median = 0;
-  float skewness_index = 0;
+  ScoreStatistics statistics;
 
-  // The grade ranges (a_high above is always 100; the lower limit of F is always 0).
-  int16_t a_low = 0;
-  int16_t b_high = 0;
-  int16_t b_low = 0;
-  int16_t c_high = 0;
-  int16_t c_low = 0;
-  int16_t d_high = 0;
-  int16_t d_low = 0;
-  int16_t f_high = 0;
-  // The limits in the order of RANGE.DAT's line, when the file could not be written as the
-  // change dialogue ended: they stand in for the file for the rest of the run.
-  std::optional<std::array<int16_t, 8>> unsaved_ranges;
+  // The grade ranges.
+  GradeRanges ranges;
+  // The ranges of the change dialogue, when RANGE.DAT could not be written as it ended: they
+  // stand in for the file for the rest of the run.
+  std::optional<GradeRanges> unsaved_ranges;
 
   // The program's one pseudo-random generator (testkit/random/generator.h), seeded from the
   // time of day each time the random selectors are entered from the main menu.

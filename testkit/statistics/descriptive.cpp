@@ -4,9 +4,9 @@
 #include <string>
 
 #include "console/numbers.h"
+#include "testkit/model/batch.h"
 #include "testkit/shell/draw.h"
 #include "testkit/shell/prompts.h"
-#include "testkit/statistics/batch.h"
 
 namespace kestro {
 
@@ -14,24 +14,28 @@ namespace {
 
 void write_mode_lines(Kestro& k) {
   con::Screen& s = k.screen;
+  const ScoreStatistics& st = k.statistics;
   s.locate(14, 1);
-  if (k.mode_frequency < 2) {
+  if (st.mode_frequency < 2) {
     s.write_line("There was no mode.");
     return;
   }
-  for (int score : mode_scores(k, k.mode_frequency)) {
-    ++k.mode_total;
+  int mode_total = 0;
+  for (int score : mode_scores(k, st.mode_frequency)) {
+    ++mode_total;
     s.write_line("Mode" + std::string(15, ' ') + ": " + con::print_int(score));
   }
   s.line_end();
-  if (k.mode_total == 1) {
-    s.write_line("Skewness Index     : " + con::format_single(k.stat_template, k.skewness_index));
+  // At most kMaxScores scorers: the count fits an int.
+  const int scorers = static_cast<int>(st.mode_frequency);
+  if (mode_total == 1) {
+    s.write_line("Skewness Index     : " + con::format_single(k.stat_template, st.skewness_index));
     s.line_end();
-    s.write_line("There was 1 mode.  There were" + con::print_int(k.mode_frequency) +
+    s.write_line("There was 1 mode.  There were" + con::print_int(scorers) +
                  "scorers at the mode score.");
   } else {
-    s.write_line("There were" + con::print_int(k.mode_total) + "modes.  There were" +
-                 con::print_int(k.mode_frequency) + "scorers at each of the mode scores.");
+    s.write_line("There were" + con::print_int(mode_total) + "modes.  There were" +
+                 con::print_int(scorers) + "scorers at each of the mode scores.");
   }
 }
 
@@ -56,15 +60,8 @@ void sort_scores(Kestro& k) {
 }
 
 void compute_statistics(Kestro& k) {
-  const ScoreStatistics st = describe_scores(k);
-  k.mode_frequency = static_cast<int16_t>(st.mode_frequency);
-  k.midrange = st.midrange;
-  k.mean = st.mean;
-  k.variance = st.variance;
-  k.standard_deviation = st.standard_deviation;
+  k.statistics = describe_scores(k);
   sort_scores(k);
-  k.median = st.median;
-  k.skewness_index = st.skewness_index;
 }
 
 void show_test_statistics(Kestro& k) {
@@ -74,11 +71,12 @@ void show_test_statistics(Kestro& k) {
   write_at(s, 4, 1,
            "Range of Scores    : " + con::print_int(k.lowest_score) + " to " +
                con::print_int(k.highest_score));
-  write_at(s, 6, 1, "Midrange           : " + con::print_single(k.midrange));
-  write_at(s, 8, 1, "Median             : " + con::print_int(k.median));
-  write_at(s, 10, 1, "Mean               : " + con::format_single(k.stat_template, k.mean));
+  const ScoreStatistics& st = k.statistics;
+  write_at(s, 6, 1, "Midrange           : " + con::print_single(st.midrange));
+  write_at(s, 8, 1, "Median             : " + con::print_int(st.median));
+  write_at(s, 10, 1, "Mean               : " + con::format_single(k.stat_template, st.mean));
   write_at(s, 12, 1,
-           "Standard Deviation : " + con::format_single(k.stat_template, k.standard_deviation));
+           "Standard Deviation : " + con::format_single(k.stat_template, st.standard_deviation));
   write_mode_lines(k);
   prompt_esc_or_continue(k);
 }

@@ -11,12 +11,11 @@ namespace kestro {
 // clearing the screen and showing "  Sorting....  " on row 11. Leaves bright white on black.
 void sort_scores(Kestro& k);
 
-// Computes mode_frequency, midrange, mean, variance, standard_deviation, median (sorting the
-// batch) and skewness_index, each stored in single precision. The batch must hold at least
-// two scores that are not all equal.
+// Sets statistics to the batch's (describe_scores) and sorts the batch. The batch must hold at
+// least two scores that are not all equal.
 void compute_statistics(Kestro& k);
 
-// The TEST STATISTICS screen with its mode lines (counting mode_total), ended by
+// The TEST STATISTICS screen with its mode lines, ended by
 // prompt_esc_or_continue (Esc: main menu).
 void show_test_statistics(Kestro& k);
 

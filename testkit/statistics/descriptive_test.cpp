@@ -59,8 +59,7 @@ TEST_F(DescriptiveTest, OneModeShowsTheSkewnessIndex) {
   EXPECT_EQ(rows[16], "Skewness Index     :   3.00");
   EXPECT_EQ(rows[17], "");
   EXPECT_EQ(rows[18], "There was 1 mode.  There were 2 scorers at the mode score.");
-  EXPECT_EQ(k.mode_total, 1);
-  EXPECT_EQ(k.mode_frequency, 2);
+  EXPECT_EQ(k.statistics.mode_frequency, 2);
 }
 
 TEST_F(DescriptiveTest, TwoModesWithoutSkewnessIndex) {
@@ -77,7 +76,7 @@ TEST_F(DescriptiveTest, ZerosTakeNoPartInTheModes) {
   auto rows = statistics_screen({0, 0, 0, 50, 60});
   EXPECT_EQ(rows[4], "Range of Scores    :  0  to  60");
   EXPECT_EQ(rows[14], "There was no mode.");
-  EXPECT_EQ(k.mode_frequency, 1);
+  EXPECT_EQ(k.statistics.mode_frequency, 1);
 }
 
 struct MedianCase {
@@ -94,18 +93,18 @@ TEST_F(DescriptiveTest, MedianHalvesToEvenAndMidrange) {
   for (const MedianCase& c : cases) {
     enter(c.scores);
     compute_statistics(k);
-    EXPECT_EQ(k.median, c.median) << c.scores[0];
-    EXPECT_EQ(k.midrange, c.midrange) << c.scores[0];
+    EXPECT_EQ(k.statistics.median, c.median) << c.scores[0];
+    EXPECT_EQ(k.statistics.midrange, c.midrange) << c.scores[0];
   }
 }
 
 TEST_F(DescriptiveTest, SampleVarianceInSinglePrecision) {
   enter({70, 80, 80, 90, 95});
   compute_statistics(k);
-  EXPECT_EQ(k.variance, 95.0f);
-  EXPECT_EQ(k.standard_deviation, static_cast<float>(std::sqrt(95.0)));
-  EXPECT_EQ(k.mean, 83.0f);
-  EXPECT_EQ(k.skewness_index, 3.0f);
+  EXPECT_EQ(k.statistics.variance, 95.0f);
+  EXPECT_EQ(k.statistics.standard_deviation, static_cast<float>(std::sqrt(95.0)));
+  EXPECT_EQ(k.statistics.mean, 83.0f);
+  EXPECT_EQ(k.statistics.skewness_index, 3.0f);
 }
 
 TEST_F(DescriptiveTest, SortShowsItsNoticeAndSortsAscending) {

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "console/numbers.h"
+#include "testkit/model/batch.h"
 #include "testkit/ranges/grade_ranges.h"
 #include "testkit/shell/draw.h"
 #include "testkit/shell/prompts.h"
-#include "testkit/statistics/batch.h"
 
 namespace kestro {
 
@@ -86,7 +86,7 @@ constexpr int kZCells = 6;
 
 std::string z_cell(const Kestro& k, int s) {
   bool clipped = false;
-  const float z = z_score(k, s, clipped);
+  const float z = z_score(k.statistics, s, clipped);
   return " " + whole(k, s) + "  " + con::format_single(k.z_template, z) + (clipped ? "+" : " ") +
          glyph(con::kDoubleVertical);
 }
@@ -99,7 +99,7 @@ void show_score_distribution(Kestro& k) {
   const LetterShares shares = letter_shares(k);
   draw_distribution_headings(s);
   for (int letter = 0; letter < kLetterCount; ++letter) {
-    const LetterRange range = letter_range(k, static_cast<Letter>(letter));
+    const LetterRange range = letter_range(k.ranges, static_cast<Letter>(letter));
     write_at(s, 7 + 2 * letter, 1,
              std::string("  ") + range.name + "  " + std::string(18, ' ') + range_text(k, range) +
                  std::string(14, ' ') + whole(k, k.letter_counts[letter]) + std::string(18, ' ') +

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/model/batch.h"
 #include "testkit/shell/prompts.h"
-#include "testkit/statistics/batch.h"
 #include "testkit/statistics/descriptive.h"
 #include "testkit/statistics/statistics.h"
 #include "testkit/statistics/statistics_testing.h"
@@ -107,17 +107,17 @@ TEST_F(DistributionTest, ZValuesRoundHalvesUpwardsAndClipAtMinusNineNinetyNine) 
       {80, 0.5f, 75, -9.99f, true}, {0.5f, 0.5f, 100, 199.0f, false},
   };
   for (const ZCase& c : cases) {
-    k.mean = c.mean;
-    k.standard_deviation = c.sd;
+    k.statistics.mean = c.mean;
+    k.statistics.standard_deviation = c.sd;
     bool clipped = false;
-    EXPECT_FLOAT_EQ(z_score(k, c.raw, clipped), c.z) << c.raw << " sd " << c.sd;
+    EXPECT_FLOAT_EQ(z_score(k.statistics, c.raw, clipped), c.z) << c.raw << " sd " << c.sd;
     EXPECT_EQ(clipped, c.clipped) << c.raw << " sd " << c.sd;
   }
 }
 
 TEST_F(DistributionTest, ZTableForMeanEightyAndDeviationTen) {
-  k.mean = 80;
-  k.standard_deviation = 10;
+  k.statistics.mean = 80;
+  k.statistics.standard_deviation = 10;
   h.keys.then([&] {
     EXPECT_EQ(row(1), sp(26) + "║   STANDARD (Z) SCORES   ║");
     EXPECT_EQ(row(3),
@@ -143,8 +143,8 @@ TEST_F(DistributionTest, ZCellsMarkClippedValuesAndOverflowWidens) {
   auto starts_with = [](const std::string& text, const std::string& front) {
     return text.rfind(front, 0) == 0;
   };
-  k.mean = 80;
-  k.standard_deviation = 2;
+  k.statistics.mean = 80;
+  k.statistics.standard_deviation = 2;
   h.keys.then([&] {
     EXPECT_TRUE(starts_with(row(21), "║   4  -9.99+║   3  -9.99+║   2  -9.99+║   1  -9.99+║"));
     EXPECT_TRUE(starts_with(row(5), "║ 100  10.00 ║  99   9.50 ║"));
@@ -152,7 +152,7 @@ TEST_F(DistributionTest, ZCellsMarkClippedValuesAndOverflowWidens) {
   h.keys.type(" ");
   show_z_scores(k);
   // A z of 100 does not fit "##.##": written whole after a percent sign, the row grows.
-  k.standard_deviation = 0.2f;
+  k.statistics.standard_deviation = 0.2f;
   h.keys.then([&] { EXPECT_TRUE(starts_with(row(5), "║ 100  %100.00 ║  99  95.00 ║")); });
   h.keys.type(" ");
   show_z_scores(k);

@@ -6,11 +6,11 @@
 
 #include "console/entry.h"
 #include "console/numbers.h"
+#include "testkit/model/batch.h"
 #include "testkit/ranges/grade_ranges.h"
 #include "testkit/shell/draw.h"
 #include "testkit/shell/numeric_entry.h"
 #include "testkit/shell/prompts.h"
-#include "testkit/statistics/batch.h"
 
 namespace kestro {
 
@@ -21,8 +21,7 @@ constexpr int kMessageRow = 6;
 
 void start_batch(Kestro& k) {
   k.letter_counts.fill(0);
-  k.mode_total = 0;
-  k.mode_frequency = 0;
+  k.statistics = ScoreStatistics{};
   k.score_sum = 0;
   k.score_square_sum = 0;
   k.score_count = 0;
@@ -90,7 +89,7 @@ std::optional<int16_t> ask_score(Kestro& k, int n) {
 
 void store_score(Kestro& k, int n, int16_t score) {
   k.score_list[n] = score;
-  count_score(k, score, letter_for(k, score));
+  count_score(k, score, letter_for(k.ranges, score));
 }
 
 }  // namespace

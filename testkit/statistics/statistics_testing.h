@@ -27,16 +27,7 @@ class StatisticsTest : public KestroTest {
   }
 
   // The delivered grade ranges, as start-up reads them.
-  void set_delivered_ranges() {
-    k.a_low = 90;
-    k.b_high = 89;
-    k.b_low = 80;
-    k.c_high = 79;
-    k.c_low = 70;
-    k.d_high = 69;
-    k.d_low = 60;
-    k.f_high = 59;
-  }
+  void set_delivered_ranges() { k.ranges = {100, 90, 89, 80, 79, 70, 69, 60, 59}; }
 };
 
 }  // namespace kestro::testing

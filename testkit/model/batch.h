@@ -1,7 +1,7 @@
 // The arithmetic of a score batch, written once for the screens' batch of at most 499 scores
 // (the program state) and for a counted batch of any size (ScoreTally): a batch is any type
 // with the members score_count, score_frequency, letter_counts, lowest_score, highest_score,
-// score_sum and score_square_sum. The statistics hold what the screens show.
+// score_sum and score_square_sum. The statistics hold what the screens and the verbs show.
 #pragma once
 
 #include <array>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/numbers.h"
-#include "testkit/shell/state.h"
+#include "testkit/model/grade_ranges.h"
 
 namespace kestro {
 
