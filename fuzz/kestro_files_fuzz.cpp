@@ -12,7 +12,7 @@
 #include "testkit/cli/items_verb.h"
 #include "testkit/cli/score_file.h"
 #include "testkit/cli/stats_verb.h"
-#include "testkit/itemanalysis/indices.h"
+#include "testkit/model/indices.h"
 
 namespace {
 

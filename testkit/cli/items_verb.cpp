@@ -7,7 +7,7 @@
 
 #include "console/cli_input.h"
 #include "testkit/cli/report.h"
-#include "testkit/itemanalysis/indices.h"
+#include "testkit/model/indices.h"
 
 namespace kestro {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/cli.h"
-#include "testkit/cli/item_statistics.h"
 #include "testkit/cli/response_sheet.h"
+#include "testkit/model/sheet_analysis.h"
 
 namespace kestro {
 

@@ -6,8 +6,8 @@
 #include <streambuf>
 
 #include "console/error_of_testing.h"
-#include "testkit/itemanalysis/indices.h"
 #include "testkit/itemanalysis/item_analysis.h"
+#include "testkit/model/indices.h"
 #include "testkit/shell/testing.h"
 
 namespace kestro {
@@ -114,25 +114,6 @@ TEST(ItemsVerb, LargerGroupsAsCsv) {
   EXPECT_NE(csv.find("\r\n4,A,,1,0,1\r\n4,B,,1,0,0\r\n4,C,,0,0,0\r\n4,D,yes,1,0,2\r\n4,none,,0,0,0"
                      "\r\n\r\nNote\r\n"),
             std::string::npos);
-}
-
-TEST(Groups, EqualTotalsAtABoundaryGoByTheOrderOfTheSheet) {
-  using G = Group;
-  const G U = G::kUpper, M = G::kMiddle, L = G::kLower;
-  struct Case {
-    std::vector<long> totals;
-    long size;
-    std::vector<G> groups;
-  };
-  const Case cases[] = {
-      {{3, 3, 3, 2, 1, 0}, 1, {U, M, M, M, M, L}},
-      {{3, 3, 3, 2, 1, 0}, 2, {U, U, M, M, L, L}},
-      {{1, 2, 2, 2}, 1, {L, U, M, M}},  // the first 2 on the sheet goes up
-      {{5, 1, 1, 1}, 1, {U, M, M, L}},  // the last 1 on the sheet goes down
-      {{1, 1, 1, 1}, 2, {U, U, L, L}},
-      {{4, 2, 9}, 0, {M, M, M}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(assign_groups(c.totals, c.size), c.groups);
 }
 
 // A sheet of n students whose item 1 has the three counts: right overall, in the upper group

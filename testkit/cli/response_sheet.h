@@ -5,31 +5,18 @@
 // 3 ... names the columns.
 #pragma once
 
-#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "testkit/model/sheet_analysis.h"
 
 namespace kestro {
 
-// Options are numbered from 1 (A or 1) to kMaxOptions (G or 7); 0 is no answer.
-inline constexpr int kMaxOptions = 7;
 // The most answers (students x items) a sheet may hold, so that no file makes kestro hold
 // more than this many bytes of answers.
 inline constexpr long kMaxAnswers = 50'000'000;
-
-struct ResponseSheet {
-  int items = 0;
-  long students = 0;
-  bool scored = false;           // a sheet of 1 and 0 without a key
-  std::vector<uint8_t> key;      // per item its right option (empty for a scored sheet)
-  std::vector<uint8_t> answers;  // students x items, row by row: the option chosen, or 0;
-                                 // in a scored sheet 1 right and 0 wrong
-  int choices = 0;               // the items' number of choices; 0 when not known
-  std::string key_source;        // where the key came from, for the report
-};
 
 // What the command line says of the sheet.
 struct SheetOptions {
@@ -49,10 +36,5 @@ struct SheetOptions {
 // no answer (A to G, 1 to 7).
 ResponseSheet read_response_sheet(std::istream& in, std::string_view name,
                                   const SheetOptions& options);
-
-// The letter of option 1 to 7: 'A' to 'G'.
-inline char option_letter(int option) {
-  return static_cast<char>('A' + option - 1);
-}
 
 }  // namespace kestro

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "testkit/itemanalysis/indices.h"
+#include "testkit/model/indices.h"
 #include "testkit/shell/state.h"
 
 namespace kestro {

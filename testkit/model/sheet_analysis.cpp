@@ -1,4 +1,4 @@
-#include "testkit/cli/item_statistics.h"
+#include "testkit/model/sheet_analysis.h"
 
 #include <algorithm>
 #include <cmath>

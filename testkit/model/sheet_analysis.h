@@ -1,17 +1,37 @@
-// The analysis of a whole response sheet: the students' totals and groups, each item's counts
-// overall, by group and by option chosen, and the measures the screens do not have: each
-// item's corrected point-biserial, the test's mean, SD, KR-20 and standard error of
+// A whole response sheet as a value and its analysis: the students' totals and groups, each
+// item's counts overall, by group and by option chosen, and the measures the screens do not
+// have: each item's corrected point-biserial, the test's mean, SD, KR-20 and standard error of
 // measurement. A measure without a value (a variance of 0, a single item) is left empty.
+// cli/response_sheet.h reads a sheet from a file; indices.h has the per-item indices.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "testkit/cli/response_sheet.h"
-
 namespace kestro {
+
+// Options are numbered from 1 (A or 1) to kMaxOptions (G or 7); 0 is no answer.
+inline constexpr int kMaxOptions = 7;
+
+// A sheet of answers by students to items.
+struct ResponseSheet {
+  int items = 0;
+  long students = 0;
+  bool scored = false;           // a sheet of 1 and 0 without a key
+  std::vector<uint8_t> key;      // per item its right option (empty for a scored sheet)
+  std::vector<uint8_t> answers;  // students x items, row by row: the option chosen, or 0;
+                                 // in a scored sheet 1 right and 0 wrong
+  int choices = 0;               // the items' number of choices; 0 when not known
+  std::string key_source;        // where the key came from, for the report
+};
+
+// The letter of option 1 to 7: 'A' to 'G'.
+inline char option_letter(int option) {
+  return static_cast<char>('A' + option - 1);
+}
 
 enum class Group : uint8_t { kUpper, kMiddle, kLower };
 inline constexpr int kGroups = 3;

@@ -1,4 +1,4 @@
-#include "testkit/itemanalysis/indices.h"
+#include "testkit/model/indices.h"
 
 namespace kestro {
 
