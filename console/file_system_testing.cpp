@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "console/file_io.h"
+#include "console/temp_dir_testing.h"
 
 namespace con {
 
@@ -30,11 +30,6 @@ std::map<std::string, ino_t> regular_files_in(const std::string& dir) {
     }
   }
   return names;
-}
-
-std::string bytes_of(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ void FaultFileSystem::watch_directory_of(const std::string& path) {
   if (flushed_names_.count(dir) != 0) return;
   Names names = regular_files_in(dir);
   for (const auto& [name, ino] : names) {
-    if (flushed_bytes_.count(ino) == 0) flushed_bytes_[ino] = bytes_of(dir + "/" + name);
+    if (flushed_bytes_.count(ino) == 0) flushed_bytes_[ino] = file_bytes(dir + "/" + name);
   }
   flushed_names_[dir] = std::move(names);
 }
@@ -193,7 +188,7 @@ int FaultFileSystem::fsync(int fd) {
   struct stat st;
   if (system_.fstat(fd, &st) == 0) {
     if (S_ISREG(st.st_mode)) {
-      flushed_bytes_[st.st_ino] = bytes_of("/proc/self/fd/" + std::to_string(fd));
+      flushed_bytes_[st.st_ino] = file_bytes("/proc/self/fd/" + std::to_string(fd));
     } else if (S_ISDIR(st.st_mode)) {
       const std::string dir = std::filesystem::absolute(path).lexically_normal().string();
       flushed_names_[dir] = regular_files_in(dir);

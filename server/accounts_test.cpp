@@ -33,11 +33,6 @@ CommandRun run(const std::vector<std::string>& args, const std::string& input = 
   return r;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), {}};
-}
-
 TEST(AccountNames, Grammar) {
   for (const std::string& good : std::vector<std::string>{"teacher", "a", "ms-smith", "room_12",
                                                           "7b", std::string(32, 'x')}) {
@@ -102,7 +97,7 @@ TEST(AccountCommands, AddChangeRemove) {
   struct stat st {};
   ASSERT_EQ(::stat((root + "/accounts").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(slurp(root + "/accounts").find("first password"), std::string::npos);
+  EXPECT_EQ(con::file_bytes(root + "/accounts").find("first password"), std::string::npos);
 
   ASSERT_EQ(run({"adduser", "bob", "--root", root}, "bobs password\n").status, 0);
   r = run({"adduser", "ann", "--root", root}, "another one\n");
@@ -123,7 +118,7 @@ TEST(AccountCommands, AddChangeRemove) {
   accounts = read_accounts(con::system_file_system(), root);
   ASSERT_EQ(accounts.size(), 1u);
   EXPECT_EQ(accounts[0].name, "bob");
-  EXPECT_EQ(slurp(root + "/teachers/ann/MATH7.grd"), "kept");
+  EXPECT_EQ(con::file_bytes(root + "/teachers/ann/MATH7.grd"), "kept");
 }
 
 TEST(AccountCommands, RefusalsAndUsage) {
@@ -181,7 +176,7 @@ TEST(AccountCommands, AFailedWriteLeavesTheOldFile) {
   con::TempDir dir;
   const std::string root = dir.path();
   ASSERT_EQ(run({"adduser", "ann", "--root", root}, "ann password\n").status, 0);
-  const std::string before = slurp(root + "/accounts");
+  const std::string before = con::file_bytes(root + "/accounts");
   using Call = con::FaultFileSystem::Call;
   // Each step of the replacement fails in turn; the file stays whole and no temporary is left.
   for (const Call call : {Call::kOpen, Call::kWrite, Call::kFsync, Call::kClose, Call::kRename}) {
@@ -190,7 +185,7 @@ TEST(AccountCommands, AFailedWriteLeavesTheOldFile) {
     const CommandRun r = run({"adduser", "bob", "--root", root}, "bob password\n", fs);
     EXPECT_EQ(r.status, 1) << static_cast<int>(call);
     EXPECT_NE(r.err.find("Input/output error"), std::string::npos) << r.err;
-    EXPECT_EQ(slurp(root + "/accounts"), before);
+    EXPECT_EQ(con::file_bytes(root + "/accounts"), before);
     EXPECT_FALSE(std::filesystem::exists(root + "/.accounts.tmp"));
   }
   con::FaultFileSystem fs;
