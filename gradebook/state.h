@@ -123,10 +123,6 @@ struct Gradebook {
   bool second_page_available = true;
   int box_fore = con::kBlack;
   int box_back = con::kLightGrey;
-  std::string dialog_title;
-  std::array<std::string, 21> dialog_lines{};  // 1-20
-  int dialog_choice = 0;
-  std::array<std::array<uint8_t, 80>, 24> under_box_chars{};  // [row - 1][column - 1]
   std::string key;
 
   // Grid layout, indexed by half (1 names, 2 grades); index 0 unused.
@@ -151,17 +147,11 @@ struct Gradebook {
   // Reports and printing.
   ReportMode report_mode = ReportMode::kNone;
   bool pause_between_pages = false;
-  int dump_first_row = 0;
-  int dump_last_row = 0;
   // From an abort at the continue-printing prompt until print_screen_rows has given up.
   bool printing_stopped = false;
   int printing_section = 0;
-  int print_page = 0;
   int saved_page = 0;
   int saved_section = 0;
-
-  // Sort and compress (F4): the number of valid names gathered at the top.
-  int student_count = 0;
 
   // Exit status of the program (0, or 1 when it ends on an error).
   int exit_status = 0;

@@ -88,9 +88,9 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
   g.screen.line_end();
   load_class_page(g);
   read_work_file(g, names);
-  compress_rows(g);
+  const int student_count = compress_rows(g);
   g.screen.locate(12, 59, 0);
-  sort_rows(g);
+  sort_rows(g, student_count);
   // The header changes only in its current page; it is written with the last page, which
   // the sheet shows afterwards, instead of being flushed to storage for every page.
   if (page == g.page_count) {
@@ -119,10 +119,10 @@ void sort_and_compress(Gradebook& g) {
   load_class_page(g);
 }
 
-void compress_rows(Gradebook& g) {
+int compress_rows(Gradebook& g) {
   int t = 0;
   int q = 1;
-  g.student_count = 0;
+  int student_count = 0;
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
       if (!valid_name(name_cell(g, s, r))) continue;
@@ -131,7 +131,7 @@ void compress_rows(Gradebook& g) {
         ++q;
       }
       ++t;
-      ++g.student_count;
+      ++student_count;
       if (s == q && r == t) continue;  // already in place
       name_cell(g, q, t) = std::exchange(name_cell(g, s, r), "");
       for (int c = 1; c <= kColumnsPerPage; ++c) {
@@ -139,10 +139,11 @@ void compress_rows(Gradebook& g) {
       }
     }
   }
+  return student_count;
 }
 
-void sort_rows(Gradebook& g) {
-  const int n = g.student_count;
+void sort_rows(Gradebook& g, int student_count) {
+  const int n = student_count;
   // The exchanges are made on the order of the positions, each name compared where the
   // exchanges so far have put it; the rows then move once, each to where they have left it,
   // instead of eleven cells at every exchange.

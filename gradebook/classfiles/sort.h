@@ -16,12 +16,12 @@ namespace gb {
 void sort_and_compress(Gradebook& g);
 
 // Moves every student with a valid name, with the grade cells of the page in memory, to the
-// next free position from section 1, row 1 on; the places left are emptied. Sets
-// student_count to the number of valid names.
-void compress_rows(Gradebook& g);
+// next free position from section 1, row 1 on; the places left are emptied. Returns the
+// number of valid names (student_count).
+int compress_rows(Gradebook& g);
 
 // Shell-sorts positions 1 to student_count by name (character codes, ascending), exchanging
 // the grade cells of the page in memory with the names; writes one "." at the cursor per gap.
-void sort_rows(Gradebook& g);
+void sort_rows(Gradebook& g, int student_count);
 
 }  // namespace gb

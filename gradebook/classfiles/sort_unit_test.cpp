@@ -40,9 +40,9 @@ TEST(SortRows, OneDotPerGap) {
     Rows rows;
     for (int k = 1; k <= n; ++k) rows.put(k, "N" + std::to_string(1000 - k));
     rows.g.screen.locate(12, 59, 0);
-    compress_rows(rows.g);
-    EXPECT_EQ(rows.g.student_count, n);
-    sort_rows(rows.g);
+    const int count = compress_rows(rows.g);
+    EXPECT_EQ(count, n);
+    sort_rows(rows.g, count);
     EXPECT_EQ(rows.h.row(12).substr(58, dots + 1), std::string(dots, '.') + " ") << n;
   }
 }
@@ -59,9 +59,9 @@ TEST(SortRows, CompressesAndSortsWithTheGrades) {
   rows.g.sheet_cells(11, 3, 2, 1) = "44   ";               // ... with a grade (row 7, column 3)
   rows.g.sheet_cells(2, 1, 1, 1) = std::string(18, '\0');  // never written
   rows.g.sheet_cells(6, 2, 2, 1) = "33   ";                // ... with a grade (row 2, column 2)
-  compress_rows(rows.g);
-  sort_rows(rows.g);
-  ASSERT_EQ(rows.g.student_count, 10);
+  const int count = compress_rows(rows.g);
+  sort_rows(rows.g, count);
+  ASSERT_EQ(count, 10);
   std::vector<std::pair<std::string, int>> expected;
   for (const auto& [k, name] : students) expected.emplace_back(padded(name), k);
   std::sort(expected.begin(), expected.end());
@@ -92,8 +92,7 @@ TEST(SortRows, CodesAbove127ComeAfterTheLetters) {
   Rows rows;
   rows.put(1, erik);
   rows.put(2, "ZED");
-  compress_rows(rows.g);
-  sort_rows(rows.g);
+  sort_rows(rows.g, compress_rows(rows.g));
   EXPECT_EQ(rows.name(1), padded("ZED"));
   EXPECT_EQ(rows.name(2), padded(erik));
   EXPECT_EQ(rows.grade(2, 1), "1    ");
@@ -105,8 +104,7 @@ TEST(SortRows, RowsNoStudentMovesIntoKeepTheirGrades) {
   rows.put(2, "JONES");
   rows.g.sheet_cells(3, 1, 1, 1) = padded("");
   rows.g.sheet_cells(7, 4, 2, 1) = "44   ";
-  compress_rows(rows.g);
-  sort_rows(rows.g);
+  sort_rows(rows.g, compress_rows(rows.g));
   EXPECT_EQ(rows.name(1), padded("JONES"));
   EXPECT_EQ(rows.grade(1, 1), "2    ");
   EXPECT_EQ(rows.g.sheet_cells(3, 1, 1, 1), padded(""));

@@ -30,14 +30,14 @@ std::string indent(const Gradebook& g) {
 bool prepare_printer(Gradebook& g) {
   g.screen.clear();
   g.console.beep();
-  const int choice = ask(g, " SCREEN #6 ",
-                         {" Make sure printer is on and paper set at top of form.",
-                          "Print Continuously  ", "Pause Between Pages ", "Abort "});
-  if (choice == kAbortPrinting) {
+  const auto choice = ask<PrintChoice>(g, " SCREEN #6 ",
+                                       {" Make sure printer is on and paper set at top of form.",
+                                        "Print Continuously  ", "Pause Between Pages ", "Abort "});
+  if (choice == PrintChoice::kAbortPrinting) {
     g.report_mode = ReportMode::kNone;
     return false;
   }
-  g.pause_between_pages = choice == kPauseBetweenPages;
+  g.pause_between_pages = choice == PrintChoice::kPauseBetweenPages;
   g.console.printer().set_width(81);
   return true;
 }
@@ -67,9 +67,9 @@ void draw_report_page(Gradebook& g, int section) {
 void print_report_page(Gradebook& g, int section) {
   if (section % 2 == 1) {
     sheet_top(g, std::string(36, ' ') + g.class_name);
-    print_rows(g, 1, section == g.averages.last_section ? 24 : 23);
+    print_screen_rows(g, 1, section == g.averages.last_section ? 24 : 23);
   } else {
-    print_rows(g, 4, 24);
+    print_screen_rows(g, 4, 24);
     end_sheet(g, 12);
   }
 }

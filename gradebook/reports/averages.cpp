@@ -78,13 +78,14 @@ void calculate_command(Gradebook& g) {
     redraw_sheet(g);
     return;
   }
-  enum OutputChoice { kToScreen = 1, kToPrinter, kAbortOutput };
-  const int choice = ask(g, " SCREEN #5 ", {" Output to", "SCREEN  ", "PRINTER ", "Abort   "});
-  if (choice == kAbortOutput) {
+  enum class OutputChoice { kToScreen = 1, kToPrinter, kAbortOutput };
+  const auto choice =
+      ask<OutputChoice>(g, " SCREEN #5 ", {" Output to", "SCREEN  ", "PRINTER ", "Abort   "});
+  if (choice == OutputChoice::kAbortOutput) {
     redraw_sheet(g);
     return;
   }
-  g.report_mode = choice == kToPrinter ? ReportMode::kPrinter : ReportMode::kScreen;
+  g.report_mode = choice == OutputChoice::kToPrinter ? ReportMode::kPrinter : ReportMode::kScreen;
   calculate_and_report(g, *subset_names);
 }
 

@@ -12,26 +12,26 @@ namespace gb {
 namespace {
 
 // The first section of a sheet with its sheet top and column headers, the second from row 5.
-void print_section(Gradebook& g) {
+void print_section(Gradebook& g, int page) {
   const int s = g.printing_section;
   if (s % 2 == 1) {
-    sheet_top(g, print_heading(g.print_page, s));
-    print_rows(g, 1, 24);
+    sheet_top(g, print_heading(page, s));
+    print_screen_rows(g, 1, 24);
   } else {
-    print_rows(g, 5, 24);
+    print_screen_rows(g, 5, 24);
     end_sheet(g, 12);
   }
 }
 
 void print_pages(Gradebook& g) {
   const int last_page = g.page_count;
-  for (g.print_page = 1; g.print_page <= last_page; ++g.print_page) {
-    g.current_page = g.print_page;
+  for (int page = 1; page <= last_page; ++page) {
+    g.current_page = page;
     load_class_page(g);
     const int last = last_section(g);
     for (g.printing_section = 1; g.printing_section <= last; ++g.printing_section) {
       show_section(g, g.printing_section);
-      print_section(g);
+      print_section(g, page);
     }
     if (last % 2 == 1) end_sheet(g, 32);  // the last sheet holds one section
   }
@@ -40,17 +40,17 @@ void print_pages(Gradebook& g) {
 // SCREEN #7 and the printing. `again` after a printer error, when the screen shows a sheet
 // that was being printed: "Abort " then draws the user's page again.
 void print_from_menu(Gradebook& g, bool again) {
-  const int choice = ask(g, " SCREEN #7 ",
-                         {" Print entire TALLOWAYBOOK for Class " + g.class_name,
-                          " Make sure printer is on and paper set at top of form.",
-                          " Press ESC to abort anytime during printing.", " ",
-                          "Print Continuously  ", "Pause Between Pages ", "Abort "});
-  if (choice == kAbortPrinting) {
+  const auto choice = ask<PrintChoice>(g, " SCREEN #7 ",
+                                       {" Print entire TALLOWAYBOOK for Class " + g.class_name,
+                                        " Make sure printer is on and paper set at top of form.",
+                                        " Press ESC to abort anytime during printing.", " ",
+                                        "Print Continuously  ", "Pause Between Pages ", "Abort "});
+  if (choice == PrintChoice::kAbortPrinting) {
     g.printing_section = 0;
     if (again) redraw_sheet(g);
     return;
   }
-  g.pause_between_pages = choice == kPauseBetweenPages;
+  g.pause_between_pages = choice == PrintChoice::kPauseBetweenPages;
   const PrintJob job(g);
   g.console.printer().set_width(81);
   save_class_page(g);

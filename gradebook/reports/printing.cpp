@@ -12,8 +12,8 @@ namespace gb {
 
 namespace {
 
-// The first choice of both printing prompts.
-constexpr int kContinue = 1;
+// The choices of both printing prompts.
+enum class PromptChoice { kContinue = 1, kAbort };
 
 }  // namespace
 
@@ -35,7 +35,7 @@ char printed_char(uint8_t ch) {
   return ch < 32 ? ' ' : c;
 }
 
-void print_screen_rows(Gradebook& g) {
+void print_screen_rows(Gradebook& g, int first_row, int last_row) {
   // printed_char of every code, looked up for the 4.5 million characters of a largest book.
   static const std::array<char, 256> kPrinted = [] {
     std::array<char, 256> table{};
@@ -46,8 +46,8 @@ void print_screen_rows(Gradebook& g) {
   // The rows copied and the row under way, handed to the printer in one write when the rows
   // are done or the box comes up: one system call instead of two a row.
   std::string sent;
-  sent.reserve(static_cast<size_t>(g.dump_last_row - g.dump_first_row + 1) * (con::kCols + 2));
-  for (int row = g.dump_first_row; row <= g.dump_last_row && !g.printing_stopped; ++row) {
+  sent.reserve(static_cast<size_t>(last_row - first_row + 1) * (con::kCols + 2));
+  for (int row = first_row; row <= last_row && !g.printing_stopped; ++row) {
     if (row < 1 || row > con::kRows) throw con::RuntimeError(con::kIllegalCall);
     // The keyboard is looked at after each character: the rest of the row is copied, and when
     // Esc was there after one of its characters, the characters after it are taken back and
@@ -74,12 +74,6 @@ void print_screen_rows(Gradebook& g) {
     g.printing_stopped = false;
     throw PrintingEnded{};
   }
-}
-
-void print_rows(Gradebook& g, int first, int last) {
-  g.dump_first_row = first;
-  g.dump_last_row = last;
-  print_screen_rows(g);
 }
 
 namespace {
@@ -110,15 +104,16 @@ void end_sheet(Gradebook& g, int fill) {
 }
 
 void new_sheet_prompt(Gradebook& g) {
-  const int choice = ask(g, " Place a new sheet of paper in the printer ", {"Continue", "Abort"});
-  if (choice == kContinue) return;
+  const auto choice =
+      ask<PromptChoice>(g, " Place a new sheet of paper in the printer ", {"Continue", "Abort"});
+  if (choice == PromptChoice::kContinue) return;
   g.console.beep();
   end_printing(g);
   throw PrintingEnded{};
 }
 
 void continue_printing_prompt(Gradebook& g) {
-  if (ask(g, "", {"Continue Printing", "Abort"}) == kContinue) return;
+  if (ask<PromptChoice>(g, "", {"Continue Printing", "Abort"}) == PromptChoice::kContinue) return;
   end_printing(g);
   g.printing_stopped = true;
 }

@@ -12,7 +12,7 @@
 namespace gb {
 
 // The choices of the printer screens SCREEN #6 and SCREEN #7, in the order they are shown.
-enum PrintChoice { kPrintContinuously = 1, kPauseBetweenPages, kAbortPrinting };
+enum class PrintChoice { kPrintContinuously = 1, kPauseBetweenPages, kAbortPrinting };
 
 // Raised when the user ends a printing at one of the prompts (after the position and the
 // report mode have been put back); the command that prints catches it and draws the grade
@@ -40,14 +40,11 @@ bool is_printer_error(int number);
 // codes as a blank.
 char printed_char(uint8_t ch);
 
-// Copies screen rows dump_first_row to dump_last_row to the printer, 80 characters and a
-// line end each. Between characters it reads a key without waiting: Esc brings up
-// continue_printing_prompt, other keys are dropped. When the user aborts there, the row is
-// ended with a line end and PrintingEnded is raised. Printer errors are raised as RuntimeError.
-void print_screen_rows(Gradebook& g);
-
-// Sets dump_first_row and dump_last_row and runs print_screen_rows.
-void print_rows(Gradebook& g, int first, int last);
+// Copies screen rows first_row to last_row to the printer, 80 characters and a line end each.
+// Between characters it reads a key without waiting: Esc brings up continue_printing_prompt, other
+// keys are dropped. When the user aborts there, the row is ended with a line end and PrintingEnded
+// is raised. Printer errors are raised as RuntimeError.
+void print_screen_rows(Gradebook& g, int first_row, int last_row);
 
 // `n` empty printer lines.
 void empty_lines(Gradebook& g, int n);

@@ -1,6 +1,9 @@
 #include "gradebook/sheet/dialog.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 
 #include "console/box_chars.h"
 #include "console/key_pause.h"
@@ -12,8 +15,11 @@ namespace {
 
 constexpr int kMaxLineLength = 72;
 
-// The measured box: its frame, its lines and where its choices start.
-struct BoxGeometry {
+// The box: its title, its lines (numbered from 1; line 0 unused), its frame and where its
+// choices start.
+struct Box {
+  std::string title;
+  std::vector<std::string> lines;
   int width = 0;         // inner columns
   int end = 0;           // index of the line that ended the list (n)
   int first_choice = 0;  // index of the last line before the first choice line (f)
@@ -21,12 +27,18 @@ struct BoxGeometry {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-BoxGeometry measure(Gradebook& g) {
-  BoxGeometry box;
-  box.width = static_cast<int>(g.dialog_title.size()) + 6;
+// The characters and colours under the box, when there is no second page to build it on.
+using UnderBox = std::array<std::array<uint8_t, con::kCols>, con::kRows - 1>;
+
+Box measure(std::string_view title, std::vector<std::string> lines) {
+  Box box;
+  box.title = title;
+  box.lines = std::move(lines);
+  box.lines.insert(box.lines.begin(), std::string());
+  box.width = static_cast<int>(box.title.size()) + 6;
   int i = 1;
-  for (; i < 20 && !g.dialog_lines[i].empty(); ++i) {
-    std::string& line = g.dialog_lines[i];
+  for (; i < 20 && i < static_cast<int>(box.lines.size()) && !box.lines[i].empty(); ++i) {
+    std::string& line = box.lines[i];
     if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
     box.width = std::max(box.width, static_cast<int>(line.size()) + 6);
     if (line[0] != ' ') {
@@ -50,20 +62,18 @@ void write_centred(Gradebook& g, int row, const std::string& text) {
   g.screen.write(text);
 }
 
-void keep_screen(Gradebook& g, const BoxGeometry& box) {
+void keep_screen(Gradebook& g, const Box& box, UnderBox& under) {
   if (g.second_page_available) {
     g.screen.copy_page(0, 1);
     g.screen.choose_pages(1, 0);
     return;
   }
   for (int r = box.top; r <= box.bottom; ++r) {
-    for (int c = box.left; c <= box.right; ++c) {
-      g.under_box_chars[r - 1][c - 1] = g.screen.read_cell(r, c);
-    }
+    for (int c = box.left; c <= box.right; ++c) under[r - 1][c - 1] = g.screen.read_cell(r, c);
   }
 }
 
-void draw_box(Gradebook& g, const BoxGeometry& box) {
+void draw_box(Gradebook& g, const Box& box) {
   g.screen.set_colours(g.box_fore, g.box_back);
   const std::string inner(box.width, ' ');
   g.screen.locate(box.top, box.left, 0);
@@ -76,73 +86,62 @@ void draw_box(Gradebook& g, const BoxGeometry& box) {
   g.screen.locate(box.bottom, box.left, 0);
   g.screen.write(con::kDoubleBottomLeft + std::string(box.width, con::kDoubleHorizontal) +
                  con::kDoubleBottomRight);
-  write_centred(g, box.top, g.dialog_title);
-  for (int i = 1; i < box.end; ++i) write_centred(g, box.top + 1 + i, g.dialog_lines[i]);
+  write_centred(g, box.top, box.title);
+  for (int i = 1; i < box.end; ++i) write_centred(g, box.top + 1 + i, box.lines[i]);
 }
 
-// The choice after the highlighted one (wrapping) whose first character is `key`; the
-// highlighted choice itself when none is.
-int find_choice(const Gradebook& g, const BoxGeometry& box, const std::string& key) {
-  if (box.choices == 0) return g.dialog_choice;
-  for (int k = g.dialog_choice % box.choices + 1; k != g.dialog_choice; k = k % box.choices + 1) {
-    if (g.dialog_lines[box.first_choice + k].compare(0, 1, key) == 0) return k;
+// The choice after `choice` (wrapping) whose first character is `key`; `choice` itself when
+// none is.
+int find_choice(const Box& box, int choice, const std::string& key) {
+  if (box.choices == 0) return choice;
+  for (int k = choice % box.choices + 1; k != choice; k = k % box.choices + 1) {
+    if (box.lines[box.first_choice + k].compare(0, 1, key) == 0) return k;
   }
-  return g.dialog_choice;
+  return choice;
 }
 
-void choose(Gradebook& g, const BoxGeometry& box) {
-  std::string key;
-  g.dialog_choice = 1;
+int choose(Gradebook& g, const Box& box) {
+  int choice = 1;
   for (;;) {
-    const int row = box.top + 1 + box.first_choice + g.dialog_choice;
-    const std::string& line = g.dialog_lines[box.first_choice + g.dialog_choice];
+    const int row = box.top + 1 + box.first_choice + choice;
+    const std::string& line = box.lines[box.first_choice + choice];
     g.screen.set_colours(g.box_back, g.box_fore);
     write_centred(g, row, line);
     g.screen.set_colours(g.box_fore, g.box_back);
-    key = g.console.wait_key();
+    std::string key = g.console.wait_key();
     write_centred(g, row, line);
-    if (key == con::kKeyUp) --g.dialog_choice;
-    if (key == con::kKeyDown) ++g.dialog_choice;
-    if (g.dialog_choice > box.choices) g.dialog_choice = 1;
-    if (g.dialog_choice < 1) g.dialog_choice = box.choices;
-    if (key == con::kKeyEnter || key == con::kKeyEsc) return;
+    if (key == con::kKeyUp) --choice;
+    if (key == con::kKeyDown) ++choice;
+    if (choice > box.choices) choice = 1;
+    if (choice < 1) choice = box.choices;
+    if (key == con::kKeyEnter || key == con::kKeyEsc) return choice;
     if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
-    g.dialog_choice = find_choice(g, box, key);
+    choice = find_choice(box, choice, key);
   }
 }
 
-void give_screen_back(Gradebook& g, const BoxGeometry& box) {
+void give_screen_back(Gradebook& g, const Box& box, const UnderBox& under) {
   if (g.second_page_available) return;  // page 0 was never touched
   g.screen.set_colours(g.box_back, g.box_fore);
   for (int r = box.top; r <= box.bottom; ++r) {
-    for (int c = box.left; c <= box.right; ++c) {
-      g.screen.put_cell(r, c, g.under_box_chars[r - 1][c - 1]);
-    }
+    for (int c = box.left; c <= box.right; ++c) g.screen.put_cell(r, c, under[r - 1][c - 1]);
   }
 }
 
 }  // namespace
 
-void show_dialog(Gradebook& g) {
-  const BoxGeometry box = measure(g);
-  keep_screen(g, box);
+int show_dialog(Gradebook& g, std::string_view title, std::vector<std::string> lines) {
+  const Box box = measure(title, std::move(lines));
+  UnderBox under{};
+  keep_screen(g, box, under);
   draw_box(g, box);
   if (g.second_page_available) g.screen.choose_pages(1, 1);
   std::string own_key;
   con::discard_type_ahead(g.console, own_key);
-  choose(g, box);
-  give_screen_back(g, box);
-  g.dialog_title.clear();
-  for (int i = 1; i <= std::min(box.end, 20); ++i) g.dialog_lines[i].clear();
+  const int choice = choose(g, box);
+  give_screen_back(g, box, under);
   g.screen.choose_pages(0, 0);
-}
-
-int ask(Gradebook& g, std::string_view title, std::initializer_list<std::string> lines) {
-  g.dialog_title = title;
-  int i = 1;
-  for (const std::string& line : lines) g.dialog_lines[i++] = line;
-  show_dialog(g);
-  return g.dialog_choice;
+  return choice;
 }
 
 }  // namespace gb

@@ -40,7 +40,7 @@ TEST_F(DialogTest, Screen8IsPlacedWithHalvesRoundedToEven) {
     EXPECT_EQ(row_text(h, 16), "");
   });
   h.keys.press(con::kKeyEnter);
-  EXPECT_EQ(ask(g, " SCREEN #8 ", {kScreen8[0], kScreen8[1], kScreen8[2]}), 1);
+  EXPECT_EQ(show_dialog(g, " SCREEN #8 ", {kScreen8[0], kScreen8[1], kScreen8[2]}), 1);
 }
 
 // The frame corners and the first line's row for boxes of other sizes.
@@ -58,9 +58,10 @@ TEST_F(DialogTest, FrameFollowsTheNumberAndLengthOfLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.lines << " lines of " << c.length);
-    for (int i = 1; i <= c.lines; ++i)
-      g.dialog_lines[i] = std::string(c.length, static_cast<char>('A' + i % 26));
-    g.dialog_title = "T";
+    std::vector<std::string> lines;
+    for (int i = 1; i <= c.lines; ++i) {
+      lines.push_back(std::string(c.length, static_cast<char>('A' + i % 26)));
+    }
     h.keys.then([&] {
       EXPECT_EQ(h.screen.read_cell(c.top, c.left), 201);
       EXPECT_EQ(h.screen.read_cell(c.top, c.right), 187);
@@ -74,8 +75,7 @@ TEST_F(DialogTest, FrameFollowsTheNumberAndLengthOfLines) {
       EXPECT_EQ(h.screen.read_cell(c.first_line_row, last_col + 1), ' ');
     });
     h.keys.press(con::kKeyEnter);
-    show_dialog(g);
-    g.dialog_lines[20].clear();
+    show_dialog(g, "T", lines);
   }
 }
 
@@ -92,15 +92,14 @@ TEST_F(DialogTest, HighlightMovesAndWrapsAndEscReturnsIt) {
   });
   h.keys.press(con::kKeyDown).then([&] { highlighted(11); });
   h.keys.press(con::kKeyDown).press(con::kKeyEsc);
-  EXPECT_EQ(ask(g, " SCREEN #8 ", {kScreen8[0], kScreen8[1], kScreen8[2]}), 2);
-  EXPECT_TRUE(g.dialog_title.empty());
-  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(g.dialog_lines[i].empty()) << i;
+  EXPECT_EQ(show_dialog(g, " SCREEN #8 ", {kScreen8[0], kScreen8[1], kScreen8[2]}), 2);
 }
 
 TEST_F(DialogTest, FirstLetterSearchStartsAfterTheHighlight) {
   const auto erase_box = [&] {
-    return ask(g, " SCREEN #10 ",
-               {" Delete All Grades, but leave existing names.", "Abort ", "Delete Grades "});
+    return show_dialog(
+        g, " SCREEN #10 ",
+        {" Delete All Grades, but leave existing names.", "Abort ", "Delete Grades "});
   };
   // "a" from "Delete Grades " highlights "Abort " without ending the box.
   h.keys.press(con::kKeyDown).type("a").then([&] {
@@ -120,7 +119,7 @@ TEST_F(DialogTest, FirstLetterSearchStartsAfterTheHighlight) {
 TEST_F(DialogTest, KeysTypedBeforeTheBoxAreDiscarded) {
   for (int i = 0; i < 15; ++i) h.keys.type_ahead(con::kKeyDown);
   h.keys.press(con::kKeyEnter);
-  EXPECT_EQ(ask(g, " SCREEN #8 ", {kScreen8[0], kScreen8[1], kScreen8[2]}), 1);
+  EXPECT_EQ(show_dialog(g, " SCREEN #8 ", {kScreen8[0], kScreen8[1], kScreen8[2]}), 1);
 }
 
 // Draws a recognisable screen: letters in colours 4 on 2.
@@ -140,7 +139,7 @@ TEST_F(DialogTest, WithASecondPageTheBoxIsBuiltAsideAndPageZeroIsKept) {
     EXPECT_EQ(h.screen.page(0), before);
   });
   h.keys.press(con::kKeyEnter);
-  ask(g, " Screen #1 ", {" ***  TALLOWAYBOOK  ***", "Press ENTER key to continue"});
+  show_dialog(g, " Screen #1 ", {" ***  TALLOWAYBOOK  ***", "Press ENTER key to continue"});
   EXPECT_EQ(h.screen.page(0), before);
   EXPECT_EQ(h.screen.shown_page(), 0);
   EXPECT_EQ(h.screen.written_page(), 0);
@@ -158,7 +157,7 @@ TEST_F(SinglePageDialogTest, WithoutASecondPageTheCharactersComeBackInReversedBo
   const con::Page before = h.screen.page(0);
   h.keys.then([&] { EXPECT_EQ(row_span(h, 10, 24, 25), "╔═"); });
   h.keys.press(con::kKeyEnter);
-  ask(g, " EXIT ", {"Exit TALLOWAYBOOK to DOS ", "Load Class File          "});
+  show_dialog(g, " EXIT ", {"Exit TALLOWAYBOOK to DOS ", "Load Class File          "});
   const con::Page& after = h.screen.page(0);
   for (int r = 1; r <= 24; ++r) {
     for (int c = 1; c <= 80; ++c) {

@@ -97,7 +97,8 @@ SheetCommand edit_sheet(Gradebook& g) {
 }
 
 void help_box(Gradebook& g) {
-  ask(g, " Help Menu ",
+  show_dialog(
+      g, " Help Menu ",
       {std::string(" Cursor Movement  ") + con::kArrowDown + con::kArrowLeft +
            " KEY     Up, Down, Left, Right",
        "                    TAB      Right one field, Page",
@@ -116,19 +117,20 @@ void help_box(Gradebook& g) {
 }
 
 void sort_box(Gradebook& g) {
-  enum SortChoice { kSortAndCompress = 1, kAbortSort };
-  const int choice = ask(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "});
-  if (choice != kSortAndCompress) return;
+  enum class SortChoice { kSortAndCompress = 1, kAbortSort };
+  const auto choice =
+      ask<SortChoice>(g, " SCREEN #9 ", {"SORT and COMPRESS  Class " + g.class_name, "Abort "});
+  if (choice != SortChoice::kSortAndCompress) return;
   sort_and_compress(g);
   redraw_sheet(g);
 }
 
 void erase_box(Gradebook& g) {
-  enum EraseChoice { kAbortErase = 1, kDeleteGrades };
-  const int choice =
-      ask(g, " SCREEN #10 ",
-          {" Delete All Grades, but leave existing names.", "Abort ", "Delete Grades "});
-  if (choice != kDeleteGrades) {
+  enum class EraseChoice { kAbortErase = 1, kDeleteGrades };
+  const auto choice = ask<EraseChoice>(
+      g, " SCREEN #10 ",
+      {" Delete All Grades, but leave existing names.", "Abort ", "Delete Grades "});
+  if (choice != EraseChoice::kDeleteGrades) {
     bounds_check(g);
     return;
   }

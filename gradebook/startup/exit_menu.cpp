@@ -9,18 +9,18 @@ namespace gb {
 namespace {
 
 // The choices of SCREEN #8, in the order they are shown.
-enum ExitMenuChoice { kLoadAnotherClass = 1, kExitToDos, kReturnToFile };
+enum class ExitMenuChoice { kLoadAnotherClass = 1, kExitToDos, kReturnToFile };
 
 }  // namespace
 
 std::optional<Place> exit_menu(Gradebook& g) {
-  const int choice =
-      ask(g, " SCREEN #8 ",
-          {"Load Another Class File  ", "Exit TALLOWAYBOOK to DOS ", "Return to Present File   "});
-  if (choice == kReturnToFile) return std::nullopt;
+  const auto choice = ask<ExitMenuChoice>(
+      g, " SCREEN #8 ",
+      {"Load Another Class File  ", "Exit TALLOWAYBOOK to DOS ", "Return to Present File   "});
+  if (choice == ExitMenuChoice::kReturnToFile) return std::nullopt;
   save_class_page(g);
   g.files.sync_all();
-  if (choice == kExitToDos) {
+  if (choice == ExitMenuChoice::kExitToDos) {
     end_program(g);
     return Place::kEnd;
   }

@@ -21,7 +21,7 @@ bool is_one_of(int number, std::initializer_list<int> numbers) {
 
 Place printer_not_ready(Gradebook& g) {
   g.console.beep();
-  ask(g, " PRINTER IS NOT READY ", {"OK "});
+  show_dialog(g, " PRINTER IS NOT READY ", {"OK "});
   if (g.printing_stopped) {
     // The line end of a row the user had stopped the printing in: that printing is over, so
     // the grade sheet comes back instead of a printer screen asking to print again.
@@ -65,16 +65,17 @@ void drop_last_page(Gradebook& g) {
 }
 
 // The choices of the disk-full box.
-enum DiskFullChoice { kExitTallowaybook = 1, kLoadAnotherFile };
+enum class DiskFullChoice { kExitTallowaybook = 1, kLoadAnotherFile };
 
 Place disk_full(Gradebook& g) {
   g.files.close_all();
-  const int choice = ask(g, " Disk is Full! ",
-                         {" Some data might have been lost.", " Remove old files from disk, or",
-                          " copy class file to another disk", " with more space.  Use  DOS 'COPY'",
-                          " command.", " ", "Exit Tallowaybook", "Load another file"});
+  const auto choice =
+      ask<DiskFullChoice>(g, " Disk is Full! ",
+                          {" Some data might have been lost.", " Remove old files from disk, or",
+                           " copy class file to another disk", " with more space.  Use  DOS 'COPY'",
+                           " command.", " ", "Exit Tallowaybook", "Load another file"});
   drop_last_page(g);
-  if (choice == kExitTallowaybook) {
+  if (choice == DiskFullChoice::kExitTallowaybook) {
     end_program(g);
     return Place::kEnd;
   }
@@ -89,7 +90,8 @@ Place disk_box(Gradebook& g, int number) {
   } catch (const con::RuntimeError&) {
     // An unfinished output file keeps its old contents; the repeat writes it again.
   }
-  ask(g, number == con::kPermissionDenied ? " Disk write protected " : " Disk drive not ready ",
+  show_dialog(
+      g, number == con::kPermissionDenied ? " Disk write protected " : " Disk drive not ready ",
       {"OK "});
   if (g.class_selecting) return Place::kClassSelection;
   if (g.file_phase == FilePhase::kLoad) return Place::kRepeatLoad;

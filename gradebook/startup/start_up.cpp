@@ -49,13 +49,14 @@ void draw_name_box(Gradebook& g) {
 }
 
 // The choices of the exit box and of SCREEN #3, in the order they are shown.
-enum ExitBoxChoice { kExitProgram = 1, kLoadClassFile };
-enum NotFoundChoice { kCreateClass = 1, kAbortCreate };
+enum class ExitBoxChoice { kExitProgram = 1, kLoadClassFile };
+enum class NotFoundChoice { kCreateClass = 1, kAbortCreate };
 
 // The exit box; true when the user chose to leave the program.
 bool exit_box(Gradebook& g) {
-  const int choice = ask(g, " EXIT ", {"Exit TALLOWAYBOOK to DOS ", "Load Class File          "});
-  if (choice != kExitProgram) return false;
+  const auto choice =
+      ask<ExitBoxChoice>(g, " EXIT ", {"Exit TALLOWAYBOOK to DOS ", "Load Class File          "});
+  if (choice != ExitBoxChoice::kExitProgram) return false;
   end_program(g);
   return true;
 }
@@ -91,9 +92,9 @@ void start_up(Gradebook& g) {
 }
 
 void opening_screen(Gradebook& g) {
-  ask(g, " Screen #1 ",
-      {" ***  TALLOWAYBOOK  ***", " ", " Place Data Disk in default drive, usually drive A", " ",
-       "Press ENTER key to continue"});
+  show_dialog(g, " Screen #1 ",
+              {" ***  TALLOWAYBOOK  ***", " ", " Place Data Disk in default drive, usually drive A",
+               " ", "Press ENTER key to continue"});
 }
 
 void select_class(Gradebook& g) {
@@ -138,17 +139,19 @@ Place open_class(Gradebook& g) {
 }
 
 Place not_found_screen(Gradebook& g) {
-  const int choice = ask(g, " SCREEN #3 ",
-                         {" " + g.class_name + " class not found on your Data disk.", " ",
-                          "Create a new class with this name. ", "Abort "});
-  if (choice != kCreateClass) return Place::kClassSelection;
+  const auto choice =
+      ask<NotFoundChoice>(g, " SCREEN #3 ",
+                          {" " + g.class_name + " class not found on your Data disk.", " ",
+                           "Create a new class with this name. ", "Abort "});
+  if (choice != NotFoundChoice::kCreateClass) return Place::kClassSelection;
   create_class(g);
   return enter_sheet(g);
 }
 
 Place class_in_use_screen(Gradebook& g) {
   g.console.beep();
-  ask(g, " CLASS IN USE ", {" " + g.class_name + " class is open in another window.", " ", "OK "});
+  show_dialog(g, " CLASS IN USE ",
+              {" " + g.class_name + " class is open in another window.", " ", "OK "});
   leave_class(g);
   return Place::kClassSelection;
 }
