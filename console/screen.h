@@ -55,6 +55,15 @@ struct Cursor {
   bool operator==(const Cursor&) const = default;
 };
 
+// The shapes of the text cursor the programs show, by the scan lines it covers (0 at the top
+// of a cell to 7 at its foot): an underline for typing over, a block for inserting.
+struct CursorShape {
+  int start;
+  int stop;
+};
+inline constexpr CursorShape kUnderlineCursor{7, 7};
+inline constexpr CursorShape kBlockCursor{0, 7};
+
 using Page = std::array<std::array<Cell, kCols>, kRows>;
 
 class Screen {
@@ -95,6 +104,9 @@ class Screen {
     if (start != kKeep) cursor_.start = start;
     if (stop != kKeep) cursor_.stop = stop;
     wrap_pending_ = false;
+  }  // Moves the cursor to (row, col) and shows it in `shape`.
+  void show_cursor_at(int row, int col, CursorShape shape) {
+    locate(row, col, 1, shape.start, shape.stop);
   }
 
   // Puts character ch at (row, column) of the page written to in the current colours, as it

@@ -51,7 +51,7 @@ void check_cells(const gb::Gradebook& g, const ClassFiles& f) {
   for (int s = 1; s <= gb::kSections; ++s) {
     for (int r = 1; r <= gb::kRowsPerSection; ++r) {
       const size_t student = gb::kRowsPerSection * (s - 1) + r;
-      FUZZ_CHECK(g.sheet_cells(r, 1, 1, s) ==
+      FUZZ_CHECK(g.sheet_cells(r, 1, gb::Half::kNames, s) ==
                  bytes_at(f.names, (student - 1) * gb::kNamesRecordLength, gb::kNamesRecordLength));
     }
   }
@@ -62,7 +62,7 @@ void check_cells(const gb::Gradebook& g, const ClassFiles& f) {
       for (int r = 1; r <= (s == 1 ? 24 : gb::kRowsPerSection); ++r) {
         // Rows 1-24 of section 1 are fields 1-24; the other sections hold grades only.
         const int field = s == 1 ? r : gb::grade_field(gb::kRowsPerSection * (s - 1) + r);
-        FUZZ_CHECK(g.sheet_cells(r, c, 2, s) ==
+        FUZZ_CHECK(g.sheet_cells(r, c, gb::Half::kGrades, s) ==
                    bytes_at(f.marks, start + gb::field_offset(field), gb::kCellWidth));
       }
     }

@@ -26,33 +26,46 @@ inline const std::string kCmdSort = "\x04";
 inline const std::string kCmdErase = "\xC8";
 
 // The two halves of the grade sheet, as the `half` index of sheet_cells and of the layout
-// arrays: the names on the left, the grade columns of the page on the right.
-inline constexpr int kNamesHalf = 1;
-inline constexpr int kGradesHalf = 2;
+// arrays: half 1 the names on the left, half 2 the grade columns of the page on the right.
+enum class Half { kNames = 1, kGrades = 2 };
 
-// sheet_cells(row 1-24, column 1-10, half 1-2, section 1-5): half 1 holds the names (column 1,
-// rows 1-20), half 2 the ten grade columns of the current page (section 1: rows 1-3 Date,
-// Weight of grade and Mark Based on, row 4 never edited, rows 5-24 students 1-20; sections
-// 2-5: rows 1-20). Indices outside those ranges throw std::out_of_range.
+// A value for each half (the layout arrays).
+template <typename T>
+class PerHalf {
+ public:
+  PerHalf() = default;
+  PerHalf(T names, T grades) : values_{names, grades} {}
+  T& operator[](Half half) { return values_[index(half)]; }
+  const T& operator[](Half half) const { return values_[index(half)]; }
+
+ private:
+  static size_t index(Half half) { return half == Half::kNames ? 0 : 1; }
+  std::array<T, 2> values_{};
+};
+
+// sheet_cells(row 1-24, column 1-10, half, section 1-5): the names half holds the names
+// (column 1, rows 1-20), the grades half the ten grade columns of the current page (section
+// 1: rows 1-3 Date, Weight of grade and Mark Based on, row 4 never edited, rows 5-24 students
+// 1-20; sections 2-5: rows 1-20). Indices outside those ranges throw std::out_of_range.
 class SheetCells {
  public:
   // Inline: the loads, saves and drawings of a page take a thousand cells each.
-  std::string& operator()(int row, int column, int half, int section) {
+  std::string& operator()(int row, int column, Half half, int section) {
     return cells_[index(row, column, half, section)];
   }
-  const std::string& operator()(int row, int column, int half, int section) const {
+  const std::string& operator()(int row, int column, Half half, int section) const {
     return cells_[index(row, column, half, section)];
   }
   // Every cell becomes the empty string.
   void clear();
 
  private:
-  static int index(int row, int column, int half, int section) {
-    if (row < 1 || row > 24 || column < 1 || column > 10 || half < 1 || half > 2 || section < 1 ||
-        section > 5) {
+  static int index(int row, int column, Half half, int section) {
+    if (row < 1 || row > 24 || column < 1 || column > 10 || section < 1 || section > 5) {
       out_of_range();
     }
-    return (((section - 1) * 2 + (half - 1)) * 10 + (column - 1)) * 24 + (row - 1);
+    const int h = half == Half::kNames ? 0 : 1;
+    return (((section - 1) * 2 + h) * 10 + (column - 1)) * 24 + (row - 1);
   }
   [[noreturn]] static void out_of_range();
   std::array<std::string, 24 * 10 * 2 * 5> cells_{};
@@ -71,6 +84,16 @@ enum class Place {
   kPrintCommand,    // the Print command's first screen (SCREEN #7)
   kPrintingOver,    // a printing the user had stopped: the grade sheet drawn and edited again
   kEnd,             // the program ends
+};
+
+// The cursor on the grade sheet: the cell it is on and where that cell starts on the screen.
+struct SheetCursor {
+  Half half = Half::kGrades;  // cursor_half
+  int col = 0;  // cursor_col: 1 to 10 (1 in the names half); 0 while the half or page changes
+  int row = 0;  // cursor_row: 1 to grid_rows(half)
+  int screen_row = 0;
+  int screen_col = 0;
+  int saved_col = 0;  // the column redraw_sheet remembers and the cursor reset restores
 };
 
 // The average report under way (report_mode): none, to the printer, or on the screen.
@@ -125,20 +148,14 @@ struct Gradebook {
   int box_back = con::kLightGrey;
   std::string key;
 
-  // Grid layout, indexed by half (1 names, 2 grades); index 0 unused.
-  std::array<int, 3> grid_top{};
-  std::array<int, 3> grid_rows{};
-  std::array<int, 3> grid_left{};
-  std::array<int, 3> grid_across{};
-  std::array<int, 3> grid_width{};
+  // Grid layout, by half.
+  PerHalf<int> grid_top;
+  PerHalf<int> grid_rows;
+  PerHalf<int> grid_left;
+  PerHalf<int> grid_across;
+  PerHalf<int> grid_width;
 
-  // Cursor on the grade sheet.
-  int cursor_half = 0;
-  int cursor_col = 0;
-  int cursor_row = 0;
-  int screen_row = 0;
-  int screen_col = 0;
-  int saved_col = 0;
+  SheetCursor cursor;
 
   // The averages of the last Calculate command (F2), which its report shows (again when it is
   // started once more from its printer screen).

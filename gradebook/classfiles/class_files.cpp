@@ -82,7 +82,7 @@ void read_class_page(Gradebook& g) {
   const std::string_view names = g.files.read_records(kNamesFile, 1, kStudents);
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      set_cell(g.sheet_cells(r, 1, kNamesHalf, s), names.substr(names_offset(s, r), kNameWidth));
+      set_cell(g.sheet_cells(r, 1, Half::kNames, s), names.substr(names_offset(s, r), kNameWidth));
     }
   }
   const std::string_view marks =
@@ -91,7 +91,7 @@ void read_class_page(Gradebook& g) {
     const std::string_view record = marks.substr(column_offset(c), kMarksRecordLength);
     for (int s = 1; s <= kSections; ++s) {
       for (int r = 1; r <= rows_in(s); ++r) {
-        set_cell(g.sheet_cells(r, c, kGradesHalf, s), field_in(record, mark_field(r, s)));
+        set_cell(g.sheet_cells(r, c, Half::kGrades, s), field_in(record, mark_field(r, s)));
       }
     }
   }
@@ -106,7 +106,7 @@ std::string names_bytes(const Gradebook& g) {
   std::string names(kStudents * kNameWidth, ' ');
   for (int s = 1; s <= kSections; ++s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      con::put_field(names, names_offset(s, r), kNameWidth, g.sheet_cells(r, 1, kNamesHalf, s));
+      con::put_field(names, names_offset(s, r), kNameWidth, g.sheet_cells(r, 1, Half::kNames, s));
     }
   }
   return names;
@@ -120,7 +120,7 @@ std::string page_bytes(const Gradebook& g) {
     for (int s = 1; s <= kSections; ++s) {
       for (int r = 1; r <= rows_in(s); ++r) {
         con::put_field(marks, column_offset(c) + field_offset(mark_field(r, s)), kCellWidth,
-                       g.sheet_cells(r, c, kGradesHalf, s));
+                       g.sheet_cells(r, c, Half::kGrades, s));
       }
     }
   }

@@ -26,15 +26,15 @@ TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   g.class_name = "GOLD    ";
   g.page_count = 2;
   g.current_page = 2;
-  g.sheet_cells(1, 1, 1, 1) = "SMITH";
-  g.sheet_cells(1, 1, 1, 2) = "KIM";
-  g.sheet_cells(20, 1, 1, 5) = "ZED";
-  g.sheet_cells(1, 3, 2, 1) = "9/12";
-  g.sheet_cells(2, 3, 2, 1) = "2";
-  g.sheet_cells(3, 3, 2, 1) = "QUIZ";
-  g.sheet_cells(5, 3, 2, 1) = "85";   // student 1
-  g.sheet_cells(1, 3, 2, 2) = "90";   // student 21
-  g.sheet_cells(20, 3, 2, 5) = "77";  // student 100
+  g.sheet_cells(1, 1, Half::kNames, 1) = "SMITH";
+  g.sheet_cells(1, 1, Half::kNames, 2) = "KIM";
+  g.sheet_cells(20, 1, Half::kNames, 5) = "ZED";
+  g.sheet_cells(1, 3, Half::kGrades, 1) = "9/12";
+  g.sheet_cells(2, 3, Half::kGrades, 1) = "2";
+  g.sheet_cells(3, 3, Half::kGrades, 1) = "QUIZ";
+  g.sheet_cells(5, 3, Half::kGrades, 1) = "85";   // student 1
+  g.sheet_cells(1, 3, Half::kGrades, 2) = "90";   // student 21
+  g.sheet_cells(20, 3, Half::kGrades, 5) = "77";  // student 100
   write_class_page(g);
 
   EXPECT_EQ(file_bytes("GOLD.grd"), "2,2\r\n");
@@ -53,13 +53,13 @@ TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   ASSERT_TRUE(read_header(back));
   load_class_page(back);
   EXPECT_EQ(back.current_page, 2);
-  EXPECT_EQ(back.sheet_cells(1, 1, 1, 2), "KIM" + std::string(15, ' '));
-  EXPECT_EQ(back.sheet_cells(20, 1, 1, 5), "ZED" + std::string(15, ' '));
-  EXPECT_EQ(back.sheet_cells(3, 3, 2, 1), "QUIZ ");
-  EXPECT_EQ(back.sheet_cells(5, 3, 2, 1), "85   ");
-  EXPECT_EQ(back.sheet_cells(1, 3, 2, 2), "90   ");
-  EXPECT_EQ(back.sheet_cells(20, 3, 2, 5), "77   ");
-  EXPECT_EQ(back.sheet_cells(4, 3, 2, 1), "     ");
+  EXPECT_EQ(back.sheet_cells(1, 1, Half::kNames, 2), "KIM" + std::string(15, ' '));
+  EXPECT_EQ(back.sheet_cells(20, 1, Half::kNames, 5), "ZED" + std::string(15, ' '));
+  EXPECT_EQ(back.sheet_cells(3, 3, Half::kGrades, 1), "QUIZ ");
+  EXPECT_EQ(back.sheet_cells(5, 3, Half::kGrades, 1), "85   ");
+  EXPECT_EQ(back.sheet_cells(1, 3, Half::kGrades, 2), "90   ");
+  EXPECT_EQ(back.sheet_cells(20, 3, Half::kGrades, 5), "77   ");
+  EXPECT_EQ(back.sheet_cells(4, 3, Half::kGrades, 1), "     ");
 }
 
 // A Gradebook used without the program's top (install_hooks) fails clearly on its first

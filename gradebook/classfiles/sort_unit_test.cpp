@@ -55,10 +55,10 @@ TEST(SortRows, CompressesAndSortsWithTheGrades) {
       {100, "ADAMS JR"}, {3, "ZOLA"}, {55, "ADAMS"}, {21, "9LIVES"}, {70, "BROWN"},
       {22, "ADAMS"},     {1, "MOE"},  {99, "B"},     {41, "AB"},     {80, "ABE"}};
   for (const auto& [k, name] : students) rows.put(k, name);
-  rows.g.sheet_cells(7, 1, 1, 1) = padded("");             // a name typed and blanked
-  rows.g.sheet_cells(11, 3, 2, 1) = "44   ";               // ... with a grade (row 7, column 3)
-  rows.g.sheet_cells(2, 1, 1, 1) = std::string(18, '\0');  // never written
-  rows.g.sheet_cells(6, 2, 2, 1) = "33   ";                // ... with a grade (row 2, column 2)
+  rows.g.sheet_cells(7, 1, Half::kNames, 1) = padded("");  // a name typed and blanked
+  rows.g.sheet_cells(11, 3, Half::kGrades, 1) = "44   ";   // ... with a grade (row 7, column 3)
+  rows.g.sheet_cells(2, 1, Half::kNames, 1) = std::string(18, '\0');  // never written
+  rows.g.sheet_cells(6, 2, Half::kGrades, 1) = "33   ";  // ... with a grade (row 2, column 2)
   const int count = compress_rows(rows.g);
   sort_rows(rows.g, count);
   ASSERT_EQ(count, 10);
@@ -102,13 +102,13 @@ TEST(SortRows, RowsNoStudentMovesIntoKeepTheirGrades) {
   Rows rows;
   rows.put(1, "SMITH");
   rows.put(2, "JONES");
-  rows.g.sheet_cells(3, 1, 1, 1) = padded("");
-  rows.g.sheet_cells(7, 4, 2, 1) = "44   ";
+  rows.g.sheet_cells(3, 1, Half::kNames, 1) = padded("");
+  rows.g.sheet_cells(7, 4, Half::kGrades, 1) = "44   ";
   sort_rows(rows.g, compress_rows(rows.g));
   EXPECT_EQ(rows.name(1), padded("JONES"));
   EXPECT_EQ(rows.grade(1, 1), "2    ");
-  EXPECT_EQ(rows.g.sheet_cells(3, 1, 1, 1), padded(""));
-  EXPECT_EQ(rows.g.sheet_cells(7, 4, 2, 1), "44   ");
+  EXPECT_EQ(rows.g.sheet_cells(3, 1, Half::kNames, 1), padded(""));
+  EXPECT_EQ(rows.g.sheet_cells(7, 4, Half::kGrades, 1), "44   ");
 }
 
 }  // namespace

@@ -30,14 +30,14 @@ inline int student_at(int section, int row) {
 
 // The name of the student in row `row` (1-20) of section `section` (1-5).
 inline std::string& name_cell(Gradebook& g, int section, int row) {
-  return g.sheet_cells(row, 1, kNamesHalf, section);
+  return g.sheet_cells(row, 1, Half::kNames, section);
 }
 
 // The highest section holding a valid name in sheet_cells, 0 when none does.
 inline int last_section(const Gradebook& g) {
   for (int s = kSections; s >= 1; --s) {
     for (int r = 1; r <= kRowsPerSection; ++r) {
-      if (valid_name(g.sheet_cells(r, 1, kNamesHalf, s))) return s;
+      if (valid_name(g.sheet_cells(r, 1, Half::kNames, s))) return s;
     }
   }
   return 0;
@@ -48,14 +48,14 @@ inline std::string& student_name(Gradebook& g, int k) {
   return name_cell(g, student_section(k), student_row(k));
 }
 inline const std::string& student_name(const Gradebook& g, int k) {
-  return g.sheet_cells(student_row(k), 1, kNamesHalf, student_section(k));
+  return g.sheet_cells(student_row(k), 1, Half::kNames, student_section(k));
 }
 
 // That student's grade cell in grade column `column` (1-10) of the current page: row row + 4
 // of section 1's grades for section 1, row `row` of the section's grades otherwise.
 inline std::string& grade_cell(Gradebook& g, int section, int row, int column) {
-  return section == 1 ? g.sheet_cells(row + 4, column, kGradesHalf, 1)
-                      : g.sheet_cells(row, column, kGradesHalf, section);
+  return section == 1 ? g.sheet_cells(row + 4, column, Half::kGrades, 1)
+                      : g.sheet_cells(row, column, Half::kGrades, section);
 }
 
 }  // namespace gb

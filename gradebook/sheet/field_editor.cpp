@@ -57,7 +57,7 @@ void edit_field(Gradebook& g, int& column, int row, int width, std::string& text
   const int last = column + width - 1;
   if (static_cast<int>(text.size()) != width) text = std::string(width, ' ');
   for (;;) {
-    g.screen.locate(row, column, 1, insert ? 0 : 7, 7);
+    g.screen.show_cursor_at(row, column, insert ? con::kBlockCursor : con::kUnderlineCursor);
     try {
       key = g.console.wait_key();
     } catch (const con::Interrupted&) {

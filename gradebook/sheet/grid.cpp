@@ -15,12 +15,12 @@ namespace {
 constexpr std::string_view kVerticalLine{&con::kLineVertical, 1};
 
 // A frame line: `left`, the horizontal line across the half, `right`.
-std::string frame_line(const Gradebook& g, int h, char left, char right) {
+std::string frame_line(const Gradebook& g, Half h, char left, char right) {
   const int across = (g.grid_width[h] + 1) * g.grid_across[h] - 1;
   return left + std::string(across, con::kLineHorizontal) + right;
 }
 
-void draw_half(Gradebook& g, int h) {
+void draw_half(Gradebook& g, Half h) {
   con::Screen& s = g.screen;
   if (g.grid_top[h] > 0) {
     s.locate(g.grid_top[h], g.grid_left[h], 0);
@@ -54,8 +54,8 @@ void write_labels(Gradebook& g) {
   if (g.current_section <= 1) return;
   for (int row = 1; row <= 3; ++row) {
     for (int c = 1; c <= kColumnsPerPage; ++c) {
-      s.locate(row, cell_screen_col(g, kGradesHalf, c), 0);
-      s.write_glyphs(g.sheet_cells(row, c, kGradesHalf, 1));
+      s.locate(row, cell_screen_col(g, Half::kGrades, c), 0);
+      s.write_glyphs(g.sheet_cells(row, c, Half::kGrades, 1));
     }
   }
 }
@@ -64,18 +64,18 @@ void write_labels(Gradebook& g) {
 
 void set_layout(Gradebook& g) {
   const bool first = g.current_section == 1;
-  g.grid_top = {0, 4, first ? 0 : 4};
-  g.grid_rows = {0, 20, first ? 24 : 20};
-  g.grid_left = {0, 1, 20};
-  g.grid_across = {0, 1, 10};
-  g.grid_width = {0, kNameWidth, kCellWidth};
+  g.grid_top = {4, first ? 0 : 4};
+  g.grid_rows = {20, first ? 24 : 20};
+  g.grid_left = {1, 20};
+  g.grid_across = {1, 10};
+  g.grid_width = {kNameWidth, kCellWidth};
 }
 
-int cell_screen_row(const Gradebook& g, int half, int row) {
+int cell_screen_row(const Gradebook& g, Half half, int row) {
   return g.grid_top[half] + row;
 }
 
-int cell_screen_col(const Gradebook& g, int half, int column) {
+int cell_screen_col(const Gradebook& g, Half half, int column) {
   return g.grid_left[half] + (g.grid_width[half] + 1) * (column - 1) + 1;
 }
 
@@ -84,26 +84,27 @@ std::string status_line(int page, int section) {
          " Over  F1-Help F2-Calculate F3-Print Tallowaybook  F4-Sort  ESC-Exit";
 }
 
-void draw_grid(Gradebook& g, int halves) {
-  for (int h = 1; h <= halves; ++h) draw_half(g, h);
+void draw_grid(Gradebook& g) {
+  draw_half(g, Half::kNames);
+  draw_half(g, Half::kGrades);
   g.screen.locate(25, 1, 0);
   // From page 100 on the line is 81 characters; the last would wrap onto column 1 of row 25.
   g.screen.write(status_line(g.current_page, g.current_section).substr(0, con::kCols));
 }
 
 void redraw_sheet(Gradebook& g) {
-  g.saved_col = g.cursor_col;
+  g.cursor.saved_col = g.cursor.col;
   g.screen.clear();
   set_layout(g);
-  g.cursor_half = kGradesHalf;
-  draw_grid(g, 2);  // both halves
+  g.cursor.half = Half::kGrades;
+  draw_grid(g);
   write_labels(g);
   con::discard_type_ahead(g.console, g.key);
   cursor_reset(g);
 }
 
 void show_cursor(Gradebook& g) {
-  g.screen.locate(g.screen_row, g.screen_col, 1, 7, 7);
+  g.screen.show_cursor_at(g.cursor.screen_row, g.cursor.screen_col, con::kUnderlineCursor);
 }
 
 void show_section(Gradebook& g, int section) {

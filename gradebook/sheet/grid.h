@@ -14,18 +14,19 @@ namespace gb {
 void set_layout(Gradebook& g);
 
 // The screen position of the first character of cell (row, column) of `half`.
-int cell_screen_row(const Gradebook& g, int half, int row);
-int cell_screen_col(const Gradebook& g, int half, int column);
+int cell_screen_row(const Gradebook& g, Half half, int row);
+int cell_screen_col(const Gradebook& g, Half half, int column);
 
 // The status line: "Page", the page, "-", the section (free form) and the key reminder.
 std::string status_line(int page, int section);
 
-// Draws the grids of halves 1 to `halves` from the layout arrays and then the status line.
-void draw_grid(Gradebook& g, int halves);
+// Draws the grids of both halves from the layout arrays (the grades after the names, whose
+// frame corner they overwrite) and then the status line.
+void draw_grid(Gradebook& g);
 
-// Draws the whole sheet: remembers cursor_col in saved_col, clears the screen in the colours
-// in force, lays out, draws the grids and labels, discards type-ahead and puts the cursor back
-// (cursor_reset, which may move on to another page or half through the bounds check).
+// Draws the whole sheet: remembers the cursor's column in saved_col, clears the screen in the
+// colours in force, lays out, draws the grids and labels, discards type-ahead and puts the cursor
+// back (cursor_reset, which may move on to another page or half through the bounds check).
 void redraw_sheet(Gradebook& g);
 
 // The underline cursor on the cell under the cursor, as the key loop shows it for editing.

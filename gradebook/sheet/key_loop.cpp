@@ -15,18 +15,18 @@ namespace {
 
 // Down (`by` +1) or Up (-1); row 4 of section 1's grades is never edited and is passed over.
 void move_vertically(Gradebook& g, int by) {
-  g.cursor_row += by;
-  g.screen_row += by;
-  if (g.cursor_half == kGradesHalf && g.current_section == 1 && g.cursor_row == 4) {
-    g.cursor_row += by;
-    g.screen_row += by;
+  g.cursor.row += by;
+  g.cursor.screen_row += by;
+  if (g.cursor.half == Half::kGrades && g.current_section == 1 && g.cursor.row == 4) {
+    g.cursor.row += by;
+    g.cursor.screen_row += by;
   }
   bounds_check(g);
 }
 
 void move_across(Gradebook& g, int by) {
-  g.cursor_col += by;
-  g.screen_col += by * (g.grid_width[g.cursor_half] + 1);
+  g.cursor.col += by;
+  g.cursor.screen_col += by * (g.grid_width[g.cursor.half] + 1);
   bounds_check(g);
 }
 
@@ -76,8 +76,8 @@ std::optional<SheetCommand> act_on_key(Gradebook& g, const std::string& key) {
 }  // namespace
 
 FieldKind cell_kind(const Gradebook& g) {
-  if (g.cursor_half == kGradesHalf &&
-      !(g.current_section == 1 && (g.cursor_row == 1 || g.cursor_row == 3))) {
+  if (g.cursor.half == Half::kGrades &&
+      !(g.current_section == 1 && (g.cursor.row == 1 || g.cursor.row == 3))) {
     return kNumberField;
   }
   return kTextField;
@@ -89,9 +89,10 @@ SheetCommand edit_sheet(Gradebook& g) {
     // sheet waits again: once a command, not once a record.
     g.files.sync_all();
     show_cursor(g);
-    int column = g.screen_col;
-    std::string& cell = g.sheet_cells(g.cursor_row, g.cursor_col, g.cursor_half, g.current_section);
-    edit_field(g, column, g.screen_row, g.grid_width[g.cursor_half], cell, g.key, cell_kind(g));
+    int column = g.cursor.screen_col;
+    std::string& cell = g.sheet_cells(g.cursor.row, g.cursor.col, g.cursor.half, g.current_section);
+    edit_field(g, column, g.cursor.screen_row, g.grid_width[g.cursor.half], cell, g.key,
+               cell_kind(g));
     if (std::optional<SheetCommand> command = act_on_key(g, g.key)) return *command;
   }
 }

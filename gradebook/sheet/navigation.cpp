@@ -17,37 +17,37 @@ void change_page(Gradebook& g, int by) {
 
 // Moves the cursor to column 1 of the half, forgetting the remembered column.
 void to_first_column(Gradebook& g) {
-  g.screen_col = g.grid_left[g.cursor_half] + 1;
-  g.cursor_col = 0;
-  g.saved_col = 0;
+  g.cursor.screen_col = g.grid_left[g.cursor.half] + 1;
+  g.cursor.col = 0;
+  g.cursor.saved_col = 0;
 }
 
 }  // namespace
 
 void bounds_check(Gradebook& g) {
-  const int h = g.cursor_half;
-  if (g.cursor_row < 1) {
-    g.cursor_row = 1;
-    ++g.screen_row;
+  const Half h = g.cursor.half;
+  if (g.cursor.row < 1) {
+    g.cursor.row = 1;
+    ++g.cursor.screen_row;
     if (g.current_section > 1) {
       --g.current_section;
       redraw_sheet(g);
       return;
     }
   }
-  if (g.cursor_row > g.grid_rows[h]) {
-    g.cursor_row = g.grid_rows[h];
-    --g.screen_row;
+  if (g.cursor.row > g.grid_rows[h]) {
+    g.cursor.row = g.grid_rows[h];
+    --g.cursor.screen_row;
     if (g.current_section < kSections) {
       ++g.current_section;
       redraw_sheet(g);
       return;
     }
   }
-  if (g.screen_col > g.grid_left[h] + (g.grid_width[h] + 1) * g.grid_across[h]) {
+  if (g.cursor.screen_col > g.grid_left[h] + (g.grid_width[h] + 1) * g.grid_across[h]) {
     to_first_column(g);
-    if (h == kNamesHalf) {
-      g.cursor_half = kGradesHalf;
+    if (h == Half::kNames) {
+      g.cursor.half = Half::kGrades;
       cursor_reset(g);
     } else if (g.current_page < kLastPage) {
       change_page(g, +1);
@@ -56,10 +56,10 @@ void bounds_check(Gradebook& g) {
     }
     return;
   }
-  if (g.screen_col < g.grid_left[h] + 1) {
+  if (g.cursor.screen_col < g.grid_left[h] + 1) {
     to_first_column(g);
-    if (h == kGradesHalf) {
-      g.cursor_half = kNamesHalf;
+    if (h == Half::kGrades) {
+      g.cursor.half = Half::kNames;
       cursor_reset(g);
     } else if (g.current_page > 1) {
       change_page(g, -1);
@@ -70,14 +70,14 @@ void bounds_check(Gradebook& g) {
 }
 
 void cursor_reset(Gradebook& g) {
-  if (g.saved_col < 1) {
-    g.cursor_col = 1;
-    g.screen_col = g.grid_left[g.cursor_half] + 1;
+  if (g.cursor.saved_col < 1) {
+    g.cursor.col = 1;
+    g.cursor.screen_col = g.grid_left[g.cursor.half] + 1;
   } else {
-    g.cursor_col = g.saved_col;
+    g.cursor.col = g.cursor.saved_col;
   }
-  g.cursor_row = 1;
-  g.screen_row = g.grid_top[g.cursor_half] + 1;
+  g.cursor.row = 1;
+  g.cursor.screen_row = g.grid_top[g.cursor.half] + 1;
   bounds_check(g);
 }
 

@@ -13,7 +13,8 @@ namespace gb {
 // to 500) and left of the names to the previous page, each saving the page first.
 void bounds_check(Gradebook& g);
 
-// Column saved_col (or 1 when it is below 1) and row 1 of cursor_half, then the bounds check.
+// Column saved_col (or 1 when it is below 1) and row 1 of the cursor's half, then the bounds
+// check.
 void cursor_reset(Gradebook& g);
 
 }  // namespace gb

@@ -28,7 +28,7 @@ std::optional<Place> exit_menu(Gradebook& g) {
   g.screen.clear();
   leave_class(g);
   for (auto* layout : {&g.grid_top, &g.grid_rows, &g.grid_left, &g.grid_across, &g.grid_width}) {
-    layout->fill(0);
+    *layout = {};
   }
   g.sheet_cells.clear();
   return Place::kOpeningScreen;

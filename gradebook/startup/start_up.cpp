@@ -86,8 +86,9 @@ void start_up(Gradebook& g) {
     if (g.console.display_kind() == con::DisplayKind::kColour) g.box_fore = con::kBlue;
   });
   start_up_step(g, [&] {
-    for (int n = 1; n <= 4; ++n) g.console.set_function_key(n, std::string(1, char(n)));
-    g.console.set_function_key(10, kCmdErase);
+    const std::pair<int, const std::string&> kCommandKeys[] = {
+        {1, kCmdHelp}, {2, kCmdCalculate}, {3, kCmdPrint}, {4, kCmdSort}, {10, kCmdErase}};
+    for (const auto& [n, command] : kCommandKeys) g.console.set_function_key(n, command);
   });
 }
 
@@ -157,7 +158,7 @@ Place class_in_use_screen(Gradebook& g) {
 }
 
 Place enter_sheet(Gradebook& g) {
-  g.cursor_col = 0;  // the sheet starts on row 1 of grade column 1, whatever class came before
+  g.cursor.col = 0;  // the sheet starts on row 1 of grade column 1, whatever class came before
   load_class_page(g);
   redraw_sheet(g);
   return run_sheet(g);
