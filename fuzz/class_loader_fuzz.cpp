@@ -14,6 +14,7 @@
 #include "console/temp_dir_testing.h"  // file_bytes, put_file
 #include "fuzz/check.h"
 #include "gradebook/startup/program.h"
+#include "gradebook/startup/recovery.h"
 #include "gradebook/startup/start_up.h"
 #include "gradebook/state.h"
 
@@ -91,7 +92,6 @@ void check_files_kept(const ClassFiles& f) {
 
 // Runs the program as tallowaybook() does until the key script runs out or it ends.
 void run_program(gb::Gradebook& g) {
-  gb::install_hooks(g);
   gb::start_up(g);
   gb::Place place = gb::Place::kOpeningScreen;
   try {
@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   con::HeadlessConsole h;
   h.keys.press(con::kKeyEnter).type("FZ").press(con::kKeyEnter);
   con::Files files;
-  gb::Gradebook g(h.console, files);
+  gb::ProgramRecovery recovery;
+  gb::Gradebook g(h.console, files, recovery);
   run_program(g);
   if (g.class_open) {
     check_cells(g, f);

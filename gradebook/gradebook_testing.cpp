@@ -2,9 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "console/cp437.h"
 
 namespace gb::testing {
+
+namespace {
+
+class NoErrorsExpected : public ErrorRecovery {
+ public:
+  Place recover(Gradebook&, int number) override {
+    throw std::logic_error("tallowaybook: run-time error " + std::to_string(number) +
+                           " in a test that expects none");
+  }
+};
+
+}  // namespace
+
+ErrorRecovery& no_errors_expected() {
+  static NoErrorsExpected recovery;
+  return recovery;
+}
 
 void expect_bytes(const std::string& actual, const std::string& expected) {
   size_t at = 0;

@@ -8,8 +8,13 @@
 
 #include "console/headless_testing.h"
 #include "console/temp_dir_testing.h"
+#include "gradebook/state.h"
 
 namespace gb::testing {
+
+// The error recovery for a test of one layer below the program's top, which meets no run-time
+// error: one raises std::logic_error naming it, which fails the test.
+ErrorRecovery& no_errors_expected();
 
 // Compares the bytes of a file with the expected ones, reporting the sizes and the first
 // difference rather than the whole contents (a non-fatal failure).

@@ -1,7 +1,5 @@
 #include "gradebook/state.h"
 
-#include <string>
-
 namespace gb {
 
 void SheetCells::out_of_range() {
@@ -12,15 +10,10 @@ void SheetCells::clear() {
   for (auto& cell : cells_) cell.clear();
 }
 
-Gradebook::Gradebook(con::Console& the_console, con::Files& the_files)
-    : console(the_console), screen(the_console.screen()), files(the_files) {}
-
-Place recover_from(Gradebook& g, const con::RuntimeError& error) {
-  if (g.hooks.recover == nullptr) {
-    throw std::logic_error("tallowaybook: run-time error " + std::to_string(error.number()) + " (" +
-                           error.what() + ") with no error recovery installed");
-  }
-  return g.hooks.recover(g, error.number());
-}
+Gradebook::Gradebook(con::Console& the_console, con::Files& the_files, ErrorRecovery& the_recovery)
+    : console(the_console),
+      screen(the_console.screen()),
+      files(the_files),
+      recovery(the_recovery) {}
 
 }  // namespace gb

@@ -1,6 +1,6 @@
 // The gradebook's program-wide state: every variable the routines share, the in-memory class
-// image `sheet_cells`, the places the error recovery continues at, and the hook through which
-// every layer reaches the recovery handler at the top.
+// image `sheet_cells`, the places the error recovery continues at, and the error recovery of
+// the program's top, which every layer hands its run-time errors to.
 #pragma once
 
 #include <array>
@@ -111,21 +111,22 @@ struct Resume {
 
 struct Gradebook;
 
-// The one routine of the program's top that the layers below it call: the error-recovery
-// handler, which answers run-time error `number` on the screen and tells where to go on.
-// install_hooks (startup/program.h) fills it in; without it, recover_from raises
-// std::logic_error.
-struct Hooks {
-  Place (*recover)(Gradebook&, int number) = nullptr;
+// The error-recovery handler, the one routine of the program's top that the layers below it
+// call: it answers run-time error `number` on the screen and tells where the program goes on.
+// Implemented at the top (startup/recovery.h) and given to the Gradebook when it is made.
+class ErrorRecovery {
+ public:
+  virtual ~ErrorRecovery() = default;
+  virtual Place recover(Gradebook& g, int number) = 0;
 };
 
 struct Gradebook {
-  Gradebook(con::Console& console, con::Files& files);
+  Gradebook(con::Console& console, con::Files& files, ErrorRecovery& recovery);
 
   con::Console& console;
   con::Screen& screen;
   con::Files& files;
-  Hooks hooks;
+  ErrorRecovery& recovery;
 
   // Class and pages.
   int page_count = 1;
@@ -174,9 +175,10 @@ struct Gradebook {
   int exit_status = 0;
 };
 
-// Hands run-time error `error` to the recovery handler and returns its answer. Raises
-// std::logic_error, naming the error, when no handler has been installed.
-Place recover_from(Gradebook& g, const con::RuntimeError& error);
+// Hands run-time error `error` to the recovery handler and returns its answer.
+inline Place recover_from(Gradebook& g, const con::RuntimeError& error) {
+  return g.recovery.recover(g, error.number());
+}
 
 // Runs `step`. A run-time error goes to the recovery handler; when it answers `again` the step
 // runs again from its start, when it answers kNextStatement the call returns, and any other

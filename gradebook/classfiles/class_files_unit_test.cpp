@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "gradebook/classfiles/class_files.h"
 #include "gradebook/gradebook_testing.h"
@@ -22,7 +22,7 @@ TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   con::TempDir dir;
   con::HeadlessConsole h;
   con::Files files;
-  Gradebook g{h.console, files};
+  Gradebook g{h.console, files, testing::no_errors_expected()};
   g.class_name = "GOLD    ";
   g.page_count = 2;
   g.current_page = 2;
@@ -48,7 +48,7 @@ TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   marks.replace(record13 + 125, 2, "90").replace(record13 + 520, 2, "77");
   expect_bytes(file_bytes("GOLD.mrk"), marks);
 
-  Gradebook back{h.console, files};
+  Gradebook back{h.console, files, testing::no_errors_expected()};
   back.class_name = "GOLD    ";
   ASSERT_TRUE(read_header(back));
   load_class_page(back);
@@ -62,23 +62,39 @@ TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   EXPECT_EQ(back.sheet_cells(4, 3, Half::kGrades, 1), "     ");
 }
 
-// A Gradebook used without the program's top (install_hooks) fails clearly on its first
-// run-time error, naming the error, instead of calling a handler that is not there.
-TEST(ClassFilesAlone, ARunTimeErrorWithoutTheRecoveryIsALogicError) {
+// A run-time error of a load goes to the recovery the Gradebook was made with: an answer of
+// kRepeatLoad runs the load again from its start, any other place is raised as Resume.
+TEST(ClassFilesAlone, ARunTimeErrorGoesToTheGradebooksRecovery) {
+  struct Recording : ErrorRecovery {
+    // Closes the files, as the program's recovery does before a repeat; the first time also
+    // takes away the folder in the way of the names file.
+    Place recover(Gradebook& g, int number) override {
+      numbers.push_back(number);
+      g.files.close_all();
+      if (numbers.size() > 1) return Place::kClassSelection;
+      std::filesystem::remove("ABC.nam");
+      return Place::kRepeatLoad;
+    }
+    std::vector<int> numbers;
+  } recovery;
   con::TempDir dir;
   con::HeadlessConsole h;
   con::Files files;
-  Gradebook g{h.console, files};
+  Gradebook g{h.console, files, recovery};
   g.class_name = "ABC     ";
   std::filesystem::create_directory("ABC.nam");
+  load_class_page(g);
+  EXPECT_EQ(recovery.numbers, std::vector<int>{75});
+  EXPECT_TRUE(g.class_open);
+  std::filesystem::remove("ABC.mrk");
+  std::filesystem::create_directory("ABC.mrk");
   try {
     load_class_page(g);
     ADD_FAILURE() << "the load did not fail";
-  } catch (const std::logic_error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "tallowaybook: run-time error 75 (Path/File access error) with no error recovery "
-              "installed");
+  } catch (const Resume& resume) {
+    EXPECT_EQ(resume.place, Place::kClassSelection);
   }
+  EXPECT_EQ(recovery.numbers, (std::vector<int>{75, 75}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using testing::padded;
 struct Rows {
   con::HeadlessConsole h;
   con::Files files;
-  Gradebook g{h.console, files};
+  Gradebook g{h.console, files, testing::no_errors_expected()};
 
   // Student k named `name`, with the text "k" in grade column 1 and "c" + k in column 10.
   void put(int k, const std::string& name) {

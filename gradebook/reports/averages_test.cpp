@@ -36,7 +36,7 @@ struct Calculation {
   con::TempDir dir;
   con::HeadlessConsole h;
   con::Files files;
-  Gradebook g{h.console, files};
+  Gradebook g{h.console, files, testing::no_errors_expected()};
 };
 
 struct AverageCase {
@@ -148,7 +148,7 @@ TEST(Averages, TheScreensAveragesAreTheModelsOverTheSavedClass) {
   con::put_file("ABC.mrk", marks);
   con::HeadlessConsole h;
   con::Files files;
-  Gradebook g{h.console, files};
+  Gradebook g{h.console, files, testing::no_errors_expected()};
   g.class_name = "ABC     ";
   load_class_page(g);
   calculate_averages(g, subsets);
@@ -169,7 +169,7 @@ TEST(Averages, EmptyMarksFileLeavesEverySumZero) {
 TEST(ReportLines, IndentAndHeaderLinesByTheNumberOfSubsetNames) {
   con::HeadlessConsole h;
   con::Files files;
-  Gradebook g{h.console, files};
+  Gradebook g{h.console, files, testing::no_errors_expected()};
   const int indents[] = {20, 20, 20, 20, 20, 20, 18, 12, 6, 0};
   for (int n = 0; n <= 9; ++n) EXPECT_EQ(report_indent(n), indents[n]) << n;
 

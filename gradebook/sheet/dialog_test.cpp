@@ -14,7 +14,8 @@ using testing::row_text;
 
 // A gradebook state on a headless console, with the colour box colours of start-up.
 struct DialogTest : ::testing::Test {
-  explicit DialogTest(bool second_page = true) : h(second_page), g(h.console, files) {
+  explicit DialogTest(bool second_page = true)
+      : h(second_page), g(h.console, files, testing::no_errors_expected()) {
     g.second_page_available = second_page;
     g.box_fore = 1;
     g.box_back = 7;

@@ -18,7 +18,7 @@ using con::kKeyRight;
 using testing::row_span;
 
 struct FieldEditorTest : ::testing::Test {
-  FieldEditorTest() : g(h.console, files) {}
+  FieldEditorTest() : g(h.console, files, testing::no_errors_expected()) {}
   con::HeadlessConsole h;
   con::Files files;
   Gradebook g;

@@ -83,10 +83,6 @@ void end_command(Gradebook& g, Place next) {
 
 }  // namespace
 
-void install_hooks(Gradebook& g) {
-  g.hooks.recover = recover;
-}
-
 Place run_sheet(Gradebook& g) {
   for (;;) {
     switch (edit_sheet(g)) {
@@ -108,7 +104,7 @@ Place run_from(Gradebook& g, Place place) {
   try {
     return run_place(g, place);
   } catch (const con::RuntimeError& e) {
-    Place next = recover(g, e.number());
+    Place next = g.recovery.recover(g, e.number());
     if (next == Place::kNextStatement) next = Place::kClassSelection;
     end_command(g, next);
     return next;
@@ -120,8 +116,8 @@ Place run_from(Gradebook& g, Place place) {
 
 int tallowaybook(con::Console& console) {
   con::Files files(console.file_system());
-  Gradebook g(console, files);
-  install_hooks(g);
+  ProgramRecovery recovery;
+  Gradebook g(console, files, recovery);
   start_up(g);
   Place place = Place::kOpeningScreen;
   try {

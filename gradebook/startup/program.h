@@ -14,9 +14,6 @@ namespace gb {
 // then ends with "Tallowaybook Terminated".
 int tallowaybook(con::Console& console);
 
-// Installs the error-recovery handler (recovery.h) that the layers below call.
-void install_hooks(Gradebook& g);
-
 // The grade sheet with the commands built on it: the key loop, and F2, F3 and the exit menu
 // when it hands them over, each followed by the bounds check of the cursor. Returns the place
 // the program goes on at when the exit menu leaves the sheet.

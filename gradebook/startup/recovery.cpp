@@ -101,7 +101,7 @@ Place disk_box(Gradebook& g, int number) {
 
 }  // namespace
 
-Place recover(Gradebook& g, int number) {
+Place ProgramRecovery::recover(Gradebook& g, int number) {
   using namespace con;
   const bool not_found = is_one_of(number, {kFileNotFound, kPathNotFound});
   if (not_found && g.class_selecting) {

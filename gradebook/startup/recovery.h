@@ -7,7 +7,8 @@
 
 namespace gb {
 
-// Answers error `number` on the screen and returns the place to go on at:
+// The program's error recovery, the one the Gradebook is given at the top. recover() answers
+// error `number` on the screen and returns the place to go on at:
 // - 53/76 during the "*.GRD" listing: "No Files on Data Disk", kNextStatement;
 // - printer errors 24/25/27/68: " PRINTER IS NOT READY ", kAverageReport while report_mode
 //   is kPrinter, else kPrintCommand; kPrintingOver (the grade sheet) when the user had just stopped
@@ -22,6 +23,9 @@ namespace gb {
 //   kRepeatLoad or kRepeatSave by file_phase;
 // - anything else: "An unrecoverable error has occured." and the number, kEnd.
 // Leaving the class for class selection sets the pages and the section back to 1.
-Place recover(Gradebook& g, int number);
+class ProgramRecovery : public ErrorRecovery {
+ public:
+  Place recover(Gradebook& g, int number) override;
+};
 
 }  // namespace gb
