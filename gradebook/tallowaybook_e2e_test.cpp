@@ -71,8 +71,9 @@ TEST_F(TallowaybookE2eTest, CreateTypePageAndExit) {
   EXPECT_EQ(marks.substr(25, 10), "85   90   ");
 }
 
-// Ctrl-C while a name is being typed: the page is saved with the name, as the exit menu would;
-// also while the window is too small and the program asks for a larger one.
+// Ctrl-C while a name is being typed: the page is saved with the name, as the exit menu would,
+// and the program ends as one ended by SIGINT; also while the window is too small and the
+// program asks for a larger one.
 TEST_F(TallowaybookE2eTest, CtrlCOnTheSheetSavesTheClass) {
   for (const bool small : {false, true}) {
     SCOPED_TRACE(small ? "window too small" : "window 80 x 25");
@@ -93,7 +94,7 @@ TEST_F(TallowaybookE2eTest, CtrlCOnTheSheetSavesTheClass) {
       small_window.expect_row(1, "Please enlarge the window to 80 x 25 (now 70 x 20)");
     }
     session.send_keys({"C-c"});
-    ASSERT_EQ(session.wait_exit(), 0) << session.dump();
+    ASSERT_EQ(session.wait_exit(), 130) << session.dump();  // 128 + SIGINT, once saved
     EXPECT_EQ(session.row(1), "Tallowaybook Terminated");
     EXPECT_EQ(session.format("#{alternate_on}"), "0");
     EXPECT_EQ(con::file_bytes(data.file("ABC.grd")), "1,1\r\n");

@@ -1,5 +1,7 @@
 // kestro in a real terminal (tmux at 80 x 25): the title screen and first menu, a refused
 // key, a statistics run through every screen, a change of the grade ranges, and Quit.
+#include <signal.h>
+
 #include "tests/e2e/kestro_session.h"
 
 namespace e2e {
@@ -96,6 +98,18 @@ TEST_F(KestroSession, CtrlCWhileTheWindowIsTooSmallEndsTheProgram) {
   session->send_keys({"C-c"});
   EXPECT_EQ(session->wait_exit(), 130) << session->dump();
   EXPECT_EQ(session->format("#{alternate_on}"), "0");
+}
+
+// Told to end from outside at the main menu, kestro restores the terminal and ends with 128 +
+// the signal's number, as shells and scripts expect.
+TEST(KestroSignals, SigtermAndHangUpEndWith128PlusTheSignal) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    con::TempDir dir{con::TempDir::Cwd::kStay};
+    KestroWindow window(dir.path(), "echo $$ > pid; exec " TK_KESTRO);
+    ASSERT_EQ(::kill(std::stoi(con::file_bytes(dir.file("pid"))), signal), 0);
+    EXPECT_EQ(window.session().wait_exit(), 128 + signal) << window.session().dump();
+    EXPECT_EQ(window.session().format("#{alternate_on}"), "0");
+  }
 }
 
 }  // namespace

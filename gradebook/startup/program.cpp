@@ -124,6 +124,9 @@ int tallowaybook(con::Console& console) {
     while (place != Place::kEnd) place = run_from(g, place);
   } catch (const con::Interrupted&) {
     end_on_request(g);
+    // Saved: the program ends as one ended by the signal (128 + its number), as shells and
+    // scripts expect; a class that could not be saved ends it with 1 instead.
+    if (g.exit_status == 0) throw;
   }
   return g.exit_status;
 }

@@ -91,7 +91,7 @@ TEST(Recovery, InterruptOnTheSheetSavesThePageWithTheFieldBeingEdited) {
   con::HeadlessConsole h;
   testing::create_class_keys(h.keys, "abc");
   h.keys.press(kKeyLeft).type("smi").interrupt();
-  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_THROW(testing::run(h), con::Interrupted);  // on to 128 + the signal, once saved
   EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
   EXPECT_EQ(file_bytes("ABC.grd"), "1,1\r\n");
   EXPECT_EQ(file_bytes("ABC.nam").substr(0, 20),
@@ -104,7 +104,7 @@ TEST(Recovery, InterruptBeforeAClassIsOpenJustEnds) {
   con::TempDir dir;
   con::HeadlessConsole h;
   h.keys.press(kKeyEnter).type("ab").interrupt();
-  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_THROW(testing::run(h), con::Interrupted);  // on to 128 + the signal, once saved
   EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
   EXPECT_TRUE(std::filesystem::is_empty("."));
 }
@@ -123,7 +123,7 @@ TEST(Recovery, InterruptOnClassSelectionWritesNoClass) {
   h.keys.press(kKeyDown).press(kKeyEnter).then(
       [&] { EXPECT_EQ(row_text(h, 1), std::string(34, ' ') + "SCREEN #2"); });
   h.keys.press(kKeyDel).press(kKeyDel).press(kKeyDel).type("xyz").interrupt();
-  EXPECT_EQ(testing::run(h), 0);
+  EXPECT_THROW(testing::run(h), con::Interrupted);  // on to 128 + the signal, once saved
   EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
   EXPECT_FALSE(std::filesystem::exists("XYZ.grd"));
   EXPECT_FALSE(std::filesystem::exists("XYZ.nam"));

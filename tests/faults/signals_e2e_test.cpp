@@ -1,5 +1,6 @@
-// The gradebook told to end while a grade is being typed: the terminal closed under it
-// (hang-up) or SIGTERM. The page on the screen, with the grade being typed, is in the files.
+// The gradebook told to end while a grade is being typed: the terminal closed under it, a
+// hang-up or SIGTERM. The page on the screen, with the grade being typed, is in the files, and
+// the program ends with 128 + the signal's number.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -8,11 +9,13 @@
 namespace faults {
 namespace {
 
-enum class Ending { kTerminalClosed, kTerminated };
+enum class Ending { kTerminalClosed, kHungUp, kTerminated };
 
 TEST(Signals, PageOnTheScreenIsSavedWhenTheProgramIsToldToEnd) {
-  for (const Ending ending : {Ending::kTerminalClosed, Ending::kTerminated}) {
-    SCOPED_TRACE(ending == Ending::kTerminalClosed ? "terminal closed" : "SIGTERM");
+  for (const Ending ending : {Ending::kTerminalClosed, Ending::kHungUp, Ending::kTerminated}) {
+    SCOPED_TRACE(ending == Ending::kTerminalClosed ? "terminal closed"
+                 : ending == Ending::kHungUp       ? "SIGHUP"
+                                                   : "SIGTERM");
     con::TempDir dir{con::TempDir::Cwd::kStay};
     GradebookWindow window(dir.path());
     window.create_class("abc");
@@ -30,8 +33,9 @@ TEST(Signals, PageOnTheScreenIsSavedWhenTheProgramIsToldToEnd) {
       window.close_terminal();
       ASSERT_TRUE(wait_gone(window.pid()));
     } else {
-      ASSERT_EQ(::kill(window.pid(), SIGTERM), 0);
-      EXPECT_EQ(window.session().wait_exit(), 0) << window.session().dump();
+      const int signal = ending == Ending::kHungUp ? SIGHUP : SIGTERM;
+      ASSERT_EQ(::kill(window.pid(), signal), 0);
+      EXPECT_EQ(window.session().wait_exit(), 128 + signal) << window.session().dump();
       EXPECT_EQ(window.session().row(1), "Tallowaybook Terminated");
     }
     EXPECT_EQ(con::file_bytes(dir.file("ABC.grd")), "2,2\r\n");
