@@ -45,10 +45,16 @@ class Console {
   // reads, the others answer false at once: a key is taken at most a few hundred
   // nanoseconds of such a loop after a read at every check would have taken it, and the
   // loop is not slowed by the reads.
+  // A check that reads takes every key already waiting, so that a key typed together with
+  // `key` (both in one read of the terminal, "7" and Esc) does not hide it until the next read,
+  // which may come only after the loop has moved on and thrown its type-ahead away.
   bool check_for_key(const std::string& key) {
     if (pending_.empty() && --checks_left_ > 0) return false;
     checks_left_ = backend_.checks_per_read();
-    return read_key() == key;
+    for (std::string read = read_key(); !read.empty(); read = read_key()) {
+      if (read == key) return true;
+    }
+    return false;
   }
   // check_for_key after each of `steps` steps, stopping at the first that finds `key`: its
   // number (1 to steps), or 0 when none did. Steps between two reads are passed at once.

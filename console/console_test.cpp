@@ -97,8 +97,7 @@ TEST(Keyboard, CheckForKeyReadsEveryNthCheck) {
   console.set_function_key(5, "ab");
   keys.type_ahead(kKeyF5).type_ahead("c");
   for (int check = 6; check <= 8; ++check) EXPECT_FALSE(console.check_for_key("b")) << check;
-  EXPECT_FALSE(console.check_for_key("b")) << "a, dropped";
-  EXPECT_TRUE(console.check_for_key("b")) << "at once";
+  EXPECT_TRUE(console.check_for_key("b")) << "a dropped, and b taken in the same check";
   EXPECT_EQ(keys.reads, 3);
   EXPECT_FALSE(console.check_for_key("c")) << "not read yet";
   EXPECT_FALSE(console.check_for_key("c"));
@@ -114,6 +113,25 @@ TEST(Keyboard, CheckForKeyReadsEveryNthCheck) {
   EXPECT_EQ(keys.reads, 7);
   keys.type_ahead(kKeyEsc);
   EXPECT_EQ(console.check_for_key_over(10, kKeyEsc), 2) << "the next read, two checks on";
+}
+
+// Keys typed together and waiting when a check reads: the one looked for is found behind the
+// others in that check, wherever it stands among them.
+TEST(Keyboard, CheckForKeyTakesEveryKeyWaiting) {
+  struct Case {
+    std::vector<std::string> waiting;
+    bool found;
+  };
+  const Case cases[] = {
+      {{"7", kKeyEsc}, true},
+      {{"7", "8", kKeyEsc}, true},
+      {{"7", "8"}, false},
+  };
+  for (const Case& c : cases) {
+    HeadlessConsole h;
+    for (const std::string& key : c.waiting) h.keys.type_ahead(key);
+    EXPECT_EQ(h.console.check_for_key(kKeyEsc), c.found) << c.waiting[0] << c.waiting[1];
+  }
 }
 
 TEST(Keyboard, InterruptRaisedByTheWait) {

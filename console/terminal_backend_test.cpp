@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "console/console.h"
 #include "console/errors.h"
 #include "console/keys.h"
 
@@ -183,6 +184,18 @@ TEST_F(BackendTest, InterruptWhileWaitingForALargerWindow) {
   ASSERT_EQ(device.writes.size(), 1u);
   EXPECT_TRUE(device.writes[0].ends_with("\x1b[2J" + request.substr(0, 40)))
       << "cut to the width: " << device.writes[0];
+}
+
+// A 7 and an Esc that reach the terminal in one read, while the program was busy (a printer
+// that blocks): a check for Esc takes the 7 and then the lone Esc left in the decoder, at once.
+TEST_F(BackendTest, EscAfterAnotherKeyInOneReadIsFoundByACheck) {
+  Screen screen;
+  Printer printer;
+  Console console(screen, backend, clock, printer);
+  clock.ms = 1000;
+  device.script.push_back({0, typed("7\x1b")});
+  EXPECT_TRUE(console.check_for_key(kKeyEsc));
+  EXPECT_EQ(console.read_key(), "");
 }
 
 }  // namespace
