@@ -2,10 +2,24 @@
 
 namespace con {
 
+namespace {
+
+// The 15 reads that throw type-ahead away; tells whether `watched` was among the keys read.
+// The screen is shown (once a frame) only after the last read: a key typed in answer to what
+// it shows is never among the keys thrown away.
+bool throw_away_type_ahead(Console& console, std::string& key, std::string_view watched) {
+  bool seen = false;
+  for (int i = 0; i < 15; ++i) {
+    key = console.read_key(i == 14);
+    seen = seen || (!key.empty() && key == watched);
+  }
+  return seen;
+}
+
+}  // namespace
+
 void key_pause(Console& console, bool wait, std::string& key, bool prompt, int row, int column) {
-  // The screen is shown (once a frame) only after the last read: a key typed in answer to what
-  // it shows is never among the keys thrown away.
-  for (int i = 0; i < 15; ++i) key = console.read_key(i == 14);
+  throw_away_type_ahead(console, key, "");
   if (prompt) {
     console.screen().locate(row, column);
     console.screen().write("Press any key to continue");
@@ -15,8 +29,8 @@ void key_pause(Console& console, bool wait, std::string& key, bool prompt, int r
   }
 }
 
-void discard_type_ahead(Console& console, std::string& key) {
-  key_pause(console, false, key, false, 0, 0);
+bool discard_type_ahead(Console& console, std::string& key, std::string_view watched) {
+  return throw_away_type_ahead(console, key, watched);
 }
 
 }  // namespace con

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 
@@ -15,7 +16,8 @@ namespace con {
 void key_pause(Console& console, bool wait, std::string& key, bool prompt, int row, int column);
 
 // key_pause without waiting or prompt: discards keys typed ahead, leaving the last read (""
-// unless a key came in just then) in `key`.
-void discard_type_ahead(Console& console, std::string& key);
+// unless a key came in just then) in `key`. Tells whether `watched` (when not empty) was among
+// the keys thrown away.
+bool discard_type_ahead(Console& console, std::string& key, std::string_view watched = "");
 
 }  // namespace con

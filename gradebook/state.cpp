@@ -1,5 +1,8 @@
 #include "gradebook/state.h"
 
+#include "console/key_pause.h"
+#include "console/keys.h"
+
 namespace gb {
 
 void SheetCells::out_of_range() {
@@ -15,5 +18,10 @@ Gradebook::Gradebook(con::Console& the_console, con::Files& the_files, ErrorReco
       screen(the_console.screen()),
       files(the_files),
       recovery(the_recovery) {}
+
+void discard_type_ahead(Gradebook& g) {
+  const bool esc = con::discard_type_ahead(g.console, g.key, con::kKeyEsc);
+  if (g.printing_section > 0) g.esc_typed_ahead = g.esc_typed_ahead || esc;
+}
 
 }  // namespace gb

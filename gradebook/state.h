@@ -167,6 +167,9 @@ struct Gradebook {
   bool pause_between_pages = false;
   // From an abort at the continue-printing prompt until print_screen_rows has given up.
   bool printing_stopped = false;
+  // An Esc among the keys that the drawing of a section being printed threw away: typed while
+  // the printer held the program back, it stops the printing as one typed during the copy.
+  bool esc_typed_ahead = false;
   int printing_section = 0;
   int saved_page = 0;
   int saved_section = 0;
@@ -196,5 +199,9 @@ void run_guarded(Gradebook& g, Step&& step, Place again) {
     }
   }
 }
+
+// Throws the keys typed ahead away, as every redraw and class-file load and save ends; while a
+// printing is under way an Esc among them is kept in esc_typed_ahead, for the printing.
+void discard_type_ahead(Gradebook& g);
 
 }  // namespace gb

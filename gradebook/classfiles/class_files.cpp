@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/key_pause.h"
 #include "console/numbers.h"
 #include "console/on_unwind.h"
 #include "gradebook/classfiles/students.h"
@@ -96,7 +95,7 @@ void read_class_page(Gradebook& g) {
     }
   }
   g.files.close_all();
-  con::discard_type_ahead(g.console, g.key);
+  discard_type_ahead(g);
   g.class_open = true;
 }
 
@@ -133,7 +132,7 @@ void write_page_records(Gradebook& g) {
   g.files.write_records(kNamesFile, 1, names_bytes(g));
   g.files.write_records(kMarksFile, marks_record(g, 1), page_bytes(g));
   g.files.close_all();
-  con::discard_type_ahead(g.console, g.key);
+  discard_type_ahead(g);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void print_from_menu(Gradebook& g, bool again) {
     return;
   }
   g.pause_between_pages = choice == PrintChoice::kPauseBetweenPages;
+  g.esc_typed_ahead = false;
   const PrintJob job(g);
   g.console.printer().set_width(81);
   save_class_page(g);

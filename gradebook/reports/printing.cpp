@@ -47,6 +47,10 @@ void print_screen_rows(Gradebook& g, int first_row, int last_row) {
   // are done or the box comes up: one system call instead of two a row.
   std::string sent;
   sent.reserve(static_cast<size_t>(last_row - first_row + 1) * (con::kCols + 2));
+  if (g.esc_typed_ahead && g.printing_section > 0) {
+    g.esc_typed_ahead = false;
+    continue_printing_prompt(g);  // before the first character, as an Esc read just then
+  }
   for (int row = first_row; row <= last_row && !g.printing_stopped; ++row) {
     if (row < 1 || row > con::kRows) throw con::RuntimeError(con::kIllegalCall);
     // The keyboard is looked at after each character: the rest of the row is copied, and when

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "console/box_chars.h"
-#include "console/key_pause.h"
 #include "console/numbers.h"
 #include "gradebook/sheet/navigation.h"
 
@@ -99,7 +98,7 @@ void redraw_sheet(Gradebook& g) {
   g.cursor.half = Half::kGrades;
   draw_grid(g);
   write_labels(g);
-  con::discard_type_ahead(g.console, g.key);
+  discard_type_ahead(g);
   cursor_reset(g);
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/faults/faults.h"
@@ -38,6 +39,19 @@ class FifoReader {
     if (w >= 0) ::close(w);
     return ok;
   }
+  // The next n bytes, or fewer when nothing arrives for the default timeout.
+  std::string read_exactly(size_t n) const {
+    std::string all;
+    while (all.size() < n) {
+      pollfd p = {fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(e2e::kDefaultTimeout.count())) <= 0) return all;
+      char buf[4096];
+      const ssize_t got = ::read(fd_, buf, std::min(sizeof buf, n - all.size()));
+      if (got <= 0) return all;
+      all.append(buf, static_cast<size_t>(got));
+    }
+    return all;
+  }
   // Everything up to the end of the file (the last writer closed it); stops early when nothing
   // arrives for the default timeout.
   std::string read_to_end() const {
@@ -57,6 +71,17 @@ class FifoReader {
   int fd_;
 };
 
+// Prints the whole gradebook (F3, Print Continuously) into the FIFO `path`, read as fast as it
+// comes; returns what was printed. The printer file is closed after the sheet is drawn again.
+std::string print_through(GradebookWindow& window, const std::string& path) {
+  const FifoReader reader(path);
+  EXPECT_GE(reader.fd(), 0);
+  window.session().send_keys({"F3"});
+  EXPECT_TRUE(window.expect_row(0, "SCREEN #7"));
+  window.session().send_keys({"Enter"});
+  return reader.read_to_end();
+}
+
 // Esc reaches the terminal while the last empty lines of the printing wait for the printer:
 // the program reads it only after its last look for Esc, in the discard of keys typed ahead
 // that follows the printing. The discard must take it; the grade sheet must not read it as
@@ -73,15 +98,7 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   // printer file is closed after the sheet is drawn again, so keys typed after its end are
   // not among the keys typed ahead that the drawing throws away.
   ASSERT_EQ(mkfifo(dir.file("PRINTER.TXT").c_str(), 0644), 0);
-  std::string printout;
-  {
-    const FifoReader first(dir.file("PRINTER.TXT"));
-    ASSERT_GE(first.fd(), 0);
-    window.session().send_keys({"F3"});
-    ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
-    window.session().send_keys({"Enter"});
-    printout = first.read_to_end();
-  }
+  const std::string printout = print_through(window, dir.file("PRINTER.TXT"));
   ASSERT_EQ(count_lines(printout), 66);
   ASSERT_TRUE(printout.ends_with("\r\n\r\n\r\n"));
 
@@ -118,6 +135,54 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   }
   window.session().send_keys({"Enter"});
   ASSERT_TRUE(window.expect_row(25, page_line(1)));
+  window.exit_program();
+}
+
+// A 7 and an Esc typed while the printer holds the program back at the end of page 1 reach
+// it in one read, when the drawing of page 2 throws the keys typed ahead away: the Esc among
+// them stops the printing all the same, and Continue prints page 2 whole.
+TEST(SlowPrinter, EscTypedWhileThePrinterHoldsTheProgramBackStopsThePrinting) {
+  con::TempDir dir{con::TempDir::Cwd::kStay};
+  GradebookWindow window(dir.path());
+  window.create_class("abc");
+  window.session().send_keys({"Left"});
+  window.session().send_text("smith\r");
+  window.session().send_keys({"Tab"});
+  window.next_page(2);  // two pages of one section each
+
+  // A first printing, read as fast as it comes, gives the text of both pages.
+  ASSERT_EQ(mkfifo(dir.file("PRINTER.TXT").c_str(), 0644), 0);
+  const std::string printout = print_through(window, dir.file("PRINTER.TXT"));
+  ASSERT_EQ(count_lines(printout), 2 * 66);
+  ASSERT_TRUE(window.expect_row(25, page_line(2)));
+  size_t page_one = 0;
+  for (int line = 0; line < 66; ++line) page_one = printout.find("\r\n", page_one) + 2;
+
+  // A pipe of one page, filled so that page 1 fits but for its last write, its 32 empty lines.
+  FifoReader printer(dir.file("PRINTER.TXT"));
+  ASSERT_GE(printer.fd(), 0);
+  const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
+  ASSERT_EQ(fcntl(printer.fd(), F_SETPIPE_SZ, page), page);
+  const size_t sent = page_one - 32 * 2;
+  ASSERT_LT(sent, static_cast<size_t>(page));
+  const std::string filler(static_cast<size_t>(page) - sent, 'x');
+  ASSERT_TRUE(printer.put(filler));
+
+  window.session().send_keys({"F3"});
+  ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
+  window.session().send_keys({"Enter"});
+  ASSERT_TRUE(window.session().wait_for([&](const std::vector<std::string>&) {
+    return printer.queued() == page;
+  })) << "the printing waits for the printer; queued "
+      << printer.queued();
+  window.session().send_keys({"7", "Escape"});
+  ASSERT_TRUE(window.session().wait_for(
+      [&](const std::vector<std::string>&) { return window.session().pending_input() > 0; }));
+  EXPECT_EQ(printer.read_exactly(static_cast<size_t>(page)), filler + printout.substr(0, sent));
+  ASSERT_TRUE(window.expect_row(0, "Continue Printing")) << "the Esc was lost";
+  window.session().send_keys({"Enter"});
+  EXPECT_EQ(printer.read_to_end(), printout.substr(sent));
+  ASSERT_TRUE(window.expect_row(25, page_line(2)));
   window.exit_program();
 }
 
