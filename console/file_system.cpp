@@ -33,6 +33,12 @@ class SystemFileSystem : public FileSystem {
   int fchown(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
   int stat(const std::string& path, struct stat* st) override { return ::stat(path.c_str(), st); }
   int lstat(const std::string& path, struct stat* st) override { return ::lstat(path.c_str(), st); }
+  int file_size(const std::string& path, off_t& size) override {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    size = st.st_size;
+    return 0;
+  }
   int rename(const std::string& from, const std::string& to) override {
     return ::rename(from.c_str(), to.c_str());
   }

@@ -30,6 +30,8 @@ class FileSystem {
   virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
   virtual int stat(const std::string& path, struct stat* st) = 0;
   virtual int lstat(const std::string& path, struct stat* st) = 0;
+  // The size in bytes of the file `path` names (links followed), into `size`.
+  virtual int file_size(const std::string& path, off_t& size) = 0;
   virtual int rename(const std::string& from, const std::string& to) = 0;
   virtual int unlink(const std::string& path) = 0;
   virtual int mkdir(const std::string& path, mode_t mode) = 0;

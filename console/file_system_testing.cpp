@@ -235,6 +235,11 @@ int FaultFileSystem::lstat(const std::string& path, struct stat* st) {
   return system_.lstat(path, st);
 }
 
+int FaultFileSystem::file_size(const std::string& path, off_t& size) {
+  if (should_fail(Call::kSize, path)) return -1;
+  return system_.file_size(path, size);
+}
+
 int FaultFileSystem::rename(const std::string& from, const std::string& to) {
   watch_directory_of(from);
   watch_directory_of(to);

@@ -35,7 +35,8 @@ class FaultFileSystem : public FileSystem {
     kUnlink,
     kMkdir,
     kRmdir,
-    kList
+    kList,
+    kSize
   };
 
   // Makes calls of kind `call` on a path that contains `path_part` ("" for any path) fail with
@@ -81,6 +82,7 @@ class FaultFileSystem : public FileSystem {
   int fchown(int fd, uid_t owner, gid_t group) override;
   int stat(const std::string& path, struct stat* st) override;
   int lstat(const std::string& path, struct stat* st) override;
+  int file_size(const std::string& path, off_t& size) override;
   int rename(const std::string& from, const std::string& to) override;
   int unlink(const std::string& path) override;
   int mkdir(const std::string& path, mode_t mode) override;

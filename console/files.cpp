@@ -439,6 +439,12 @@ long Files::length(int file_number) {
   return st.st_size;
 }
 
+std::optional<long> Files::size_of_file(std::string_view name) {
+  off_t size = 0;
+  if (fs_.file_size(resolve_file_name(fs_, name), size) != 0) return std::nullopt;
+  return size;
+}
+
 void Files::close(int file_number) {
   check_file_number(file_number);
   auto it = open_.find(file_number);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -121,6 +122,9 @@ class Files {
   void write_records(int file_number, long k, std::string_view bytes);
   // The length of the open file in bytes (for output, of the lines written so far).
   long length(int file_number);
+  // The size in bytes of the file `name` names (its letter case as open_fixed finds it), or
+  // none when it is missing or its size cannot be had.
+  std::optional<long> size_of_file(std::string_view name);
 
   // Closes one file (52 when it is not open). Closing an output file writes it: 61 when the
   // disk is full, 57 for a failed write, the file then as it was before the open (or gone

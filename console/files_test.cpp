@@ -317,6 +317,23 @@ TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {
   EXPECT_EQ(resolve_file_name("nothing.x"), "nothing.x");
 }
 
+// A file's size is asked of the file system, by the name as a load would find it; a size that
+// cannot be had (missing, or the call failing) is none.
+TEST(FileSize, ByTheNameFoundAndNoneWhenItCannotBeHad) {
+  TempDir dir;
+  put_file("ABC.MRK", std::string(1050, ' '));
+  FaultFileSystem disk;
+  disk.fail(FaultFileSystem::Call::kSize, EIO, "BAD.MRK");
+  put_file("BAD.MRK", "x");
+  Files files(disk);
+  const struct {
+    const char* name;
+    std::optional<long> size;
+  } cases[] = {
+      {"ABC.MRK", 1050}, {"abc.mrk", 1050}, {"NONE.MRK", std::nullopt}, {"BAD.MRK", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(files.size_of_file(c.name), c.size) << c.name;
+}
+
 TEST_F(FilesTest, OutputReplacesTheFileOnlyAtClose) {
   put_file("EVAL.DAT", "old\r\n");
   ::chmod("EVAL.DAT", 0640);

@@ -1,7 +1,7 @@
 #include "gradebook/startup/recovery.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <optional>
 
 #include "console/key_pause.h"
 #include "console/numbers.h"
@@ -42,12 +42,10 @@ Place file_not_found(Gradebook& g) {
 }
 
 // Whether the marks file holds every record of current_page.
-bool page_on_disk(const Gradebook& g) {
-  std::error_code ec;
-  const auto size =
-      std::filesystem::file_size(con::resolve_file_name(class_file(g, kMarksExtension)), ec);
-  return !ec && size >= static_cast<uintmax_t>(kMarksRecordLength) *
-                            record_of(g.current_page, kColumnsPerPage);
+bool page_on_disk(Gradebook& g) {
+  const std::optional<long> size = g.files.size_of_file(class_file(g, kMarksExtension));
+  return size && *size >= static_cast<long>(kMarksRecordLength) *
+                              record_of(g.current_page, kColumnsPerPage);
 }
 
 // The page whose writing filled the disk is dropped from the header; a class never gets a
