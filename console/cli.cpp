@@ -1,7 +1,10 @@
 #include "console/cli.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <new>
 
 #include "console/version.h"
@@ -332,6 +335,21 @@ ExitStatus run_verb(const Program& program, const std::vector<std::string>& args
 
 std::string counted(long n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+std::string file_problem(std::string_view file, int err) {
+  return std::string(file) + ": " + std::strerror(err);
+}
+
+std::string not_a_regular_file(std::string_view file, unsigned mode, std::string_view wanted) {
+  const char* kind = S_ISDIR(mode)    ? "a directory"
+                     : S_ISFIFO(mode) ? "a FIFO"
+                     : S_ISSOCK(mode) ? "a socket"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISLNK(mode)  ? "a symbolic link"
+                                      : "not a regular file";
+  return std::string(file) + " is " + kind + ", not " + std::string(wanted);
 }
 
 void report_error(std::ostream& err, std::string_view program, std::string_view message) {

@@ -111,6 +111,14 @@ int int_option(const CommandLine& line, std::string_view name, int low, int high
 // A count and its word for a message, the word with an "s" but for one: "1 name", "3 names".
 std::string counted(long n, std::string_view word);
 
+// The verbs' one vocabulary for a file they cannot use (the screens keep their run-time
+// error texts): the file as the verb names it and the system's reason for errno `err`
+// ("out/x.csv: No such file or directory").
+std::string file_problem(std::string_view file, int err);
+// For a name that is there but no regular file: what it is, and what the verb wanted in its
+// place ("ABC.mrk is a FIFO, not a class file"); `mode` is the name's st_mode.
+std::string not_a_regular_file(std::string_view file, unsigned mode, std::string_view wanted);
+
 // Writes "<program>: <message>" and a line end to `err`; each line of a message of several
 // lines gets the prefix.
 void report_error(std::ostream& err, std::string_view program, std::string_view message);

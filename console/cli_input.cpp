@@ -1,10 +1,14 @@
 #include "console/cli_input.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
+#include <streambuf>
 
 #include "console/cli.h"
 
@@ -16,18 +20,57 @@ constexpr size_t kShownRefusals = 10;
 
 }  // namespace
 
-InputFile::InputFile(const std::string& path)
-    : path_(path), name_(path == "-" ? "standard input" : path) {
+// The bytes of a file open on the file system, read a block at a time.
+class InputFile::Buffer : public std::streambuf {
+ public:
+  Buffer(FileSystem& fs, int fd, const std::string& name) : fs_(fs), fd_(fd), name_(name) {}
+  ~Buffer() override { fs_.close(fd_); }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+
+ protected:
+  int_type underflow() override {
+    ssize_t n;
+    do {
+      n = fs_.read(fd_, block_.data(), block_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) throw UserError(file_problem(name_, errno));
+    if (n == 0) return traits_type::eof();
+    setg(block_.data(), block_.data(), block_.data() + n);
+    return traits_type::to_int_type(block_[0]);
+  }
+
+ private:
+  FileSystem& fs_;
+  const int fd_;
+  const std::string name_;
+  std::array<char, 64 * 1024> block_;
+};
+
+InputFile::InputFile(FileSystem& fs, const std::string& path)
+    : name_(path == "-" ? "standard input" : path) {
   if (path == "-") return;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw UserError(path + ": Is a directory");
-  file_.open(path, std::ios::binary);
-  if (!file_.is_open()) throw UserError(path + ": " + std::strerror(errno));
+  int fd;
+  do {
+    fd = fs.open(path, O_RDONLY | O_CLOEXEC, 0);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw UserError(file_problem(path, errno));
+  struct stat st;
+  const int err = fs.fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (err != 0) {
+    fs.close(fd);
+    throw UserError(file_problem(path, err));
+  }
+  buffer_ = std::make_unique<Buffer>(fs, fd, path);
+  file_ = std::make_unique<std::istream>(buffer_.get());
+  // A failed read raises from the stream (the buffer's UserError), not a quiet end of input.
+  file_->exceptions(std::ios::badbit);
 }
 
+InputFile::~InputFile() = default;
+
 std::istream& InputFile::stream() {
-  if (path_ == "-") return std::cin;
-  return file_;
+  return file_ ? *file_ : std::cin;
 }
 
 std::string quoted_input(std::string_view text) {

@@ -5,31 +5,38 @@
 // or taken whole.
 #pragma once
 
-#include <fstream>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/csv.h"
+#include "console/file_system.h"
 
 namespace con {
 
 class InputFile {
  public:
-  // Opens `path` for reading; "-" is standard input. Raises UserError naming the path and
-  // the reason ("scores.csv: No such file or directory") when it cannot be opened or is a
-  // directory.
-  explicit InputFile(const std::string& path);
+  // Opens `path` for reading on `fs`; "-" is standard input. Raises UserError naming the
+  // path and the system's reason ("scores.csv: No such file or directory") when it cannot
+  // be opened or is a directory. A read that fails later raises UserError the same way
+  // from the stream ("scores.csv: Input/output error"), so a failure never reads as the
+  // end of the input.
+  InputFile(FileSystem& fs, const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
 
   std::istream& stream();
   // The name for messages: the path, or "standard input".
   const std::string& name() const { return name_; }
 
  private:
-  std::string path_;
+  class Buffer;
   std::string name_;
-  std::ifstream file_;
+  std::unique_ptr<Buffer> buffer_;  // none for standard input
+  std::unique_ptr<std::istream> file_;
 };
 
 // A text of the input as a message quotes it: in single quotes, a control character as an

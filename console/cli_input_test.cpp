@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
+#include <string>
 
 #include "console/cli.h"
 #include "console/error_of_testing.h"
+#include "console/file_system_testing.h"
 #include "console/temp_dir_testing.h"
 
 namespace con {
@@ -14,14 +17,49 @@ namespace {
 TEST(InputFile, OpensAFileOrSaysWhyNot) {
   TempDir dir;
   put_file("scores.csv", "70\n");
-  InputFile file("scores.csv");
+  FileSystem& disk = system_file_system();
+  InputFile file(disk, "scores.csv");
   std::string line;
   std::getline(file.stream(), line);
   EXPECT_EQ(line, "70");
   EXPECT_EQ(file.name(), "scores.csv");
-  EXPECT_EQ(InputFile("-").name(), "standard input");
-  EXPECT_EQ(message_of([] { InputFile("missing.csv"); }), "missing.csv: No such file or directory");
-  EXPECT_EQ(message_of([&] { InputFile folder(dir.path()); }), dir.path() + ": Is a directory");
+  EXPECT_EQ(InputFile(disk, "-").name(), "standard input");
+  EXPECT_EQ(message_of([&] { InputFile(disk, "missing.csv"); }),
+            "missing.csv: No such file or directory");
+  EXPECT_EQ(message_of([&] { InputFile folder(disk, dir.path()); }),
+            dir.path() + ": Is a directory");
+}
+
+// The input is read on the file system it is given: a failure there, at the open or at any
+// read, is the file's name and the system's reason, never a quiet end of the input that a
+// verb would take for the whole file.
+TEST(InputFile, AFailureOfTheFileSystemIsRaisedWithTheReason) {
+  TempDir dir;
+  std::string lines;
+  for (int i = 0; i < 40000; ++i) lines += "70\n";  // two blocks of reading
+  put_file("scores.csv", lines);
+  const struct {
+    FaultFileSystem::Call call;
+    int err;
+    int pass;
+    const char* message;
+  } cases[] = {
+      {FaultFileSystem::Call::kOpen, EACCES, 0, "scores.csv: Permission denied"},
+      {FaultFileSystem::Call::kRead, EIO, 0, "scores.csv: Input/output error"},
+      {FaultFileSystem::Call::kRead, EIO, 1, "scores.csv: Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message + std::string(" after ") + std::to_string(c.pass) + " reads");
+    FaultFileSystem disk;
+    disk.fail(c.call, c.err, "scores.csv", c.pass);
+    long read = 0;
+    EXPECT_EQ(message_of([&] {
+                InputFile file(disk, "scores.csv");
+                for (std::string line; std::getline(file.stream(), line);) ++read;
+              }),
+              c.message);
+    EXPECT_LT(read, 40000);
+  }
 }
 
 TEST(CsvRecords, BadInputNamesTheFileLineAndColumn) {

@@ -22,7 +22,7 @@ namespace con {
 class Console {
  public:
   Console(Screen& screen, Backend& backend, Clock& clock, Printer& printer,
-          FileSystem& file_system = system_file_system());
+          FileSystem& file_system);
 
   Screen& screen() { return screen_; }
   Printer& printer() { return printer_; }

@@ -85,8 +85,8 @@ TEST(Keyboard, CheckForKeyReadsEveryNthCheck) {
   Screen screen;
   DearReads keys;
   ManualClock clock;
-  Printer printer;
-  Console console(screen, keys, clock, printer);
+  Printer printer{system_file_system()};
+  Console console(screen, keys, clock, printer, system_file_system());
   keys.type_ahead(kKeyEsc);
   EXPECT_TRUE(console.check_for_key(kKeyEsc));
   keys.type_ahead(kKeyEsc);

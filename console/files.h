@@ -54,7 +54,7 @@ enum class FileAccess { kReadWrite, kReadOnly };
 class Files {
  public:
   // Data files on `fs`: the system's file system, or a stand-in for tests.
-  explicit Files(FileSystem& fs = system_file_system(), FileAccess access = FileAccess::kReadWrite);
+  explicit Files(FileSystem& fs, FileAccess access = FileAccess::kReadWrite);
   // Closes every file; text output that was never closed is dropped (the file keeps its old
   // contents; one that did not exist before is removed again).
   ~Files();

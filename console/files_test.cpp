@@ -51,7 +51,7 @@ class FilesTest : public ::testing::Test {
   }
 
   TempDir dir;
-  Files files;
+  Files files{system_file_system()};
 };
 
 TEST(ItemLine, Forms) {
@@ -347,7 +347,7 @@ TEST_F(FilesTest, OutputReplacesTheFileOnlyAtClose) {
 
   // Output never closed is dropped with the Files object.
   {
-    Files other;
+    Files other{system_file_system()};
     other.open_output("EVAL.DAT", 1);
     other.write_items(1, {9});
   }
@@ -396,7 +396,7 @@ TEST_F(FilesTest, AFailedRewriteLeavesTheOldBytes) {
   }
   // Output never closed that created its file leaves no file either.
   {
-    Files other;
+    Files other{system_file_system()};
     other.open_output("NEW.DAT", 1);
   }
   EXPECT_FALSE(fs::exists("NEW.DAT"));
@@ -527,12 +527,12 @@ TEST_F(FilesTest, TooManyOpenFiles) {
   if (pid == 0) {
     // The sanitizers check a RuntimeError and a file-system call once before descriptors
     // run out (they need some).
-    error_of([] { Files().open_input("NONE.DAT", 1); });
+    error_of([] { Files(system_file_system()).open_input("NONE.DAT", 1); });
     const rlimit limit{32, 32};  // then every free descriptor below the limit is taken
     ::setrlimit(RLIMIT_NOFILE, &limit);
     while (::open("/dev/null", O_RDONLY) >= 0) {
     }
-    Files child;
+    Files child{system_file_system()};
     _exit(error_of([&] { child.open_input("A.DAT", 1); }));
   }
   int status = 0;
@@ -555,7 +555,7 @@ TEST_F(FilesTest, RefusedAccessAsAnOrdinaryUser) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(100);
-    Files child;
+    Files child{system_file_system()};
     int code = 0;
     auto expect = [&](int bit, int want, const std::function<void()>& op) {
       if (error_of(op) != want) code |= bit;

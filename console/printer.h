@@ -14,7 +14,7 @@ namespace con {
 class Printer {
  public:
   // The printer file `path` on `fs` (the system's file system, or a stand-in for tests).
-  explicit Printer(FileSystem& fs = system_file_system(), std::string path = "PRINTER.TXT");
+  explicit Printer(FileSystem& fs, std::string path = "PRINTER.TXT");
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;

@@ -18,12 +18,12 @@ namespace {
 TEST(Printer, AppendsCrLfLinesAndOpensOnlyWhenPrinting) {
   TempDir dir;
   {
-    Printer unused;
+    Printer unused{system_file_system()};
     unused.set_width(81);
   }
   EXPECT_FALSE(std::filesystem::exists("PRINTER.TXT")) << "nothing printed, nothing created";
   put_file("PRINTER.TXT", "old\r\n");
-  Printer printer;
+  Printer printer{system_file_system()};
   printer.write("AB");
   EXPECT_EQ(printer.column(), 3);
   printer.line_end();
@@ -36,7 +36,7 @@ TEST(Printer, AppendsCrLfLinesAndOpensOnlyWhenPrinting) {
 
 TEST(Printer, WidthBreaksLongLinesOnly) {
   TempDir dir;
-  Printer printer;
+  Printer printer{system_file_system()};
   printer.set_width(81);
   printer.write(std::string(81, 'a'));  // a full line and its line end: one line
   printer.line_end();
@@ -58,7 +58,7 @@ TEST(Printer, WidthBreaksLongLinesOnly) {
 
 TEST(Printer, SkipTakesTheWidthModulo) {
   TempDir dir;
-  Printer printer;
+  Printer printer{system_file_system()};
   printer.set_width(81);
   printer.write("A");
   printer.skip(85);
@@ -99,7 +99,7 @@ TEST(Printer, FullAndWriteProtectedDisk) {
   TempDir dir;
   std::string why;
   TK_SKIP_UNLESS(dir.mount_tmpfs(16 * 1024, why), why);
-  Printer printer;
+  Printer printer{system_file_system()};
   const std::string line(80, 'p');
   int error = 0;
   for (int i = 0; i < 1000 && error == 0; ++i) {

@@ -45,7 +45,8 @@ int run_program(const std::function<int(Console&)>& program, Console& console,
 
 }  // namespace
 
-int run_on_terminal(const std::function<int(Console&)>& program, TerminalOptions options) {
+int run_on_terminal(FileSystem& fs, const std::function<int(Console&)>& program,
+                    TerminalOptions options) {
   if (!stdio_is_terminal()) {
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
                  program_invocation_short_name);
@@ -58,13 +59,13 @@ int run_on_terminal(const std::function<int(Console&)>& program, TerminalOptions
   }
   Screen screen(options.second_page);
   SystemClock clock;
-  Printer printer;
+  Printer printer(fs);
   std::string failure;
   int status = 1;
   try {
     PosixTerminal tty;
     TerminalBackend backend(tty, clock, colour_mode_from_environment());
-    Console console(screen, backend, clock, printer);
+    Console console(screen, backend, clock, printer, fs);
     status = run_program(program, console, backend, failure);
   } catch (const std::exception& e) {  // the terminal could not be set up
     failure = e.what();

@@ -25,6 +25,8 @@ struct TerminalOptions {
 // (Screen::text_since_clear) is printed on the normal screen as UTF-8.
 // While the window is smaller than 80 x 25 the program shows a request to enlarge it and
 // waits in its next screen update until the window is large enough.
-int run_on_terminal(const std::function<int(Console&)>& program, TerminalOptions options = {});
+// Every file the program opens (its data files, the printer's) is on `fs`.
+int run_on_terminal(FileSystem& fs, const std::function<int(Console&)>& program,
+                    TerminalOptions options = {});
 
 }  // namespace con

@@ -190,8 +190,8 @@ TEST_F(BackendTest, InterruptWhileWaitingForALargerWindow) {
 // that blocks): a check for Esc takes the 7 and then the lone Esc left in the decoder, at once.
 TEST_F(BackendTest, EscAfterAnotherKeyInOneReadIsFoundByACheck) {
   Screen screen;
-  Printer printer;
-  Console console(screen, backend, clock, printer);
+  Printer printer{system_file_system()};
+  Console console(screen, backend, clock, printer, system_file_system());
   clock.ms = 1000;
   device.script.push_back({0, typed("7\x1b")});
   EXPECT_TRUE(console.check_for_key(kKeyEsc));

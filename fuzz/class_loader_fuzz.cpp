@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   con::HeadlessConsole h;
   h.keys.press(con::kKeyEnter).type("FZ").press(con::kKeyEnter);
-  con::Files files;
+  con::Files files{con::system_file_system()};
   gb::ProgramRecovery recovery;
   gb::Gradebook g(h.console, files, recovery);
   run_program(g);

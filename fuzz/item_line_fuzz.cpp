@@ -20,7 +20,7 @@ constexpr int kFile = 1;
 // The items of file `name`, read as numbers where bit (i mod 8) of `kinds` is set for read
 // i and as texts otherwise; the texts are returned.
 std::vector<std::string> read_items(const std::string& name, uint8_t kinds, size_t size) {
-  con::Files files;
+  con::Files files{con::system_file_system()};
   files.open_input(name, kFile);
   std::vector<std::string> texts;
   for (size_t reads = 0;; ++reads) {
@@ -56,12 +56,12 @@ void check_round_trip(const std::vector<std::string>& texts) {
   }
   if (items.empty()) return;
   {
-    con::Files files;
+    con::Files files{con::system_file_system()};
     files.open_output("BACK.TXT", kFile);
     files.write_items(kFile, items);
     files.close(kFile);
   }
-  con::Files files;
+  con::Files files{con::system_file_system()};
   files.open_input("BACK.TXT", kFile);
   for (const std::string& t : expected) FUZZ_CHECK(files.read_text(kFile) == t);
   FUZZ_CHECK(files.at_end(kFile));

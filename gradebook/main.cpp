@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   if (argc > 1) {
     return gb::run_command_line(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                std::cerr);
+                                std::cerr, con::system_file_system());
   }
-  return con::run_on_terminal(gb::tallowaybook);
+  return con::run_on_terminal(con::system_file_system(), gb::tallowaybook);
 }

@@ -15,6 +15,6 @@ namespace srv {
 // output on `out`, messages on `err` as "tallowaybook-server: ...". Returns the exit status:
 // 0 done, 1 refused, 2 bad usage.
 int run_command_line(const std::vector<std::string>& args, PasswordInput input, std::ostream& out,
-                     std::ostream& err, con::FileSystem& fs = con::system_file_system());
+                     std::ostream& err, con::FileSystem& fs);
 
 }  // namespace srv

@@ -11,5 +11,5 @@
 int main(int argc, char** argv) {
   const srv::PasswordInput input{std::cin, isatty(STDIN_FILENO) == 1};
   return srv::run_command_line(std::vector<std::string>(argv + 1, argv + argc), input, std::cout,
-                               std::cerr);
+                               std::cerr, con::system_file_system());
 }

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   if (argc > 1) {
     return kestro::run_command_line(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                    std::cerr);
+                                    std::cerr, con::system_file_system());
   }
-  return con::run_on_terminal(kestro::run_kestro);
+  return con::run_on_terminal(con::system_file_system(), kestro::run_kestro);
 }

@@ -21,7 +21,7 @@ using testing::expect_bytes;
 TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   con::TempDir dir;
   con::HeadlessConsole h;
-  con::Files files;
+  con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
   g.class_name = "GOLD    ";
   g.page_count = 2;
@@ -79,7 +79,7 @@ TEST(ClassFilesAlone, ARunTimeErrorGoesToTheGradebooksRecovery) {
   } recovery;
   con::TempDir dir;
   con::HeadlessConsole h;
-  con::Files files;
+  con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, recovery};
   g.class_name = "ABC     ";
   std::filesystem::create_directory("ABC.nam");

@@ -19,7 +19,7 @@ using testing::padded;
 // A class in memory only, for the two rearranging routines.
 struct Rows {
   con::HeadlessConsole h;
-  con::Files files;
+  con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
 
   // Student k named `name`, with the text "k" in grade column 1 and "c" + k in column 10.

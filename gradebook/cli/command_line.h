@@ -15,6 +15,6 @@ namespace gb {
 // current directory, the data folder, on `fs`: the output on `out`, messages on `err` as
 // "tallowaybook: ...". Returns the exit status: 0 done, 1 refused, 2 bad usage.
 int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                     con::FileSystem& fs = con::system_file_system());
+                     con::FileSystem& fs);
 
 }  // namespace gb

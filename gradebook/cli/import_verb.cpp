@@ -91,7 +91,7 @@ con::ExitStatus run_import(const con::CommandLine& line, std::ostream& out, std:
                            con::FileSystem& fs) {
   if (line.operands.size() != 2) throw con::UsageError("import takes a class name and a file");
   const std::string name = class_operand(line.operands[0]);
-  con::InputFile input(line.operands[1]);
+  con::InputFile input(fs, line.operands[1]);
   const ImportFile file = read_import_file(input.stream(), input.name());
   out << (line.has("merge") ? import_merge(fs, name, file, input.name())
                             : import_new(fs, name, file))

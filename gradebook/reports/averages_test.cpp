@@ -35,7 +35,7 @@ struct Calculation {
   }
   con::TempDir dir;
   con::HeadlessConsole h;
-  con::Files files;
+  con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
 };
 
@@ -147,7 +147,7 @@ TEST(Averages, TheScreensAveragesAreTheModelsOverTheSavedClass) {
   marks.resize(marks.size() - 1);
   con::put_file("ABC.mrk", marks);
   con::HeadlessConsole h;
-  con::Files files;
+  con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
   g.class_name = "ABC     ";
   load_class_page(g);
@@ -168,7 +168,7 @@ TEST(Averages, EmptyMarksFileLeavesEverySumZero) {
 
 TEST(ReportLines, IndentAndHeaderLinesByTheNumberOfSubsetNames) {
   con::HeadlessConsole h;
-  con::Files files;
+  con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
   const int indents[] = {20, 20, 20, 20, 20, 20, 18, 12, 6, 0};
   for (int n = 0; n <= 9; ++n) EXPECT_EQ(report_indent(n), indents[n]) << n;

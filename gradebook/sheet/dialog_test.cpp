@@ -21,7 +21,7 @@ struct DialogTest : ::testing::Test {
     g.box_back = 7;
   }
   con::HeadlessConsole h;
-  con::Files files;
+  con::Files files{con::system_file_system()};
   Gradebook g;
 };
 

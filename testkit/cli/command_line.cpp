@@ -19,7 +19,8 @@ const con::Option kCsv{"csv", 0, false, "", "the report as CSV tables, separated
 
 }  // namespace
 
-int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_command_line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     con::FileSystem& fs) {
   const con::Program program{
       "kestro",
       kAbout,
@@ -33,7 +34,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
            {{"ranges", 0, true, "FILE",
              "the grade ranges (as RANGE.DAT holds them); default ./RANGE.DAT"},
             kCsv},
-           [&](const con::CommandLine& line) { return run_stats(line, out, err); }},
+           [&](const con::CommandLine& line) { return run_stats(line, out, err, fs); }},
           {"items",
            "FILE",
            "item analysis of the response sheet in FILE (CSV): a row per student, an id and "
@@ -45,7 +46,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
             {"choices", 0, true, "N",
              "the items' number of choices, 2 to 7 (default: the highest used)"},
             kCsv},
-           [&](const con::CommandLine& line) { return run_items(line, out); }},
+           [&](const con::CommandLine& line) { return run_items(line, out, fs); }},
       }};
   return con::run_verbs(program, args, out, err);
 }

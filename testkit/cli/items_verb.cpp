@@ -208,13 +208,13 @@ std::string items_report(const ResponseSheet& sheet, const SheetAnalysis& analys
   return out;
 }
 
-con::ExitStatus run_items(const con::CommandLine& line, std::ostream& out) {
+con::ExitStatus run_items(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
   if (line.operands.size() != 1) throw con::UsageError("items takes one FILE, the response sheet");
   const int percentage = con::int_option(line, "group", 1, 50, kDefaultGroupPercentage);
   SheetOptions options;
   options.choices = con::int_option(line, "choices", 2, kMaxOptions, 0);
   if (line.has("key")) options.key = line.value_or("key", "");
-  con::InputFile input(line.operands[0]);
+  con::InputFile input(fs, line.operands[0]);
   const ResponseSheet sheet = read_response_sheet(input.stream(), input.name(), options);
   const long group_size = group_size_of(static_cast<int>(sheet.students), percentage);
   out << items_report(sheet, analyse_sheet(sheet, group_size), percentage, line.has("csv"));

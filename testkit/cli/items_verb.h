@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/cli.h"
+#include "console/file_system.h"
 #include "testkit/cli/response_sheet.h"
 #include "testkit/model/sheet_analysis.h"
 
@@ -18,7 +19,7 @@ inline constexpr int kDefaultGroupPercentage = 27;
 // Runs `kestro items FILE [--key KEY] [--group PERCENT] [--choices N] [--csv]` (`line` holds
 // FILE as its one operand): the report on `out`. Raises con::UsageError for a missing or
 // extra FILE or a bad option value, con::UserError for a sheet refused.
-con::ExitStatus run_items(const con::CommandLine& line, std::ostream& out);
+con::ExitStatus run_items(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs);
 
 // The report of an analysed sheet with groups of `group_percentage`: the test's figures, one
 // row per item, the distractor table (not for a scored sheet) and notes on the values left

@@ -1,10 +1,16 @@
 #include "testkit/cli/stats_verb.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "console/cli_input.h"
+#include "console/file_io.h"
+#include "console/files.h"
 #include "testkit/cli/report.h"
 #include "testkit/cli/score_file.h"
 #include "testkit/ranges/grade_ranges.h"
@@ -71,21 +77,37 @@ Table ranking_table(const ScoreTally& tally, const ScoreStatistics& st, bool csv
   return table;
 }
 
+// Refuses a file of grade ranges that is no regular file or that the system cannot read,
+// with the reason: the screens read the ranges skipping what they cannot read, and a
+// failure there must not pass for ranges of 0.
+void refuse_unreadable(con::FileSystem& fs, const std::string& file) {
+  struct stat st;
+  if (fs.stat(file, &st) != 0) throw con::UserError(con::file_problem(file, errno));
+  if (S_ISDIR(st.st_mode)) throw con::UserError(con::file_problem(file, EISDIR));
+  if (!S_ISREG(st.st_mode)) {
+    throw con::UserError(con::not_a_regular_file(file, st.st_mode, "a file of grade ranges"));
+  }
+  con::InputFile input(fs, file);
+  input.stream().ignore(std::numeric_limits<std::streamsize>::max());
+}
+
 // The grade ranges from --ranges FILE, or from RANGE.DAT here with a note when that is
 // missing or short (the screens then count with zeros too).
-GradeRanges read_ranges(const con::CommandLine& line, std::ostream& err) {
-  con::Files files(con::system_file_system(), con::FileAccess::kReadOnly);
+GradeRanges read_ranges(const con::CommandLine& line, std::ostream& err, con::FileSystem& fs) {
+  con::Files files(fs, con::FileAccess::kReadOnly);
   GradeRanges ranges;
   if (line.has("ranges")) {
     const std::string file = line.value_or("ranges", "");
+    refuse_unreadable(fs, file);
     if (read_range_file(files, file, ranges) < 8) {
-      const con::InputFile readable(file);  // one that cannot be read is refused with the reason
       throw con::UserError(file +
                            ": not a file of grade ranges (8 whole numbers, as RANGE.DAT "
                            "holds them)");
     }
     return ranges;
   }
+  const std::string here = con::resolve_file_name(fs, kRangeFile);
+  if (con::exists(fs, here)) refuse_unreadable(fs, here);
   const int read = read_range_file(files, kRangeFile, ranges);
   if (read == 0) {
     con::report_error(err, "kestro",
@@ -115,10 +137,11 @@ std::string stats_report(const GradeRanges& ranges, const ScoreTally& tally, boo
   return out;
 }
 
-con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::ostream& err) {
+con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::ostream& err,
+                          con::FileSystem& fs) {
   if (line.operands.size() != 1) throw con::UsageError("stats takes one FILE of scores");
-  const GradeRanges ranges = read_ranges(line, err);
-  con::InputFile input(line.operands[0]);
+  const GradeRanges ranges = read_ranges(line, err, fs);
+  con::InputFile input(fs, line.operands[0]);
   const ScoreTally tally = read_score_file(input.stream(), input.name(), ranges);
   if (tally.score_count == 0) throw con::UserError(input.name() + ": no scores");
   if (all_scores_same(tally)) {

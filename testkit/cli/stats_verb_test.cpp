@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "console/error_of_testing.h"
+#include "console/file_system_testing.h"
+#include "console/temp_dir_testing.h"
+#include "testkit/cli/command_line.h"
 #include "testkit/cli/score_file.h"
 
 namespace kestro {
@@ -157,6 +163,46 @@ TEST_F(StatsVerbTest, ABatchFarBeyondTheScreensLimitKeepsExactSums) {
   EXPECT_EQ(st.variance, static_cast<float>(1e7 / 99999));
   EXPECT_EQ(st.median, 70);
   EXPECT_EQ(st.mode_frequency, 50000);
+}
+
+// The verbs read their files on the file system they are given: a read that fails part way
+// through a file of scores, or in a file of grade ranges, refuses the command with the file
+// and the system's reason, and no statistics of the part read, or with ranges of 0, are
+// reported; a name that is no regular file is named as what it is.
+TEST(KestroCommandLine, AFileThatCannotBeReadIsRefusedWithTheReason) {
+  con::TempDir dir;
+  std::string scores;
+  for (int i = 0; i < 30000; ++i) scores += std::to_string(50 + i % 50) + "\n";
+  con::put_file("scores.csv", scores);
+  con::put_file("ranges.dat", "90,89,80,79,70,69,60,59\r\n");
+  con::put_file("RANGE.DAT", "90,89,80,79,70,69,60,59\r\n");
+  con::make_not_a_file("ranges.fifo", con::NotAFile::kFifo);
+  const struct {
+    std::vector<std::string> args;
+    const char* failing;  // the file whose reads fail, after `pass` of them
+    int pass;
+    const char* err;
+  } cases[] = {
+      {{"stats", "scores.csv"}, "scores.csv", 1, "kestro: scores.csv: Input/output error\n"},
+      {{"stats", "scores.csv", "--ranges", "ranges.dat"},
+       "ranges.dat",
+       0,
+       "kestro: ranges.dat: Input/output error\n"},
+      {{"stats", "scores.csv"}, "RANGE.DAT", 0, "kestro: RANGE.DAT: Input/output error\n"},
+      {{"stats", "scores.csv", "--ranges", "ranges.fifo"},
+       "",
+       0,
+       "kestro: ranges.fifo is a FIFO, not a file of grade ranges\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    con::FaultFileSystem disk;
+    if (*c.failing != '\0') disk.fail(con::FaultFileSystem::Call::kRead, EIO, c.failing, c.pass);
+    std::ostringstream out, err;
+    EXPECT_EQ(run_command_line(c.args, out, err, disk), 1);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 }  // namespace

@@ -123,5 +123,5 @@ int probe(con::Console& console) {
 }  // namespace
 
 int main() {
-  return con::run_on_terminal(probe);
+  return con::run_on_terminal(con::system_file_system(), probe);
 }
