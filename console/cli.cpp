@@ -352,6 +352,17 @@ std::string not_a_regular_file(std::string_view file, unsigned mode, std::string
   return std::string(file) + " is " + kind + ", not " + std::string(wanted);
 }
 
+std::string file_error_message(const RuntimeError& error, std::string_view file,
+                               std::string_view wanted, std::string_view fallback) {
+  const std::optional<FileFailure>& failure = error.file_failure();
+  if (!failure) return std::string(fallback) + ": " + error.what();
+  std::string_view path = file.empty() ? std::string_view(failure->path) : file;
+  if (path.starts_with("./")) path.remove_prefix(2);
+  if (path.empty()) path = fallback;
+  if (failure->system_error != 0) return file_problem(path, failure->system_error);
+  return not_a_regular_file(path, failure->mode, wanted);
+}
+
 void report_error(std::ostream& err, std::string_view program, std::string_view message) {
   for (;;) {
     const size_t end = message.find('\n');

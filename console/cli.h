@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/errors.h"
+
 namespace con {
 
 enum class ExitStatus : int { kOk = 0, kUserError = 1, kUsageError = 2 };
@@ -118,6 +120,12 @@ std::string file_problem(std::string_view file, int err);
 // For a name that is there but no regular file: what it is, and what the verb wanted in its
 // place ("ABC.mrk is a FIFO, not a class file"); `mode` is the name's st_mode.
 std::string not_a_regular_file(std::string_view file, unsigned mode, std::string_view wanted);
+// The same for a run-time error of the file services: where it came with the system's reason,
+// `file` (the file as the verb names it; "" for the path the failing call was on) and that
+// reason; for a name refused as no regular file, what it is and `wanted`; for any other
+// error, "<fallback>: <the error's text>".
+std::string file_error_message(const RuntimeError& error, std::string_view file,
+                               std::string_view wanted, std::string_view fallback);
 
 // Writes "<program>: <message>" and a line end to `err`; each line of a message of several
 // lines gets the prefix.

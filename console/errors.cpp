@@ -1,5 +1,7 @@
 #include "console/errors.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -20,6 +22,9 @@ std::string error_message(int number) {
 
 RuntimeError::RuntimeError(int number)
     : std::runtime_error(error_message(number)), number_(number) {}
+
+RuntimeError::RuntimeError(int number, FileFailure failure)
+    : std::runtime_error(error_message(number)), number_(number), failure_(std::move(failure)) {}
 
 namespace {
 

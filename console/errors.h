@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,14 +69,28 @@ inline constexpr std::array<ErrorText, 21> kErrorTexts = {{
 // in kErrorTexts.
 std::string error_message(int number);
 
+// What the system said of the file a run-time error is about, kept for the messages of the
+// command-line verbs (the screens show only the number's text): the path the program used
+// ("" when the failing call had none at hand) and the errno, or, for a name refused because
+// it is no regular file, its st_mode.
+struct FileFailure {
+  std::string path;
+  int system_error = 0;  // errno; 0 for a name refused for its kind
+  unsigned mode = 0;     // st_mode of such a name; 0 otherwise
+};
+
 // A failing run-time operation. number() is one of the numbers above.
 class RuntimeError : public std::runtime_error {
  public:
   explicit RuntimeError(int number);
+  RuntimeError(int number, FileFailure failure);
   int number() const { return number_; }
+  // The file and the system's reason, when the error came from a file operation.
+  const std::optional<FileFailure>& file_failure() const { return failure_; }
 
  private:
   int number_;
+  std::optional<FileFailure> failure_;
 };
 
 // The user asked the program to end (Ctrl-C, SIGTERM, the terminal closed). Raised by the

@@ -48,7 +48,9 @@ int replace_by_rename(FileSystem& fs, const std::string& path, std::string_view 
 // when it does not fit; only then are the old bytes overwritten, which takes no new room.
 void rewrite_in_place(FileSystem& fs, int fd, std::string_view bytes) {
   struct stat st;
-  if (fs.fstat(fd, &st) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+  if (fs.fstat(fd, &st) != 0) {
+    throw RuntimeError(error_from_errno(errno, FileOp::kWrite), {"", errno});
+  }
   const size_t old_size = static_cast<size_t>(st.st_size);
   if (bytes.size() > old_size) {
     try {
@@ -60,7 +62,7 @@ void rewrite_in_place(FileSystem& fs, int fd, std::string_view bytes) {
   }
   write_at(fs, fd, 0, bytes.substr(0, std::min(old_size, bytes.size())));
   if (bytes.size() < old_size && fs.ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-    throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+    throw RuntimeError(error_from_errno(errno, FileOp::kWrite), {"", errno});
   }
 }
 
@@ -89,7 +91,7 @@ void FileDescriptor::close_checked() {
   const int fd = release();
   // After a failed close the descriptor is gone all the same (Linux); it is not retried.
   if (fd >= 0 && fs_->close(fd) != 0 && errno != EINTR) {
-    throw RuntimeError(error_from_errno(errno, FileOp::kWrite));
+    throw RuntimeError(error_from_errno(errno, FileOp::kWrite), {"", errno});
   }
 }
 
@@ -117,7 +119,7 @@ void raise_errno(FileSystem& fs, int err, FileOp op, const std::string& path) {
     state.directory_exists = fs.stat(directory_of(path), &st) == 0;
   }
   if (err == EACCES || err == EPERM) state.file_exists = exists(fs, path);
-  throw RuntimeError(error_from_errno(err, op, state));
+  throw RuntimeError(error_from_errno(err, op, state), {path, err});
 }
 
 FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, FileOp op,
@@ -127,7 +129,7 @@ FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, Fil
   // name that changes kind in between (a regular file does not heed O_NONBLOCK).
   struct stat st;
   const bool present = fs.stat(path, &st) == 0;
-  if (present && !S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  if (present && !S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess, {path, 0, st.st_mode});
   // A missing file is created exclusively, so that `created` is only ever this open's own.
   bool creates = (flags & O_CREAT) != 0 && !present;
   int fd = open_retrying(fs, path, flags | (creates ? O_EXCL : 0));
@@ -138,7 +140,7 @@ FileDescriptor open_file(FileSystem& fs, const std::string& path, int flags, Fil
   if (fd < 0) raise_errno(fs, errno, op, path);
   FileDescriptor file(fs, fd);
   if (fs.fstat(fd, &st) != 0) raise_errno(fs, errno, op, path);
-  if (!S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  if (!S_ISREG(st.st_mode)) throw RuntimeError(kPathFileAccess, {path, 0, st.st_mode});
   if (created != nullptr) *created = creates;
   return file;
 }
@@ -174,7 +176,10 @@ void write_at(FileSystem& fs, int fd, off_t offset, std::string_view bytes) {
     const ssize_t n = fs.pwrite(fd, bytes.data() + done, bytes.size() - done, offset + done);
     if (n < 0 && errno == EINTR) continue;
     // A write that stores nothing without an error can only mean the disk is full.
-    if (n <= 0) throw RuntimeError(error_from_errno(n < 0 ? errno : ENOSPC, FileOp::kWrite));
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      throw RuntimeError(error_from_errno(err, FileOp::kWrite), {"", err});
+    }
     done += static_cast<size_t>(n);
   }
 }
@@ -192,14 +197,16 @@ int write_all(FileSystem& fs, int fd, std::string_view bytes) {
 std::vector<std::string> directory_names(FileSystem& fs, const std::string& dir) {
   std::vector<std::string> names;
   if (fs.list_directory(dir, names) != 0) {
-    throw RuntimeError(error_from_errno(errno, FileOp::kList));
+    throw RuntimeError(error_from_errno(errno, FileOp::kList), {dir, errno});
   }
   return names;
 }
 
 double free_space(FileSystem& fs, const std::string& dir) {
   double bytes = 0;
-  if (fs.free_space(dir, bytes) != 0) throw RuntimeError(error_from_errno(errno, FileOp::kRead));
+  if (fs.free_space(dir, bytes) != 0) {
+    throw RuntimeError(error_from_errno(errno, FileOp::kRead), {dir, errno});
+  }
   return bytes;
 }
 

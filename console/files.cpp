@@ -434,8 +434,9 @@ long Files::length(int file_number) {
   OpenFile& file = get(file_number);
   if (file.mode == OpenFile::kOutput) return static_cast<long>(file.pending.size());
   struct stat st;
-  if (fs_.fstat(file.fd.get(), &st) != 0)
-    throw RuntimeError(error_from_errno(errno, FileOp::kRead));
+  if (fs_.fstat(file.fd.get(), &st) != 0) {
+    throw RuntimeError(error_from_errno(errno, FileOp::kRead), {file.path, errno});
+  }
   return st.st_size;
 }
 
@@ -508,7 +509,9 @@ void Files::delete_file(std::string_view name) {
   const std::string path = resolve_file_name(fs_, name);
   drop_kept(path);
   struct stat st;
-  if (fs_.lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) throw RuntimeError(kPathFileAccess);
+  if (fs_.lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+    throw RuntimeError(kPathFileAccess, {path, 0, st.st_mode});
+  }
   if (fs_.unlink(path) != 0) raise_errno(fs_, errno, FileOp::kCreate, path);
   unsynced_dirs_.insert(directory_of(path));
 }
@@ -521,26 +524,30 @@ void Files::note_written(const OpenFile& file) {
 
 void Files::sync_all() {
   int first_error = 0;
-  const auto flush = [&](int fd) {
+  std::string first_path;
+  const auto flush = [&](int fd, const std::string& path) {
     // EINVAL: a file or directory that cannot be flushed, such as a pipe; nothing to keep.
-    if (fs_.fsync(fd) != 0 && errno != EINVAL && first_error == 0) first_error = errno;
+    if (fs_.fsync(fd) != 0 && errno != EINVAL && first_error == 0) {
+      first_error = errno;
+      first_path = path;
+    }
   };
   for (const auto& [number, file] : open_) {
-    if (file->mode == OpenFile::kFixed && file->written) flush(file->fd.get());
+    if (file->mode == OpenFile::kFixed && file->written) flush(file->fd.get(), file->path);
   }
   for (const std::set<std::string>* paths : {&unsynced_files_, &unsynced_dirs_}) {
     for (const std::string& path : *paths) {
       // A file deleted after it was written has nothing left to flush.
       const int fd = fs_.open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
       if (fd < 0) continue;
-      flush(fd);
+      flush(fd, path);
       fs_.close(fd);
     }
   }
   unsynced_files_.clear();
   unsynced_dirs_.clear();
   if (first_error != 0) {
-    throw RuntimeError(flush_error(first_error));
+    throw RuntimeError(flush_error(first_error), {first_path, first_error});
   }
 }
 

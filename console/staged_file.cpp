@@ -19,7 +19,7 @@ void write_into(FileSystem& fs, const std::string& path, std::string_view bytes)
   if (fd < 0) raise_errno(fs, errno, FileOp::kWrite, path);
   FileDescriptor out(fs, fd);
   if (const int err = write_all(fs, fd, bytes); err != 0) {
-    throw RuntimeError(error_from_errno(err, FileOp::kWrite));
+    throw RuntimeError(error_from_errno(err, FileOp::kWrite), {path, err});
   }
   out.close_checked();
 }
@@ -48,7 +48,7 @@ StagedFile::StagedFile(FileSystem& fs, std::string path, std::string_view bytes)
       raise_errno(fs, errno, FileOp::kWrite, temp_);
     }
     write_at(fs, out.get(), 0, bytes);
-    if (fs.fsync(out.get()) != 0) throw RuntimeError(flush_error(errno));
+    if (fs.fsync(out.get()) != 0) throw RuntimeError(flush_error(errno), {temp_, errno});
     out.close_checked();
   } catch (...) {
     fs.unlink(temp_);
@@ -95,7 +95,7 @@ void sync_directory(FileSystem& fs, const std::string& dir) {
   if (fd < 0) raise_errno(fs, errno, FileOp::kRead, dir);
   FileDescriptor directory(fs, fd);
   // EINVAL: a file system that cannot flush a directory; nothing more can be done.
-  if (fs.fsync(fd) != 0 && errno != EINVAL) throw RuntimeError(flush_error(errno));
+  if (fs.fsync(fd) != 0 && errno != EINVAL) throw RuntimeError(flush_error(errno), {dir, errno});
 }
 
 }  // namespace con

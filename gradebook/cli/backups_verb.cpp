@@ -106,7 +106,7 @@ con::ExitStatus run_restore(const con::CommandLine& line, std::ostream& out, con
                          "; nothing was restored (move the class's files away to put the "
                          "backup in their place)");
   } catch (const con::RuntimeError& e) {
-    throw con::UserError("class " + name + ": " + e.what() + "; nothing was restored");
+    refuse(e, "class " + name, {}, "; nothing was restored");
   }
   lock.keep();
   out << "class " << name << ": " << described(backup) << " put back" << kept << "\n";

@@ -21,8 +21,10 @@ std::string class_operand(std::string_view text) {
   return name;
 }
 
-void refuse(const con::RuntimeError& error, std::string_view what) {
-  throw con::UserError(std::string(what) + ": " + error.what());
+void refuse(const con::RuntimeError& error, std::string_view what, std::string_view file,
+            std::string_view outcome) {
+  throw con::UserError(con::file_error_message(error, file, "a class file", what) +
+                       std::string(outcome));
 }
 
 }  // namespace gb

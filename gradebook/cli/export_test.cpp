@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "console/temp_dir_testing.h"
 #include "gradebook/cli/cli_testing.h"
@@ -191,8 +194,52 @@ TEST(ExportTest, RefusalsAndTheConventions) {
   std::filesystem::create_symlink("/dev/full", "full");
   const CommandRun full = run_tallowaybook({"export", "GRADE7", "-o", "full"});
   EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "tallowaybook: full: Disk full\n");
+  EXPECT_EQ(full.err, "tallowaybook: full: No space left on device\n");
   EXPECT_TRUE(std::filesystem::is_symlink("full"));
+}
+
+// The verbs say which file failed and why in the system's words, not with the screens'
+// run-time error texts ("Path not found", "Path/File access error").
+TEST(ExportTest, AFileThatCannotBeUsedIsNamedWithTheSystemsReason) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {"an output folder that is missing",
+       [] {},
+       {"export", "GRADE7", "-o", "out/x.csv"},
+       "tallowaybook: out/x.csv: No such file or directory\n"},
+      {"an output that is a folder",
+       [] { std::filesystem::create_directory("out"); },
+       {"export", "GRADE7", "-o", "out"},
+       "tallowaybook: out: Is a directory\n"},
+      {"a marks file that is a FIFO",
+       [] {
+         std::filesystem::remove("GRADE7.mrk");
+         con::make_not_a_file("GRADE7.mrk", con::NotAFile::kFifo);
+       },
+       {"export", "GRADE7"},
+       "tallowaybook: GRADE7.mrk is a FIFO, not a class file\n"},
+      {"a names file that is a folder",
+       [] {
+         std::filesystem::remove("GRADE7.nam");
+         std::filesystem::create_directory("GRADE7.nam");
+       },
+       {"export", "GRADE7"},
+       "tallowaybook: GRADE7.nam is a directory, not a class file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    con::TempDir dir;
+    fixture_class().write();
+    c.make();
+    const CommandRun run = run_tallowaybook(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace

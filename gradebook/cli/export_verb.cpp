@@ -70,7 +70,7 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con:
   try {
     con::write_whole_file(fs, output, csv);
   } catch (const con::RuntimeError& e) {
-    refuse(e, output);
+    refuse(e, output, output);
   }
   return con::ExitStatus::kOk;
 }

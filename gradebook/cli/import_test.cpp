@@ -217,7 +217,7 @@ TEST_F(ImportTest, AFullDiskLeavesNoClassBehind) {
   disk.set_free_bytes(3000);  // room for the names, not for the marks as well
   const CommandRun run = run_tallowaybook({"import", "ABC", "f.csv"}, disk);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tallowaybook: class ABC: Disk full; nothing was written\n");
+  EXPECT_EQ(run.err, "tallowaybook: class ABC: No space left on device; nothing was written\n");
   EXPECT_EQ(folder(), std::vector<std::string>{"f.csv"});
 }
 

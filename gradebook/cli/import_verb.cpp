@@ -21,7 +21,7 @@ void write_class(con::FileSystem& fs, const std::string& name, const ClassImage&
   try {
     write_class_image(fs, ".", name, image);
   } catch (const con::RuntimeError& e) {
-    throw con::UserError("class " + name + ": " + e.what() + "; nothing was written");
+    refuse(e, "class " + name, {}, "; nothing was written");
   }
   lock.keep();
 }

@@ -150,7 +150,7 @@ TEST_F(RestoreTest, ADiskThatFillsLeavesTheClassAsItWas) {
   faults.fail(con::FaultFileSystem::Call::kWrite, ENOSPC, "GRADE7.nam", 1);
   const CommandRun run = run_tallowaybook({"restore", "GRADE7", "1"}, faults);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "tallowaybook: class GRADE7: Disk full; nothing was restored\n");
+  EXPECT_EQ(run.err, "tallowaybook: class GRADE7: No space left on device; nothing was restored\n");
   EXPECT_EQ(class_files(), now);
   const std::vector<Backup> backups = list_backups(con::system_file_system(), ".", "GRADE7");
   ASSERT_EQ(backups.size(), 3u);
