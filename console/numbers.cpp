@@ -1,5 +1,6 @@
 #include "console/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -376,6 +377,19 @@ int16_t nearest_int(double value) {
   const double r = std::nearbyint(value);  // the default rounding: halves to even
   if (!(r >= -32768.0 && r <= 32767.0)) throw RuntimeError(kOverflow);
   return static_cast<int16_t>(r);
+}
+
+std::string decimal_point_form(std::string_view text) {
+  const size_t comma = text.find(',');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() &&
+           std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (comma == std::string_view::npos || !digits(text.substr(0, comma)) ||
+      !digits(text.substr(comma + 1))) {
+    return "";
+  }
+  return std::string(text.substr(0, comma)) + "." + std::string(text.substr(comma + 1));
 }
 
 }  // namespace con

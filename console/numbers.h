@@ -62,6 +62,10 @@ struct NumberScan {
 };
 NumberScan scan_number(std::string_view text);
 
+// The number a decimal comma stands for, written with a point ("84,5" gives "84.5"), for a
+// message that refuses the comma; "" unless `text` is digits, one comma, digits.
+std::string decimal_point_form(std::string_view text);
+
 // The nearest 16-bit integer, halves to the even neighbour (2.5 gives 2, 3.5 gives 4). Raises
 // RuntimeError(6) for values outside -32768 to 32767 (and for NaN).
 int16_t nearest_int(double value);

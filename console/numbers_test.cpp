@@ -197,6 +197,14 @@ TEST(TextToNumber, ScanTellsAWholeNumberFromMore) {
   EXPECT_EQ(text_to_number(nul_inside), 5);
 }
 
+TEST(DecimalPointForm, OnlyDigitsACommaAndDigits) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"84,5", "84.5"}, {"0,25", "0.25"}, {"84", ""},   {"84,", ""},
+      {",5", ""},       {"8,4,5", ""},    {"8a,5", ""}, {"84.5", ""},
+  };
+  for (const auto& [text, form] : cases) EXPECT_EQ(decimal_point_form(text), form) << text;
+}
+
 TEST(NearestInt, HalvesToEvenAndOverflow) {
   const struct {
     double value;

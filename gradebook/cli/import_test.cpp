@@ -67,6 +67,9 @@ TEST_F(ImportTest, ARefusedFileWritesNothing) {
        "tallowaybook: f.csv:2:10: '€' is not a character the class files can hold (code page 437)\n"
        "tallowaybook: f.csv:3:5: the control character 9 cannot be typed in a name\n"
        "tallowaybook: f.csv:4:3: 'ABCDEFGHIJKLMNOPQRS' is 19 characters long; a name holds 18\n"},
+      {"Slot,Name,Page 1 Column 1\n7,ANN,\"84,5\"\n",
+       "tallowaybook: f.csv:2:10: ',' cannot be typed in a grade; a decimal is written with a "
+       "point: 84.5\n"},
       {"Slot,Name,Page 1 Column 1,Page 501 Column 1\nDate,,SEPT 1\n7,ANN,9a\n101,BO,1\n",
        "tallowaybook: f.csv:1:27: 'Page 501 Column 1' is not a column of an export: Page 1 Column "
        "1 to Page 500 Column 10, or an average\n"

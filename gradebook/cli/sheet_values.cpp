@@ -6,6 +6,7 @@
 
 #include "console/cli_input.h"
 #include "console/cp437.h"
+#include "console/numbers.h"
 
 namespace gb {
 
@@ -72,7 +73,9 @@ SheetValue sheet_value(std::string_view utf8, const SheetField& field) {
   for (char& c : value.codes) {
     const char typed = kept[static_cast<unsigned char>(c)];
     if (typed == 0) {
-      return refused(shown(text, at) + " cannot be typed in " + std::string(field.what),
+      const std::string point = field.kind == kNumberField ? con::decimal_point_form(text) : "";
+      return refused(shown(text, at) + " cannot be typed in " + std::string(field.what) +
+                         (point.empty() ? "" : "; a decimal is written with a point: " + point),
                      first + at);
     }
     c = typed;

@@ -6,6 +6,7 @@
 #include "console/cli.h"
 #include "console/cli_input.h"
 #include "console/csv.h"
+#include "console/numbers.h"
 #include "testkit/cli/report.h"
 #include "testkit/statistics/score_entry.h"
 
@@ -44,8 +45,10 @@ std::string refusal_of(std::string_view field, int16_t& score) {
   if (text.empty()) return "no score (an empty field; a zero is written 0)";
   // Score entry answers a line with a comma by "Redo from start": "85,5" is no 85.
   if (text.find(',') != std::string_view::npos) {
+    const std::string point = con::decimal_point_form(text);
     return con::quoted_input(text) +
-           " is not a score: a decimal is written with a point, not a comma";
+           " is not a score: a decimal is written with a point, not a comma" +
+           (point.empty() ? "" : " (" + point + ")");
   }
   const ScoreCheck checked = check_score(text);
   if (checked.refusal == ScoreRefusal::kNotNonNegative) {
@@ -77,8 +80,17 @@ ScoreTally read_score_file(std::istream& in, std::string_view name, const GradeR
       if (heads) continue;
     }
     if (!heads && fields.size() > 1) {
+      // "84,5" unquoted is two fields: most likely a score with a decimal comma.
+      const std::string typed = fields.size() == 2 ? fields[0] + "," + fields[1] : "";
+      const std::string point = con::decimal_point_form(typed);
       refusals.add(con::located(name, line, reader.positions()[1].column,
-                                "more than one value on the line (one score a line)"));
+                                point.empty() ? "more than one value on the line (one score a line)"
+                                              : "more than one value on the line (one score a "
+                                                "line; if " +
+                                                    typed +
+                                                    " is one score, it is "
+                                                    "written " +
+                                                    point + ")"));
     } else if (fields.size() <= column) {
       refusals.add(con::located(name, line, 1, "no score: the row ends before the Score column"));
     } else {

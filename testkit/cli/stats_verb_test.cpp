@@ -128,13 +128,20 @@ TEST_F(StatsVerbTest, RefusedLinesAreAllNamedAndNothingIsCounted) {
       {"70\n\"x\n0\"\n\x1B[31m\n",  // a message stays one line, with nothing for a terminal
        "s.csv:2:1: 'x\\n0' is not a score: it must be a non-negative number\n"
        "s.csv:4:1: '\\x1B[31m' is not a score: it must be a non-negative number"},
-      {"70\n70,80\n", "s.csv:2:4: more than one value on the line (one score a line)"},
+      {"70\n70,80,90\n", "s.csv:2:4: more than one value on the line (one score a line)"},
+      {"70\n70,80\n",
+       "s.csv:2:4: more than one value on the line (one score a line; if 70,80 is one score, it "
+       "is written 70.80)"},
+      {"70\n84,5\n",
+       "s.csv:2:4: more than one value on the line (one score a line; if 84,5 is one score, it "
+       "is written 84.5)"},
       {"\nName,Points\nAl,70\n",
        "s.csv:2:1: no column named Score (a file of several columns needs one; a file of one "
        "column holds one score a line)"},
       {"70\n\"80\n", "s.csv:2:1: a quoted field is not closed"},
       {"Name,Score\nAl,\"84,5\"\n",
-       "s.csv:2:4: '84,5' is not a score: a decimal is written with a point, not a comma"},
+       "s.csv:2:4: '84,5' is not a score: a decimal is written with a point, not a comma "
+       "(84.5)"},
       {"Name;Score\nAl;70,5\n",
        "s.csv:1:1: the heading's columns are parted by semicolons: save the file as CSV with "
        "commas"},
