@@ -10,11 +10,15 @@
 #include "console/cli_input.h"
 #include "console/csv.h"
 #include "gradebook/cli/class_csv.h"
+#include "gradebook/cli/roster_heading.h"
 #include "gradebook/cli/sheet_values.h"
 
 namespace gb {
 
 namespace {
+
+// The rows a roster's heading is looked for in: title rows may stand above it.
+constexpr size_t kHeadingRows = 5;
 
 // "Total cumulative average", "QUIZ average": an average the export adds.
 bool is_average_heading(std::string_view text) {
@@ -107,43 +111,98 @@ class Reader {
     file_.students.push_back({slot, std::move(name)});
   }
 
-  // A roster: the column named Name of a CSV file, or each line whole, commas and all.
+  // A roster: the column of names its heading names, or each line whole, commas and all. The
+  // heading is looked for in the first few rows, below any title rows ("Roster 7B,"); the rows
+  // above it are passed over, and without one they are names like the rest.
   void read_roster() {
-    size_t name_column = fields_.size();
-    for (size_t i = 0; i < fields_.size(); ++i) {
-      if (con::same_word(fields_[i], kNameHeading)) name_column = i;
-    }
-    if (name_column < fields_.size()) {
-      const size_t heading_fields = fields_.size();
-      while (next_filled()) {
-        if (fits_heading(heading_fields, name_column))
-          add_roster_name(take(name_column, kNameValue));
+    std::vector<std::string> before;  // the rows above, each taken as a name
+    con::Refusals before_refused;
+    bool before_commas = false;
+    for (;;) {
+      const RosterHeading heading = roster_heading(fields_);
+      if (heading.kind == RosterHeading::kNames) {
+        if (!before.empty()) file_.heading_below_titles = csv_.line();
+        read_named_column(heading);
+        break;
       }
-    } else if (con::cut_by_semicolons(fields_, kNameHeading)) {
-      // Taken as one name a line, every row would be a student named "1041;ADAMS".
-      refuse_field(0,
-                   "the heading's columns are parted by semicolons: save the file as CSV with "
-                   "commas, or as one name a line");
-    } else {
-      do {
-        add_roster_name(take_whole_line());
-      } while (next_filled());
+      if (refuse_heading(heading)) return;
+      before_commas = before_commas || fields_.size() > 1;
+      before.push_back(take_whole_line(before_refused));
+      if (before.size() == kHeadingRows || !next_filled()) {
+        file_.whole_lines_with_commas = before_commas;
+        refusals_.add_all(before_refused);
+        for (std::string& name : before) add_roster_name(std::move(name));
+        while (next_filled()) {
+          file_.whole_lines_with_commas = file_.whole_lines_with_commas || fields_.size() > 1;
+          add_roster_name(take_whole_line(refusals_));
+        }
+        break;
+      }
     }
     if (file_.students.empty() && refusals_.empty()) {
       throw con::UserError(std::string(name_) + ": there are no names in it");
     }
   }
 
-  // The fields of a line joined again by the commas that parted them, as one name.
-  std::string take_whole_line() {
-    file_.whole_lines_with_commas = file_.whole_lines_with_commas || fields_.size() > 1;
+  // Refuses a row that is a heading without one column of names, or one that a spreadsheet
+  // saved with semicolons; true when it did.
+  bool refuse_heading(const RosterHeading& heading) {
+    if (heading.kind == RosterHeading::kTwoColumns) {
+      refuse_field(heading.other, "two columns may hold the names, " + heading.shown +
+                                      ": rename the other one (such as Guardian Name) or take "
+                                      "it out");
+      return true;
+    }
+    if (heading.kind == RosterHeading::kNoNames) {
+      refuse_field(0,
+                   "the heading names no column of names (Name, Full Name, Student, Student "
+                   "Name, or Last Name with First Name): name the column of names so, or give "
+                   "one name a line");
+      return true;
+    }
+    if (con::cut_by_semicolons(fields_, kNameHeading)) {
+      // Taken as one name a line, every row would be a student named "1041;ADAMS".
+      refuse_field(0,
+                   "the heading's columns are parted by semicolons: save the file as CSV with "
+                   "commas, or as one name a line");
+      return true;
+    }
+    return false;
+  }
+
+  // The rows under the heading: each its name from the column (or columns) the heading names.
+  void read_named_column(const RosterHeading& heading) {
+    heading_line_ = csv_.line();
+    const size_t heading_fields = fields_.size();
+    const size_t needed =
+        heading.last_first ? std::max(heading.last, heading.first) : heading.column;
+    while (next_filled()) {
+      if (!fits_heading(heading_fields, needed)) continue;
+      if (!heading.last_first) {
+        add_roster_name(take(heading.column, kNameValue));
+        continue;
+      }
+      const std::string joined = last_first_name(fields_[heading.last], fields_[heading.first]);
+      SheetValue value = sheet_value(joined, kNameValue);
+      if (value.refusal.empty()) {
+        add_roster_name(std::move(value.codes));
+      } else {
+        refuse_field(heading.last, value.refusal + " (Last Name, First Name)");
+      }
+    }
+  }
+
+  // The fields of a line joined again by the commas that parted them, as one name; a refusal
+  // goes to `refused`.
+  std::string take_whole_line(con::Refusals& refused) {
     std::string line;
     for (size_t i = 0; i < fields_.size(); ++i) line += (i > 0 ? "," : "") + fields_[i];
     SheetValue value = sheet_value(line, kNameValue);
     if (value.refusal.empty()) return std::move(value.codes);
     size_t i = 0, offset = value.refused_at;
     while (i + 1 < fields_.size() && offset > fields_[i].size()) offset -= fields_[i++].size() + 1;
-    refuse(csv_.position_in(i, fields_[i], offset), value.refusal);
+    const con::CsvPosition at = csv_.position_in(i, fields_[i], offset);
+    refused.add(con::located(name_, at.line, at.column, value.refusal));
     return "";
   }
 

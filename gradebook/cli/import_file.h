@@ -1,7 +1,8 @@
 // The file an import reads: the export layout of class_csv.h (names by slot and grade columns
-// by place, the averages left out), or a roster, one name a line or CSV with a column named
-// Name. Every value is checked as the grade sheet would take it (sheet_values.h); a file with
-// one value refused is refused whole, every refusal told with its line and column.
+// by place, the averages left out), or a roster, one name a line or CSV with a heading that
+// names its column of names (roster_heading.h), found within its first few rows. Every value is
+// checked as the grade sheet would take it (sheet_values.h); a file with one value refused is
+// refused whole, every refusal told with its line and column.
 #pragma once
 
 #include <istream>
@@ -29,6 +30,8 @@ struct ImportFile {
   // A roster read one name a line although its lines hold commas (a CSV without a column
   // named Name, such as "Student Name,Id", would be): the user is told.
   bool whole_lines_with_commas = false;
+  // A roster's heading stands below title rows ("Roster 7B"), passed over: its line, else 0.
+  long heading_below_titles = 0;
   bool holds_grades = false;  // a column holds a header value or a grade
 };
 
@@ -36,7 +39,8 @@ struct ImportFile {
 // "name:line:column: what" for input that is not CSV, for an input with no names (or, in the
 // export layout, nothing at all), and with every value the sheet would refuse, a roster of
 // more than 100 names, a record with more fields than the heading (or a roster's record
-// without its Name field), and what the export layout does not hold.
+// without its Name field), a roster heading with two columns that may hold the names or with
+// none, and what the export layout does not hold.
 ImportFile read_import_file(std::istream& in, std::string_view name);
 
 }  // namespace gb

@@ -53,6 +53,48 @@ TEST_F(ImportTest, ARosterOfOneHundredNamesMakesANewClass) {
   EXPECT_EQ(folder(), (std::vector<std::string>{"ABC.grd", "ABC.mrk", "ABC.nam", "f.csv"}));
 }
 
+// Rosters as schools' systems and spreadsheets make them: the heading of the names as they
+// call it, below a title row, or split in Last Name and First Name; a heading with two columns
+// that may hold the names, or none, is refused rather than read as names.
+TEST_F(ImportTest, RosterHeadingsAsSchoolsWriteThem) {
+  struct Case {
+    std::string bytes;
+    int status;
+    std::string names;  // the first two names records, when the import is done
+    std::string err;
+  };
+  const std::string ok = "";
+  const Case cases[] = {
+      {"Id,Full Name,Room\n1,Adams Ann,7B\n2,Brown,7B\n", 0,
+       padded("ADAMS ANN", 18) + padded("BROWN", 18), ok},
+      {"Roster 7B,\n\nId,Student Name\n1,Adams\n2,Brown\n", 0,
+       padded("ADAMS", 18) + padded("BROWN", 18),
+       "tallowaybook: f.csv: the names' heading is on line 3; the lines above it were passed "
+       "over\n"},
+      {"ID,Last Name,First Name\n1,Adams,Ann\n2,Brown,\n", 0,
+       padded("ADAMS, ANN", 18) + padded("BROWN", 18), ok},
+      {"Id,Name,Guardian,Name\n1,Adams,Mr Adams,Ann Adams\n", 1, "",
+       "tallowaybook: f.csv:1:18: two columns may hold the names, 'Name' (column 2) and 'Name' "
+       "(column 4): rename the other one (such as Guardian Name) or take it out\n"},
+      {"Roster 7B\nId,Room\n1,7B\n", 1, "",
+       "tallowaybook: f.csv:2:1: the heading names no column of names (Name, Full Name, "
+       "Student, Student Name, or Last Name with First Name): name the column of names so, or "
+       "give one name a line\n"},
+      {"Last Name,First Name\nVanderbilt-Whitney,Alexandra\n", 1, "",
+       "tallowaybook: f.csv:2:1: 'Vanderbilt-Whitney, Alexandra' is 29 characters long; a name "
+       "holds 18 (Last Name, First Name)\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = import(c.bytes);
+    EXPECT_EQ(run.status, c.status) << c.bytes;
+    EXPECT_EQ(run.err, c.err) << c.bytes;
+    if (c.status == 0) {
+      EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 36), c.names) << c.bytes;
+    }
+    fs::remove_all("ABC.grd"), fs::remove_all("ABC.nam"), fs::remove_all("ABC.mrk");
+  }
+}
+
 TEST_F(ImportTest, ARefusedFileWritesNothing) {
   struct Case {
     std::string bytes;
@@ -135,10 +177,11 @@ TEST_F(ImportTest, QuotesCommasAndLineEndsInsideQuotedFields) {
   // A plain list, one name a line, keeps the commas as part of each name.
   const CommandRun plain = import("Smith, Anna\nLee,Bo, Jr\n");
   EXPECT_EQ(plain.status, 0) << plain.err;
-  // The user is told, since a CSV without a column named Name ("Student Name,Id") reads so too.
+  // The user is told, since a roster under a heading the program does not know reads so too.
   EXPECT_EQ(
       plain.err,
-      "tallowaybook: f.csv: no column named Name in its first line, so each line is one name, "
+      "tallowaybook: f.csv: no heading names a column of names (such as Name), so each line is "
+      "one name, "
       "commas and all\n");
   EXPECT_EQ(con::file_bytes("ABC.nam").substr(0, 36),
             padded("SMITH, ANNA", 18) + padded("LEE,BO, JR", 18));

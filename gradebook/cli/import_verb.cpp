@@ -99,8 +99,14 @@ con::ExitStatus run_import(const con::CommandLine& line, std::ostream& out, std:
   if (file.whole_lines_with_commas) {
     con::report_error(err, "tallowaybook",
                       input.name() +
-                          ": no column named Name in its first line, so each line is one " +
-                          "name, commas and all");
+                          ": no heading names a column of names (such as Name), so each line "
+                          "is one name, commas and all");
+  }
+  if (file.heading_below_titles > 0) {
+    con::report_error(err, "tallowaybook",
+                      input.name() + ": the names' heading is on line " +
+                          std::to_string(file.heading_below_titles) +
+                          "; the lines above it were passed over");
   }
   return con::ExitStatus::kOk;
 }
