@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,9 +26,11 @@ constexpr milliseconds kPollInterval{10};
 const char* const kSession = "e2e";
 
 // The command runs under a shell that records its exit status and then keeps the pane open,
-// so the screen can still be read after the command has ended.
+// so the screen can still be read after the command has ended: until the test process ($3)
+// ends, so that a test that dies without its destructors leaves no tmux server behind.
 constexpr const char* kWrapper =
-    "sh -c \"$1\"; s=$?; echo $s > \"$2.tmp\"; mv \"$2.tmp\" \"$2\"; exec sleep 2147483647";
+    "sh -c \"$1\"; s=$?; echo $s > \"$2.tmp\"; mv \"$2.tmp\" \"$2\"; "
+    "exec tail --pid=\"$3\" -f /dev/null";
 
 struct Spawned {
   int status = -1;
@@ -101,11 +103,6 @@ std::vector<std::string> clean_environment() {
   return env;
 }
 
-std::string unique_socket_name() {
-  static std::atomic<int> counter{0};
-  return "tk-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-}
-
 bool poll_until(const std::function<bool()>& done, milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
@@ -115,10 +112,30 @@ bool poll_until(const std::function<bool()>& done, milliseconds timeout) {
   }
 }
 
+// Whether a process of process group `group` is still running (a zombie, which its parent
+// has yet to reap, has ended).
+bool group_running(int group) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream fields(stat.substr(end + 1));
+    char state = 0;
+    int parent = 0, pgrp = 0;
+    if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& command, TmuxOptions options)
-    : options_(std::move(options)), socket_(unique_socket_name()) {
+    : options_(std::move(options)) {
   std::ofstream conf(dir_.file("tmux.conf"));
   conf << "set -g status off\nset -g history-limit 0\n";
   for (const std::string& line : options_.settings) conf << line << "\n";
@@ -129,20 +146,26 @@ TmuxSession::TmuxSession(const std::string& command, TmuxOptions options)
                                    "-y",          std::to_string(options_.rows)};
   if (!options_.cwd.empty()) args.insert(args.end(), {"-c", options_.cwd});
   for (const std::string& e : options_.env) args.insert(args.end(), {"-e", e});
-  args.insert(args.end(), {"--", "sh", "-c", kWrapper, "tk-e2e", command, dir_.file("status")});
+  args.insert(args.end(), {"--", "sh", "-c", kWrapper, "tk-e2e", command, dir_.file("status"),
+                           std::to_string(::getpid())});
   tmux(args);
 }
 
 TmuxSession::~TmuxSession() {
+  int group = 0;  // the pane's shell leads the process group of everything run in the pane
   try {
+    group = pane_pid();
     tmux({"kill-server"});
   } catch (const std::exception&) {
     // already gone
   }
+  if (group > 0 && !poll_until([&] { return !group_running(group); }, kDefaultTimeout)) {
+    ::kill(-group, SIGKILL);
+  }
 }
 
 std::string TmuxSession::tmux(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", dir_.file("tmux.conf")};
+  std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", dir_.file("tmux.conf")};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env = clean_environment();
   std::vector<char*> envp;

@@ -39,12 +39,15 @@ struct StyledCell {
 
 class TmuxSession {
  public:
-  // Starts `command` (run by sh -c) in a new private tmux server (tmux -L <unique name>)
-  // with the status line off, so the pane is exactly options.cols x options.rows. The
-  // environment is the test's own without NO_COLOR, COLORTERM and TMUX, plus options.env.
-  // Throws std::runtime_error when tmux cannot start.
+  // Starts `command` (run by sh -c) in a new private tmux server, its socket in a temporary
+  // folder of the session's own (tmux -S), with the status line off, so the pane is exactly
+  // options.cols x options.rows. The environment is the test's own without NO_COLOR,
+  // COLORTERM and TMUX, plus options.env. Throws std::runtime_error when tmux cannot start.
   explicit TmuxSession(const std::string& command, TmuxOptions options = {});
-  // Kills the server and everything running in it.
+  // Kills the server, waits until every process of the pane has ended (a program that saves
+  // on the hang-up has saved; SIGKILL after the default timeout), then removes the session's
+  // folder with the socket: however the test ends, it leaves no server, no socket and no
+  // program still writing into a folder being removed.
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -85,13 +88,15 @@ class TmuxSession {
 
   // The screen, numbered, for failure messages.
   std::string dump() const;
+  // The server's socket (in the session's folder).
+  const std::string& socket_path() const { return socket_; }
 
  private:
   std::string tmux(const std::vector<std::string>& args) const;
 
   TmuxOptions options_;
-  std::string socket_;
-  con::TempDir dir_{con::TempDir::Cwd::kStay};  // tmux.conf and the exit status
+  con::TempDir dir_{con::TempDir::Cwd::kStay};  // tmux.conf, the socket and the exit status
+  std::string socket_ = dir_.file("tmux.sock");
 };
 
 // Runs `argv` with standard input from /dev/null and standard output and error to pipes

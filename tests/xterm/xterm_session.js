@@ -135,21 +135,30 @@ class XtermSession {
     return this.screen().map((line, i) => `${String(i + 1).padStart(2)}|${line}`).join('\n');
   }
 
-  // Ends the command if it still runs, and the emulator.
+  // Ends the command if it still runs, with every process it started (the pseudo-terminal's
+  // process group: a program under the shell would otherwise outlive its data folder), and
+  // the emulator.
   close() {
-    if (this.exitStatus === undefined) this.pty.kill('SIGKILL');
+    if (this.exitStatus === undefined) {
+      try {
+        process.kill(-this.pty.pid, 'SIGKILL');
+      } catch {
+        this.pty.kill('SIGKILL');  // the group is gone already, or the shell leads none
+      }
+    }
     this.term.dispose();
   }
 }
 
 // tmux's screen (capture-pane) for `command` run at 80 x 25 with TERM=`term`, once some row
-// contains `text`; the private tmux server is gone afterwards.
+// contains `text`; the private tmux server, its socket (in a folder of its own) and the
+// folder are gone afterwards.
 async function tmuxScreen(command, text, term = 'xterm-256color') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-xterm-'));
   const conf = path.join(dir, 'tmux.conf');
   fs.writeFileSync(conf, 'set -g status off\nset -g history-limit 0\n');
   const tmux = (...args) => childProcess.execFileSync(
-    'tmux', ['-L', `tk-xterm-${process.pid}`, '-f', conf, ...args],
+    'tmux', ['-S', path.join(dir, 'tmux.sock'), '-f', conf, ...args],
     { env: cleanEnvironment({}), encoding: 'utf8' });
   try {
     tmux('new-session', '-d', '-x', '80', '-y', '25', '--', 'sh', '-c',
