@@ -1,0 +1,136 @@
+'use strict';
+// The server's page in a real browser (Debian's chromium, headless): sign-in, tallowaybook in
+// the page's terminal cell for cell as tmux shows it for the same keys, the on-screen keys, the
+// same program back after a dropped connection, and the program's save at sign-out.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { test } = require('node:test');
+const h = require('./harness.js');
+
+// The keys of one dialogue, each step with the text that shows it was taken: puppeteer's key
+// names for the page, tmux's for tmux.
+const kPuppeteerToTmux = {
+  Enter: 'Enter', Delete: 'DC', ArrowUp: 'Up', ArrowLeft: 'Left', F1: 'F1', F2: 'F2',
+};
+const kMakeClass = [
+  { keys: ['Enter'], shows: 'SCREEN #2' },
+  { keys: [...Array(8).fill('Delete')], text: 'MATH7', then: ['Enter'],
+    shows: 'class not found on your Data disk.' },
+  { keys: ['Enter'], shows: 'Page 1 - 1' },
+  { text: '09/01', then: ['Enter'], shows: '09/01' },
+  { text: '1', then: ['Enter'] },
+  { text: 'QUIZ', then: ['Enter'], shows: 'QUIZ' },
+  { text: '85', then: ['Enter'], shows: '85' },
+  { text: '92', then: ['Enter'], shows: '92' },
+  { keys: ['ArrowUp', 'ArrowUp', 'ArrowLeft'], text: 'ADAMS', then: ['Enter'], shows: 'ADAMS' },
+  { text: 'BROWN', then: ['Enter'], shows: 'BROWN' },
+];
+
+async function typeInPage(page, step) {
+  for (const k of step.keys || []) await page.keyboard.press(k);
+  if (step.text) await page.keyboard.type(step.text);
+  for (const k of step.then || []) await page.keyboard.press(k);
+  if (step.shows) await h.waitForTerminalText(page, step.shows);
+}
+
+async function typeInTmux(tmux, step) {
+  for (const k of step.keys || []) tmux.keys(kPuppeteerToTmux[k]);
+  if (step.text) tmux.text(step.text);
+  for (const k of step.then || []) tmux.keys(kPuppeteerToTmux[k]);
+  if (step.shows) await tmux.waitForText(step.shows);
+}
+
+// The rows once both show `text` and agree, or the last rows of each.
+async function agreeing(page, tmux, text) {
+  let rows = { page: [], tmux: [] };
+  const same = await h.pollUntil(async () => {
+    rows = { page: await h.terminalRows(page), tmux: tmux.rows() };
+    return rows.page.some((r) => r.includes(text)) && rows.page.join('\n') === rows.tmux.join('\n');
+  });
+  return { same: Boolean(same), ...rows };
+}
+
+test('a teacher signs in, works in tallowaybook as in a terminal, comes back to it, and signs out',
+  async () => {
+    const server = await h.Server.start();
+    const browser = await h.launchBrowser();
+    const tmuxFolder = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'tk-tmux-data-'));
+    const tmux = new h.TmuxWindow(process.env.TK_TALLOWAYBOOK, tmuxFolder);
+    try {
+      const page = await h.openPage(browser, server.url);
+      // One message for a wrong password.
+      await h.signIn(page, 'teacher', 'not the password');
+      await page.waitForFunction(() =>
+        document.getElementById('signin-message').textContent.includes('not right'));
+      assert.match(server.log, /refused sign-in of teacher from 127\.0\.0\.1/);
+
+      assert.equal(await page.$eval('#name', (e) => e.value), 'teacher');  // kept for a retry
+      await page.type('#password', server.password);
+      await page.click('#signin-button');
+      await page.waitForSelector('#open-tallowaybook', { visible: true });
+      await page.click('#open-tallowaybook');
+      await h.waitForTerminalText(page, 'Screen #1');
+      await tmux.waitForText('Screen #1');
+      for (const step of kMakeClass) {
+        await typeInPage(page, step);
+        await typeInTmux(tmux, step);
+      }
+      let rows = await agreeing(page, tmux, 'BROWN');
+      assert.ok(rows.same, `page:\n${rows.page.join('\n')}\ntmux:\n${rows.tmux.join('\n')}`);
+      const sheet = rows.page;
+
+      // The on-screen keys send the function keys: F1 is the help, Enter leaves it.
+      await page.click('#touch-keys button:first-child');
+      tmux.keys('F1');
+      rows = await agreeing(page, tmux, 'Help Menu');
+      assert.ok(rows.same, `page:\n${rows.page.join('\n')}\ntmux:\n${rows.tmux.join('\n')}`);
+      await page.keyboard.press('Enter');
+      tmux.keys('Enter');
+      assert.ok((await agreeing(page, tmux, 'BROWN')).same);
+
+      // The browser does not take F1, F3, F5 or F10 for itself while the terminal has them: the
+      // page is not reloaded by F5, and F2 reaches the program.
+      await page.keyboard.press('F5');
+      await page.keyboard.press('F2');
+      tmux.keys('F5');
+      tmux.keys('F2');
+      rows = await agreeing(page, tmux, 'Calculate Menu');
+      assert.ok(rows.same, `page:\n${rows.page.join('\n')}\ntmux:\n${rows.tmux.join('\n')}`);
+      await page.keyboard.press('Escape');
+      await h.waitForTerminalText(page, 'BROWN');
+
+      // The tab closes: the program runs on, and a new sign-in elsewhere gets it back as it was.
+      await page.close();
+      const other = await browser.createBrowserContext();
+      const again = await h.openPage(other, server.url);
+      await h.signIn(again, 'teacher', server.password);
+      await again.waitForSelector('#open-tallowaybook', { visible: true });
+      await again.click('#open-tallowaybook');
+      const back = await h.pollUntil(async () => {
+        const r = await h.terminalRows(again);
+        return r.join('\n') === sheet.join('\n') ? r : null;
+      });
+      assert.ok(back, `after the new sign-in:\n${(await h.terminalRows(again)).join('\n')}`);
+      assert.equal(server.log.match(/session start: teacher tallowaybook/g).length, 1);
+
+      // Sign-out hangs the program up, and it saves the page as it ends.
+      await again.click('#terminal-view .signout');
+      await again.waitForSelector('#name', { visible: true });
+      // 129: ended by the hang-up (128 + SIGHUP), as after a closed terminal.
+      assert.ok(await server.waitForLog('session end: teacher tallowaybook (exit status 129)'),
+        server.log);
+      const names = fs.readFileSync(path.join(server.folder(), 'MATH7.nam'), 'latin1');
+      assert.match(names, /ADAMS/);
+      assert.match(names, /BROWN/);
+      assert.match(server.log, /signed out: teacher/);
+      const errors = again.tkErrors.filter((e) => !e.includes('404'));
+      assert.deepEqual(errors, []);
+    } finally {
+      await h.cleanUp(
+        () => tmux.close(),
+        () => fs.rmSync(tmuxFolder, { recursive: true, force: true }),
+        () => h.closeBrowser(browser),
+        () => server.stop());
+    }
+  });
