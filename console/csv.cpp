@@ -39,8 +39,8 @@ bool needs_quotes(std::string_view text) {
   return text.substr(0, 3) == kByteOrderMark;
 }
 
-void append_field(std::string& out, std::string_view text) {
-  if (!needs_quotes(text)) {
+void append_field(std::string& out, std::string_view text, bool quote = false) {
+  if (!quote && !needs_quotes(text)) {
     out += text;
     return;
   }
@@ -258,10 +258,26 @@ std::string csv_record(const std::vector<std::string>& fields) {
   return out;
 }
 
-void append_csv_record(std::string& out, const std::vector<std::string>& fields) {
+bool plain_number(std::string_view text) {
+  size_t i = text.starts_with('-') ? 1 : 0;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits || (text[digits] == '0' && i > digits + 1)) return false;
+  if (i == text.size()) return true;
+  if (text[i] != '.' || i + 1 == text.size()) return false;
+  for (++i; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+void append_csv_record(std::string& out, const std::vector<std::string>& fields,
+                       CsvQuoting quoting) {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
-    append_field(out, fields[i]);
+    const std::string& field = fields[i];
+    append_field(out, field,
+                 quoting == CsvQuoting::kText && !field.empty() && !plain_number(field));
   }
   out += "\r\n";
 }

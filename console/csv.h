@@ -96,8 +96,19 @@ class CsvReader {
 // comma, a quote, a CR or an LF, or begins with a byte order mark.
 std::string csv_field(std::string_view text);
 
+// How a record's fields are quoted: only where the field needs it, or every field that is
+// text. A spreadsheet reading quoted fields as text then keeps 9/10, 07 and 1/2 as written
+// instead of making dates and numbers of them; a plain number (plain_number) stays bare.
+enum class CsvQuoting { kWhereNeeded, kText };
+
+// Whether `text` is a number a spreadsheet reads back as the same text: an optional minus,
+// digits without a leading zero (but 0 itself), and an optional point with digits ("85",
+// "-2", "79.75"); not "07", "+5", ".5", "1e3" or "".
+bool plain_number(std::string_view text);
+
 // A record as CSV: the fields joined by commas, ended by CR LF; or appended to `out`.
 std::string csv_record(const std::vector<std::string>& fields);
-void append_csv_record(std::string& out, const std::vector<std::string>& fields);
+void append_csv_record(std::string& out, const std::vector<std::string>& fields,
+                       CsvQuoting quoting = CsvQuoting::kWhereNeeded);
 
 }  // namespace con

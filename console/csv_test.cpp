@@ -162,5 +162,22 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
   EXPECT_EQ(read_all(csv_record(marked)), (Records{marked}));
 }
 
+// Quoting the text: what a spreadsheet would read as a number, a date or a formula is
+// quoted, and a number it reads back as written stays bare.
+TEST(CsvWriter, QuotesEveryTextAndLeavesPlainNumbersBare) {
+  const std::pair<std::string, bool> numbers[] = {
+      {"85", true},    {"0", true},    {"-5", true},  {"92.5", true}, {"79.75", true},
+      {"07", false},   {"+5", false},  {".5", false}, {"5.", false},  {"1e3", false},
+      {"9/10", false}, {"1/2", false}, {"-", false},  {"", false},    {"8 5", false},
+  };
+  for (const auto& [text, plain] : numbers) EXPECT_EQ(plain_number(text), plain) << text;
+  std::string out;
+  append_csv_record(out, {"1", "ADAMS, ANN", "07", "9/10", "85", "", "=1+2", "say \"hi\""},
+                    CsvQuoting::kText);
+  EXPECT_EQ(out, "1,\"ADAMS, ANN\",\"07\",\"9/10\",85,,\"=1+2\",\"say \"\"hi\"\"\"\r\n");
+  EXPECT_EQ(read_all(out),
+            (Records{{"1", "ADAMS, ANN", "07", "9/10", "85", "", "=1+2", "say \"hi\""}}));
+}
+
 }  // namespace
 }  // namespace con

@@ -132,21 +132,32 @@ bool column_in_use(const ClassImage& image, long record) {
   return false;
 }
 
-std::string class_csv(const ClassImage& image, const ClassAverages& averages) {
+std::string spreadsheet_safe_text(std::string text) {
+  if (text.empty() || con::plain_number(text)) return text;
+  if (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@') text.insert(0, "'");
+  return text;
+}
+
+std::string class_csv(const ClassImage& image, const ClassAverages& averages,
+                      bool spreadsheet_safe) {
   const std::vector<long> records = columns_in_use(image);
   std::string csv;
-  // Mostly a grade of two or three characters and its comma a field.
-  csv.reserve((kStudents + 4) * (records.size() + averages.subset_names.size() + 3) * 4);
-  con::append_csv_record(csv, heading_record(records, averages));
+  // Mostly a grade of two or three characters, its comma, and quotes for some a field.
+  csv.reserve((kStudents + 4) * (records.size() + averages.subset_names.size() + 3) * 5);
+  const auto add = [&](std::vector<std::string> fields) {
+    if (spreadsheet_safe) {
+      for (std::string& field : fields) field = spreadsheet_safe_text(std::move(field));
+    }
+    con::append_csv_record(csv, fields, con::CsvQuoting::kText);
+  };
+  add(heading_record(records, averages));
   for (const auto& [label, field] :
        {std::pair{kDateLabel, kDateField}, std::pair{kWeightLabel, kWeightField},
         std::pair{kBasedOnLabel, kBasedOnField}}) {
-    con::append_csv_record(csv, column_header_record(image, records, averages, label, field));
+    add(column_header_record(image, records, averages, label, field));
   }
   for (int k = 1; k <= kStudents; ++k) {
-    if (slot_in_use(image, k)) {
-      con::append_csv_record(csv, slot_record(image, records, averages.students[k], k));
-    }
+    if (slot_in_use(image, k)) add(slot_record(image, records, averages.students[k], k));
   }
   return csv;
 }

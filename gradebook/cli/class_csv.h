@@ -3,11 +3,11 @@
 // headers, then one record per student slot in use, in slot order; after the grade columns,
 // the student's averages (which an import passes over: the program computes them).
 //
-//   Slot,Name,Page 1 Column 1,Page 1 Column 2,...,Total cumulative average,QUIZ average,...
-//   Date,,09/01,09/02,...,,
-//   Weight of grade,,1,3,...,,
-//   Mark Based on,,QUIZ,TEST,...,,
-//   1,"ADAMS, ANN",85,9/10,...,79.75,85.0,...
+//   "Slot","Name","Page 1 Column 1","Page 1 Column 2",...,"Total cumulative average",...
+//   "Date",,"09/01","09/02",...,,
+//   "Weight of grade",,1,3,...,,
+//   "Mark Based on",,"QUIZ","TEST",...,,
+//   1,"ADAMS, ANN",85,"9/10",...,79.75,85.0,...
 #pragma once
 
 #include <string>
@@ -44,7 +44,16 @@ bool slot_in_use(const ClassImage& image, int k);
 bool column_in_use(const ClassImage& image, long record);
 
 // The class as CSV in that layout: every grade column in use and every slot in use, with
-// the averages of `averages`.
-std::string class_csv(const ClassImage& image, const ClassAverages& averages);
+// the averages of `averages`. Every field that is text (names, Dates, Mark Based on, grades
+// such as 9/10 or 07, the headings) is quoted and plain numbers are bare, so that a
+// spreadsheet's "quoted field as text" keeps the text as typed. With `spreadsheet_safe`, a
+// text field that begins with = + - @ (which a spreadsheet runs as a formula: a name =1+2
+// shows 3) gets a leading apostrophe, as spreadsheets mark text; this changes the data.
+std::string class_csv(const ClassImage& image, const ClassAverages& averages,
+                      bool spreadsheet_safe = false);
+
+// `text` guarded against a spreadsheet reading it as a formula: "'=1+2" for "=1+2"; a plain
+// number or a text that begins otherwise as it is.
+std::string spreadsheet_safe_text(std::string text);
 
 }  // namespace gb

@@ -46,19 +46,20 @@ inline ClassFixture fixture_class() {
 }
 
 inline const char* const kFixtureCsv =
-    "Slot,Name,Page 1 Column 1,Page 1 Column 3,Page 2 Column 4,Page 3 Column 10,"
-    "Total cumulative average,QUIZ average,TEST average,HW average\r\n"
-    "Date,,09/01,09/15,10/01,,,,,\r\n"
-    "Weight of grade,,1,3,,2,,,,\r\n"
-    "Mark Based on,,QUIZ,TEST,,HW,,,,\r\n"
+    "\"Slot\",\"Name\",\"Page 1 Column 1\",\"Page 1 Column 3\",\"Page 2 Column 4\","
+    "\"Page 3 Column 10\",\"Total cumulative average\",\"QUIZ average\",\"TEST average\","
+    "\"HW average\"\r\n"
+    "\"Date\",,\"09/01\",\"09/15\",\"10/01\",,,,,\r\n"
+    "\"Weight of grade\",,1,3,,2,,,,\r\n"
+    "\"Mark Based on\",,\"QUIZ\",\"TEST\",,\"HW\",,,,\r\n"
     "1,\"ADAMS, ANN\",85,78,,,79.75,85.0,78.0,\r\n"
-    "2,BROWN,9/10,,,,9.00,9.0,,\r\n"
-    "5,MÜLLER,92.5,,,,92.50,92.5,,\r\n"
+    "2,\"BROWN\",\"9/10\",,,,9.00,9.0,,\r\n"
+    "5,\"MÜLLER\",92.5,,,,92.50,92.5,,\r\n"
     "7,,70,,,,70.00,,,\r\n"
-    "20,O'BRIEN,,,,,,,,\r\n"
-    "21,ZHANG,,88.5,,,88.50,,88.5,\r\n"
-    "45,ÉMILE,,,,95,95.00,,,95.0\r\n"
-    "61,KIM,,,,,,,,\r\n"
-    "100,ZIMMER,100,,,,100.00,100.0,,\r\n";
+    "20,\"O'BRIEN\",,,,,,,,\r\n"
+    "21,\"ZHANG\",,88.5,,,88.50,,88.5,\r\n"
+    "45,\"ÉMILE\",,,,95,95.00,,,95.0\r\n"
+    "61,\"KIM\",,,,,,,,\r\n"
+    "100,\"ZIMMER\",100,,,,100.00,100.0,,\r\n";
 
 }  // namespace gb::testing

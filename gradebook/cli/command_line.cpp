@@ -32,7 +32,10 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
            "per grade column that holds anything, with its Date, Weight of grade and Mark Based "
            "on, then the averages of the Calculate command (F2): the total cumulative average "
            "and one for each Mark Based on name; on standard output",
-           {{"output", 'o', true, "FILE", "into FILE instead"}},
+           {{"output", 'o', true, "FILE", "into FILE instead"},
+            {"spreadsheet-safe", 0, false, "",
+             "an apostrophe before a text that begins with = + - or @, which a spreadsheet "
+             "would run as a formula (this changes the data)"}},
            [&](const con::CommandLine& line) { return run_export(line, out, fs); }},
           {"import",
            "CLASS FILE",

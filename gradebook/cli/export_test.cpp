@@ -42,9 +42,36 @@ TEST(ExportTest, NeverWrittenRecordsAndAShortMarksFileReadAsEmpty) {
   const CommandRun run = run_tallowaybook({"export", "ABC"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "Slot,Name,Page 1 Column 2,Total cumulative average,QUIZ average\r\n"
-            "Date,,09/01,,\r\nWeight of grade,,1,,\r\nMark Based on,,QUIZ,,\r\n"
-            "3,LEE,80,80.00,80.0\r\n");
+            "\"Slot\",\"Name\",\"Page 1 Column 2\",\"Total cumulative average\","
+            "\"QUIZ average\"\r\n"
+            "\"Date\",,\"09/01\",,\r\n\"Weight of grade\",,1,,\r\n\"Mark Based on\",,\"QUIZ\",,\r\n"
+            "3,\"LEE\",80,80.00,80.0\r\n");
+}
+
+// Every text is quoted, so that a spreadsheet's "quoted field as text" keeps 07, 9/10 and 1/2
+// as typed; --spreadsheet-safe puts an apostrophe before a text a spreadsheet would run as a
+// formula, and only then.
+TEST(ExportTest, TextQuotedAndFormulasGuardedOnRequest) {
+  con::TempDir dir;
+  ClassFixture c("ABC");
+  c.name(1, "=1+2").name(2, "-BROWN").name(3, "@HOME").name(4, "LEE");
+  c.column(1, 1, "09/01", "1", "+Q").grade(1, 1, 1, "07").grade(1, 1, 2, "1/2");
+  c.grade(1, 1, 3, "-5").grade(1, 1, 4, "9/10");
+  c.write();
+  const CommandRun plain = run_tallowaybook({"export", "ABC"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  const std::string rows =
+      "\"Mark Based on\",,\"+Q\",,\r\n1,\"=1+2\",\"07\",7.00,7.0\r\n"
+      "2,\"-BROWN\",\"1/2\",1.00,1.0\r\n3,\"@HOME\",-5,-5.00,-5.0\r\n"
+      "4,\"LEE\",\"9/10\",9.00,9.0\r\n";
+  EXPECT_TRUE(plain.out.ends_with(rows)) << plain.out;
+  const CommandRun safe = run_tallowaybook({"export", "ABC", "--spreadsheet-safe"});
+  EXPECT_EQ(safe.status, 0) << safe.err;
+  EXPECT_TRUE(
+      safe.out.ends_with("\"Mark Based on\",,\"'+Q\",,\r\n1,\"'=1+2\",\"07\",7.00,7.0\r\n"
+                         "2,\"'-BROWN\",\"1/2\",1.00,1.0\r\n3,\"'@HOME\",-5,-5.00,-5.0\r\n"
+                         "4,\"LEE\",\"9/10\",9.00,9.0\r\n"))
+      << safe.out;
 }
 
 // -o never puts the CSV in place of the class's own files, by whatever name, case or link
@@ -114,23 +141,25 @@ TEST(ExportTest, EverySubsetNameHasItsAverageAndAMissingMarksFileStaysMissing) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string heading = run.out.substr(0, run.out.find('\r'));
   EXPECT_TRUE(
-      heading.ends_with(",Page 1 Column 10,Total cumulative average,S1 average,S2 "
-                        "average,S3 average,S4 average,S5 average,S6 average,S7 "
-                        "average,S8 average"))
+      heading.ends_with(",\"Page 1 Column 10\",\"Total cumulative average\",\"S1 average\","
+                        "\"S2 average\",\"S3 average\",\"S4 average\",\"S5 average\","
+                        "\"S6 average\",\"S7 average\",\"S8 average\""))
       << heading;
   // LEE: (1 + ... + 8 + 2 x 9 + 10) / 11 = 64 / 11; KIM: 50 in the ÉTUDE column alone.
-  EXPECT_NE(run.out.find("\r\n1,LEE,1,2,3,4,5,6,7,8,9,10,5.82,1.0,2.0,3.0,4.0,5.0,6.0,7.0,8.0\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("\r\n1,\"LEE\",1,2,3,4,5,6,7,8,9,10,5.82,1.0,2.0,3.0,4.0,5.0,6.0,7.0,8.0\r\n"),
+      std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\r\n2,KIM,,,,,,,,,,50,50.00,,,,,,,,\r\n"), std::string::npos);
-  EXPECT_NE(run.out.find("\r\n3,MAX,99999,,,,,,,,,,99999.00,99999.0,,,,,,,\r\n"),
+  EXPECT_NE(run.out.find("\r\n2,\"KIM\",,,,,,,,,,50,50.00,,,,,,,,\r\n"), std::string::npos);
+  EXPECT_NE(run.out.find("\r\n3,\"MAX\",99999,,,,,,,,,,99999.00,99999.0,,,,,,,\r\n"),
             std::string::npos);
 
   std::filesystem::remove("ABC.mrk");
   const CommandRun unmarked = run_tallowaybook({"export", "ABC"});
   EXPECT_EQ(unmarked.out,
-            "Slot,Name,Total cumulative average\r\nDate,,\r\nWeight of grade,,\r\n"
-            "Mark Based on,,\r\n1,LEE,\r\n2,KIM,\r\n3,MAX,\r\n");
+            "\"Slot\",\"Name\",\"Total cumulative average\"\r\n\"Date\",,\r\n"
+            "\"Weight of grade\",,\r\n\"Mark Based on\",,\r\n1,\"LEE\",\r\n2,\"KIM\",\r\n"
+            "3,\"MAX\",\r\n");
   EXPECT_FALSE(std::filesystem::exists("ABC.mrk"));
 }
 
@@ -185,8 +214,9 @@ TEST(ExportTest, RefusalsAndTheConventions) {
   const CommandRun help = run_tallowaybook({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: tallowaybook\n")) << help.out;
-  EXPECT_TRUE(run_tallowaybook({"export", "--help"})
-                  .out.starts_with("Usage: tallowaybook export CLASS [-o FILE]\n"));
+  EXPECT_TRUE(
+      run_tallowaybook({"export", "--help"})
+          .out.starts_with("Usage: tallowaybook export CLASS [-o FILE] [--spreadsheet-safe]\n"));
 
   // An output that is no file (here a link to /dev/full) is written into, never replaced.
   fixture_class().write();

@@ -52,7 +52,7 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con:
   std::string csv;
   try {
     const ClassImage image = read_class_image(fs, ".", name);
-    csv = class_csv(image, class_averages(image));
+    csv = class_csv(image, class_averages(image), line.has("spreadsheet-safe"));
   } catch (const BadHeader& e) {
     throw con::UserError(e.what());
   } catch (const con::RuntimeError& e) {

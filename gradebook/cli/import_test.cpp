@@ -109,6 +109,23 @@ TEST_F(ImportTest, ARefusedFileWritesNothing) {
        "tallowaybook: f.csv:2:10: '€' is not a character the class files can hold (code page 437)\n"
        "tallowaybook: f.csv:3:5: the control character 9 cannot be typed in a name\n"
        "tallowaybook: f.csv:4:3: 'ABCDEFGHIJKLMNOPQRS' is 19 characters long; a name holds 18\n"},
+      // Dates a spreadsheet made of a Date (09/01) and of grades (9/10, 1/2); a number too
+      // long is no date.
+      {"Slot,Name,Page 1 Column 1\nDate,,2027/09/01\n1,ANN,9/10/2027\n2,BO,2027-01-02\n"
+       "3,CY,123456\n",
+       "tallowaybook: f.csv:2:7: '2027/09/01' is 10 characters long; a Date holds 5: a "
+       "spreadsheet has probably made a date of it; keep the column as text (open the CSV with "
+       "\"Format quoted field as text\", or set the column's type to Text) and save it as CSV "
+       "again\n"
+       "tallowaybook: f.csv:3:7: '9/10/2027' is 9 characters long; a grade holds 5: a "
+       "spreadsheet has probably made a date of it; keep the column as text (open the CSV with "
+       "\"Format quoted field as text\", or set the column's type to Text) and save it as CSV "
+       "again\n"
+       "tallowaybook: f.csv:4:6: '2027-01-02' is 10 characters long; a grade holds 5: a "
+       "spreadsheet has probably made a date of it; keep the column as text (open the CSV with "
+       "\"Format quoted field as text\", or set the column's type to Text) and save it as CSV "
+       "again\n"
+       "tallowaybook: f.csv:5:6: '123456' is 6 characters long; a grade holds 5\n"},
       {"Slot,Name,Page 1 Column 1\n7,ANN,\"84,5\"\n",
        "tallowaybook: f.csv:2:10: ',' cannot be typed in a grade; a decimal is written with a "
        "point: 84.5\n"},
@@ -195,8 +212,9 @@ TEST_F(ImportTest, EmptyColumnsWithoutAHeadingArePassedOver) {
       "1,ANN,85,85.00,,\r\n,,,,,\r\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run_tallowaybook({"export", "abc"}).out,
-            "Slot,Name,Page 1 Column 1,Total cumulative average\r\nDate,,09/01,\r\n"
-            "Weight of grade,,,\r\nMark Based on,,,\r\n1,ANN,85,\r\n");
+            "\"Slot\",\"Name\",\"Page 1 Column 1\",\"Total cumulative average\"\r\n"
+            "\"Date\",,\"09/01\",\r\n\"Weight of grade\",,,\r\n\"Mark Based on\",,,\r\n"
+            "1,\"ANN\",85,\r\n");
 }
 
 // The headings of the layout are read in any letter case, the grade columns' as the others.
@@ -205,8 +223,9 @@ TEST_F(ImportTest, TheLayoutsHeadingsInAnyLetterCase) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "class ABC created: 1 name, 1 grade column on 2 pages\n");
   EXPECT_EQ(run_tallowaybook({"export", "abc"}).out,
-            "Slot,Name,Page 2 Column 3,Total cumulative average\r\nDate,,09/01,\r\n"
-            "Weight of grade,,,\r\nMark Based on,,,\r\n1,ANN,85,\r\n");
+            "\"Slot\",\"Name\",\"Page 2 Column 3\",\"Total cumulative average\"\r\n"
+            "\"Date\",,\"09/01\",\r\n\"Weight of grade\",,,\r\n\"Mark Based on\",,,\r\n"
+            "1,\"ANN\",85,\r\n");
 }
 
 TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "console/cli_input.h"
 #include "console/cp437.h"
@@ -84,10 +85,30 @@ SheetValue sheet_value(std::string_view utf8, const SheetField& field) {
   if (value.codes.size() > static_cast<size_t>(field.width)) {
     return refused(con::quoted_input(text) + " is " + std::to_string(value.codes.size()) +
                        " characters long; " + std::string(field.what) + " holds " +
-                       std::to_string(field.width),
+                       std::to_string(field.width) +
+                       std::string(spreadsheet_date(text) ? kSpreadsheetDateHint : ""),
                    first);
   }
   return value;
+}
+
+bool spreadsheet_date(std::string_view text) {
+  // Three groups of digits parted by one kind of separator, one of them the year's four.
+  const size_t time = text.find(' ');
+  text = text.substr(0, time);
+  const size_t sep = text.find_first_of("-/.");
+  if (sep == std::string_view::npos) return false;
+  std::vector<size_t> sizes;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] >= '0' && text[i] <= '9') continue;
+    if (i < text.size() && text[i] != text[sep]) return false;
+    sizes.push_back(i - start);
+    start = i + 1;
+  }
+  return sizes.size() == 3 &&
+         std::all_of(sizes.begin(), sizes.end(), [](size_t n) { return n >= 1 && n <= 4; }) &&
+         (sizes.front() == 4 || sizes.back() == 4);
 }
 
 bool plain_sheet_value(std::string_view utf8, const SheetField& field, std::string& codes) {

@@ -43,4 +43,15 @@ SheetValue sheet_value(std::string_view utf8, const SheetField& field);
 // False for anything else, for which sheet_value tells what the sheet makes of it.
 bool plain_sheet_value(std::string_view utf8, const SheetField& field, std::string& codes);
 
+// Whether `text` is a date as a spreadsheet writes one it made of a Date or a grade such as
+// 09/01 or 9/10 ("2027/09/01", "2027-09-10", "9/10/2027", "01.09.2027 00:00"), for the message
+// that refuses it.
+bool spreadsheet_date(std::string_view text);
+
+// What that message adds.
+inline constexpr std::string_view kSpreadsheetDateHint =
+    ": a spreadsheet has probably made a date of it; keep the column as text (open the CSV "
+    "with \"Format quoted field as text\", or set the column's type to Text) and save it as "
+    "CSV again";
+
 }  // namespace gb
