@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_deb.sh BUILD SOURCE: builds the Debian package with cpack from the build folder BUILD
 # into a scratch folder and checks it with dpkg-deb: its fields, that it holds exactly the two
-# programs, their manual pages and RANGE.DAT, and that what it holds is what was built.
+# programs, their manual pages, RANGE.DAT and the copyright file, that what it holds is what
+# was built, and that the copyright file gives LICENSE's copyright and licence.
 set -euo pipefail
 build="$1" source="$2"
 for tool in cpack dpkg-deb gzip; do
@@ -26,9 +27,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 
 # Every file of the package (not its folders), as an absolute path.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | sort >"$work/files"
-printf '%s\n' /usr/bin/kestro /usr/bin/tallowaybook /usr/share/kestro/RANGE.DAT \
-  /usr/share/man/man1/kestro.1.gz /usr/share/man/man1/tallowaybook.1.gz >"$work/expected"
-diff -u "$work/expected" "$work/files" || fail "the package holds other files than the five"
+printf '%s\n' /usr/bin/kestro /usr/bin/tallowaybook /usr/share/doc/tallowaybook-kestro/copyright \
+  /usr/share/kestro/RANGE.DAT /usr/share/man/man1/kestro.1.gz \
+  /usr/share/man/man1/tallowaybook.1.gz >"$work/expected"
+diff -u "$work/expected" "$work/files" || fail "the package holds other files than the six"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
@@ -41,4 +43,19 @@ for page in kestro:testkit tallowaybook:gradebook; do
   [ -x "$root/usr/bin/$page" ] || fail "/usr/bin/$page is not executable"
 done
 [ "$("$root/usr/bin/kestro" --version)" = "kestro 3.3" ] || fail "kestro --version"
-echo "check_deb.sh: $(basename "$deb") holds the five files as built"
+
+# The copyright file, in Debian's machine-readable form: the copyright line and the licence's
+# text (a blank before each line, " ." for an empty one) as LICENSE has them.
+copyright="$root/usr/share/doc/tallowaybook-kestro/copyright"
+[ "$(head -1 "$copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in the machine-readable form"
+grep -qx "Copyright: $(sed -n 's/^Copyright (c) //p' "$source/LICENSE")" "$copyright" ||
+  fail "the copyright file's Copyright is not LICENSE's"
+diff -u <(sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE") \
+  <(awk '/^License: Expat$/ { seen++; next }
+         seen == 2 && $0 == " ." { print ""; next }
+         seen == 2 { if (sub(/^ /, "") == 0 || $0 == "") $0 = "(not a continuation line)"; print }' \
+    "$copyright") ||
+  fail "the copyright file's licence is not LICENSE's"
+echo "check_deb.sh: $(basename "$deb") holds the six files as built"
