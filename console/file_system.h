@@ -28,6 +28,9 @@ class FileSystem {
   virtual int fstat(int fd, struct stat* st) = 0;
   virtual int fchmod(int fd, mode_t mode) = 0;
   virtual int fchown(int fd, uid_t owner, gid_t group) = 0;
+  // Takes or releases an advisory lock on the whole file open as `fd` (LOCK_SH, LOCK_EX,
+  // LOCK_UN, with LOCK_NB not to wait), held by that open of the file.
+  virtual int flock(int fd, int operation) = 0;
   virtual int stat(const std::string& path, struct stat* st) = 0;
   virtual int lstat(const std::string& path, struct stat* st) = 0;
   // The size in bytes of the file `path` names (links followed), into `size`.

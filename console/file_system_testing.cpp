@@ -52,6 +52,24 @@ void FaultFileSystem::heal() {
   read_only_ = false;
 }
 
+// After a kill every call fails, as for a program that is gone.
+bool FaultFileSystem::gone() {
+  if (!killed_) return false;
+  errno = EIO;
+  return true;
+}
+
+// A call about to be made; `changes` for one that changes the disk or takes a lock, which is
+// counted and may be the kill.
+bool FaultFileSystem::killed_by(bool changes) {
+  if (gone()) return true;
+  if (!changes) return false;
+  ++changes_;
+  if (kill_at_ <= 0 || changes_ != kill_at_) return false;
+  killed_ = true;
+  return gone();
+}
+
 bool FaultFileSystem::should_fail(Call call, const std::string& path, const std::string& other) {
   for (Fault& f : faults_) {
     const bool matches =
@@ -105,6 +123,7 @@ void FaultFileSystem::drop(const std::string& path) {
 }
 
 int FaultFileSystem::open(const std::string& path, int flags, mode_t mode) {
+  if (killed_by((flags & (O_CREAT | O_TRUNC)) != 0)) return -1;
   watch_directory_of(path);
   struct stat st;
   const bool present = system_.stat(path, &st) == 0;
@@ -128,17 +147,18 @@ int FaultFileSystem::close(int fd) {
   const std::string path = path_of(fd);
   open_.erase(fd);
   const int rc = system_.close(fd);  // the descriptor goes even when the close fails
+  if (gone()) return -1;
   if (rc == 0 && should_fail(Call::kClose, path)) return -1;
   return rc;
 }
 
 ssize_t FaultFileSystem::read(int fd, void* buf, size_t count) {
-  if (should_fail(Call::kRead, path_of(fd))) return -1;
+  if (killed_by(false) || should_fail(Call::kRead, path_of(fd))) return -1;
   return system_.read(fd, buf, count);
 }
 
 ssize_t FaultFileSystem::pread(int fd, void* buf, size_t count, off_t offset) {
-  if (should_fail(Call::kRead, path_of(fd))) return -1;
+  if (killed_by(false) || should_fail(Call::kRead, path_of(fd))) return -1;
   return system_.pread(fd, buf, count, offset);
 }
 
@@ -147,7 +167,7 @@ ssize_t FaultFileSystem::pread(int fd, void* buf, size_t count, off_t offset) {
 ssize_t FaultFileSystem::write_within_room(
     int fd, const void* buf, size_t count, long long start,
     const std::function<ssize_t(const void*, size_t)>& write) {
-  if (refuse_change(Call::kWrite, path_of(fd))) return -1;
+  if (killed_by(true) || refuse_change(Call::kWrite, path_of(fd))) return -1;
   struct stat st;
   if (system_.fstat(fd, &st) != 0) return -1;
   const long long size = st.st_size;
@@ -183,7 +203,7 @@ ssize_t FaultFileSystem::pwrite(int fd, const void* buf, size_t count, off_t off
 
 int FaultFileSystem::fsync(int fd) {
   const std::string path = path_of(fd);
-  if (should_fail(Call::kFsync, path)) return -1;
+  if (killed_by(true) || should_fail(Call::kFsync, path)) return -1;
   if (system_.fsync(fd) != 0) return -1;
   struct stat st;
   if (system_.fstat(fd, &st) == 0) {
@@ -199,7 +219,7 @@ int FaultFileSystem::fsync(int fd) {
 }
 
 int FaultFileSystem::ftruncate(int fd, off_t length) {
-  if (refuse_change(Call::kTruncate, path_of(fd))) return -1;
+  if (killed_by(true) || refuse_change(Call::kTruncate, path_of(fd))) return -1;
   struct stat st;
   if (free_ >= 0 && system_.fstat(fd, &st) == 0 && st.st_size > length) {
     free_ += st.st_size - length;
@@ -208,10 +228,12 @@ int FaultFileSystem::ftruncate(int fd, off_t length) {
 }
 
 int FaultFileSystem::fstat(int fd, struct stat* st) {
+  if (killed_by(false)) return -1;
   return system_.fstat(fd, st);
 }
 
 int FaultFileSystem::fchmod(int fd, mode_t mode) {
+  if (killed_by(true)) return -1;
   if (read_only_) {
     errno = EROFS;
     return -1;
@@ -220,6 +242,7 @@ int FaultFileSystem::fchmod(int fd, mode_t mode) {
 }
 
 int FaultFileSystem::fchown(int fd, uid_t owner, gid_t group) {
+  if (killed_by(true)) return -1;
   if (read_only_) {
     errno = EROFS;
     return -1;
@@ -227,20 +250,28 @@ int FaultFileSystem::fchown(int fd, uid_t owner, gid_t group) {
   return system_.fchown(fd, owner, group);
 }
 
+int FaultFileSystem::flock(int fd, int operation) {
+  if (killed_by(true) || should_fail(Call::kLock, path_of(fd))) return -1;
+  return system_.flock(fd, operation);
+}
+
 int FaultFileSystem::stat(const std::string& path, struct stat* st) {
+  if (killed_by(false)) return -1;
   return system_.stat(path, st);
 }
 
 int FaultFileSystem::lstat(const std::string& path, struct stat* st) {
+  if (killed_by(false)) return -1;
   return system_.lstat(path, st);
 }
 
 int FaultFileSystem::file_size(const std::string& path, off_t& size) {
-  if (should_fail(Call::kSize, path)) return -1;
+  if (killed_by(false) || should_fail(Call::kSize, path)) return -1;
   return system_.file_size(path, size);
 }
 
 int FaultFileSystem::rename(const std::string& from, const std::string& to) {
+  if (killed_by(true)) return -1;
   watch_directory_of(from);
   watch_directory_of(to);
   if (refuse_change(Call::kRename, from, to)) return -1;
@@ -251,6 +282,7 @@ int FaultFileSystem::rename(const std::string& from, const std::string& to) {
 }
 
 int FaultFileSystem::unlink(const std::string& path) {
+  if (killed_by(true)) return -1;
   watch_directory_of(path);
   if (refuse_change(Call::kUnlink, path)) return -1;
   touch(path);
@@ -259,21 +291,22 @@ int FaultFileSystem::unlink(const std::string& path) {
 }
 
 int FaultFileSystem::mkdir(const std::string& path, mode_t mode) {
-  if (refuse_change(Call::kMkdir, path)) return -1;
+  if (killed_by(true) || refuse_change(Call::kMkdir, path)) return -1;
   return system_.mkdir(path, mode);
 }
 
 int FaultFileSystem::rmdir(const std::string& path) {
-  if (refuse_change(Call::kRmdir, path)) return -1;
+  if (killed_by(true) || refuse_change(Call::kRmdir, path)) return -1;
   return system_.rmdir(path);
 }
 
 int FaultFileSystem::list_directory(const std::string& dir, std::vector<std::string>& names) {
-  if (should_fail(Call::kList, dir + "/")) return -1;
+  if (killed_by(false) || should_fail(Call::kList, dir + "/")) return -1;
   return system_.list_directory(dir, names);
 }
 
 int FaultFileSystem::free_space(const std::string& dir, double& bytes) {
+  if (killed_by(false)) return -1;
   if (free_ < 0) return system_.free_space(dir, bytes);
   bytes = static_cast<double>(free_);
   return 0;

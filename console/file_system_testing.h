@@ -1,7 +1,8 @@
 // For tests: a file system that fails on purpose. It is the system's own file system, in the
 // directory the test works in, with a full or write-protected disk, or a failing call, made
-// to order; it logs every flush to storage and can crash, dropping whatever was not flushed,
-// so that disk-full and durability cases run as plain unit tests, without root.
+// to order; it logs every flush to storage, can kill the program at any call that changes the
+// disk, and can crash, dropping whatever was not flushed, so that disk-full, kill and
+// durability cases run as plain unit tests, without root.
 #pragma once
 
 #include <sys/types.h>
@@ -36,7 +37,8 @@ class FaultFileSystem : public FileSystem {
     kMkdir,
     kRmdir,
     kList,
-    kSize
+    kSize,
+    kLock
   };
 
   // Makes calls of kind `call` on a path that contains `path_part` ("" for any path) fail with
@@ -54,6 +56,16 @@ class FaultFileSystem : public FileSystem {
   void set_read_only(bool read_only) { read_only_ = read_only; }
   // Ends every failure set with fail(), set_free_bytes() and set_read_only().
   void heal();
+
+  // The program killed at its k-th change (k from 1): the k-th call that creates, writes,
+  // truncates, renames or deletes a file, makes or removes a folder, flushes or locks does
+  // not happen, and from it on every call fails with EIO, as for a program that is gone;
+  // what it wrote so far stays as the system holds it (crash() then drops what was not
+  // flushed). 0: no kill. changes() counts those calls so far, so that a loop over k ends
+  // once a command runs through without reaching k.
+  void kill_at(long k) { kill_at_ = k; }
+  long changes() const { return changes_; }
+  bool killed() const { return killed_; }
 
   // Every successful flush to storage since the start or the last clear_flushes(), in order,
   // by the path the file or directory was opened with.
@@ -80,6 +92,7 @@ class FaultFileSystem : public FileSystem {
   int fstat(int fd, struct stat* st) override;
   int fchmod(int fd, mode_t mode) override;
   int fchown(int fd, uid_t owner, gid_t group) override;
+  int flock(int fd, int operation) override;
   int stat(const std::string& path, struct stat* st) override;
   int lstat(const std::string& path, struct stat* st) override;
   int file_size(const std::string& path, off_t& size) override;
@@ -106,6 +119,8 @@ class FaultFileSystem : public FileSystem {
     int flags;
   };
 
+  bool gone();
+  bool killed_by(bool changes);
   bool should_fail(Call call, const std::string& path, const std::string& other = "");
   bool refuse_change(Call call, const std::string& path, const std::string& other = "");
   ssize_t write_within_room(int fd, const void* buf, size_t count, long long start,
@@ -120,6 +135,9 @@ class FaultFileSystem : public FileSystem {
   std::vector<Fault> faults_;
   long free_ = -1;
   bool read_only_ = false;
+  long kill_at_ = 0;
+  long changes_ = 0;
+  bool killed_ = false;
   std::map<int, OpenFile> open_;
   std::vector<std::string> flushes_;
   std::map<std::string, Names> flushed_names_;  // by directory, as an absolute path

@@ -38,7 +38,10 @@ std::string linked_file(FileSystem& fs, const std::string& path) {
 }  // namespace
 
 StagedFile::StagedFile(FileSystem& fs, std::string path, std::string_view bytes)
-    : fs_(&fs), path_(std::move(path)), temp_(temp_path_of(path_)) {
+    : StagedFile(fs, path, temp_path_of(path), bytes) {}
+
+StagedFile::StagedFile(FileSystem& fs, std::string path, std::string temp, std::string_view bytes)
+    : fs_(&fs), path_(std::move(path)), temp_(std::move(temp)) {
   FileDescriptor out =
       open_file(fs, temp_, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, FileOp::kCreate);
   pending_ = true;

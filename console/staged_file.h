@@ -18,6 +18,8 @@ class StagedFile {
   // permissions are kept. Raises the run-time error of the failing step (61 for a full disk,
   // 70 for a write-protected one, 57 for a failed write); nothing is left behind then.
   StagedFile(FileSystem& fs, std::string path, std::string_view bytes);
+  // The same with the temporary file `temp` (a path beside `path`) instead.
+  StagedFile(FileSystem& fs, std::string path, std::string temp, std::string_view bytes);
   // Removes the temporary file when it was never committed.
   ~StagedFile();
   StagedFile(StagedFile&& other) noexcept;
@@ -28,7 +30,10 @@ class StagedFile {
   // Renames the temporary file over the target and flushes the directory. Raises the
   // run-time error of a failed rename (the temporary file is removed) or flush.
   void commit();
+  // Leaves the temporary file where it is, for a commit that renames it later.
+  void release() { pending_ = false; }
   const std::string& path() const { return path_; }
+  const std::string& temp() const { return temp_; }
 
  private:
   FileSystem* fs_;

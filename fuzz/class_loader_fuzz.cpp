@@ -77,11 +77,16 @@ bool screen_blank(const con::HeadlessConsole& h) {
   return true;
 }
 
-// The data folder holds the three files, byte for byte, and nothing else.
+// The data folder holds the three files, byte for byte, and nothing else but the class's
+// empty lock files, which the window takes before it reads the class.
 void check_files_kept(const ClassFiles& f) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(".")) {
-    (void)e;
+    const std::string name = e.path().filename().string();
+    if (name == ".FZ.lock" || name == ".FZ.window.lock" || name == ".FZ.files.lock") {
+      FUZZ_CHECK(con::file_bytes(name).empty());
+      continue;
+    }
     ++entries;
   }
   FUZZ_CHECK(entries == 3);

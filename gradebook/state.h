@@ -139,9 +139,14 @@ struct Gradebook {
   // A class is open and sheet_cells holds its names and the whole of current_page (false
   // while a load is under way), so the page can be saved when the program is told to end.
   bool class_open = false;
-  // Held on the class's names file from its first load until class selection, so that a
-  // second window cannot open the same class and overwrite its grades.
-  con::FileLock class_lock;
+  // The class's locks (classfiles/class_lock.h): the class and the window lock, held from the
+  // moment the class is taken until class selection, so that no second window and no command
+  // changes the class while this window has it; the files lock, held while the window writes
+  // the class; and, when another held the class, whether that was a window.
+  con::FileLock class_lock{files.file_system()};
+  con::FileLock window_lock{files.file_system()};
+  con::FileLock files_lock{files.file_system()};
+  bool class_held_by_window = true;
 
   // Display and dialog boxes.
   bool second_page_available = true;

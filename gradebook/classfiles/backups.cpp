@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "console/file_io.h"
+#include "console/files.h"
 #include "console/staged_file.h"
 #include "gradebook/classfiles/class_files.h"
 
@@ -43,13 +44,13 @@ bool all_digits(std::string_view text, size_t length) {
 
 // A backup's folder name: its number (at least four digits), the date and the time it was
 // made and the command, "0007-20261224-182632-erase".
-std::string folder_name(int number, std::time_t when, BackupCause cause) {
+std::string folder_name(long long number, std::time_t when, BackupCause cause) {
   std::tm local{};
   localtime_r(&when, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   char text[64];
-  std::snprintf(text, sizeof text, "%04d-%s-", number, stamp);
+  std::snprintf(text, sizeof text, "%04lld-%s-", number, stamp);
   return text + std::string(cause_name(cause).word);
 }
 
@@ -57,7 +58,7 @@ std::string folder_name(int number, std::time_t when, BackupCause cause) {
 Backup parse_folder_name(std::string_view name) {
   Backup b;
   const size_t first = name.find('-');
-  if (first == std::string_view::npos || first == 0 || first > 9) return b;
+  if (first == std::string_view::npos || first == 0 || first > kBackupNumberDigits) return b;
   const std::string_view number = name.substr(0, first);
   const std::string_view date = name.substr(first + 1, 8);
   const std::string_view time = name.substr(std::min(name.size(), first + 10), 6);
@@ -69,7 +70,7 @@ Backup parse_folder_name(std::string_view name) {
   const auto cause = std::find_if(kCauses.begin(), kCauses.end(),
                                   [&](const CauseName& c) { return c.word == word; });
   if (cause == kCauses.end()) return b;
-  b.number = std::stoi(std::string(number));
+  b.number = std::stoll(std::string(number));
   b.cause = cause->cause;
   b.made = std::string(date.substr(0, 4)) + "-" + std::string(date.substr(4, 2)) + "-" +
            std::string(date.substr(6, 2)) + " " + std::string(time.substr(0, 2)) + ":" +
@@ -112,14 +113,14 @@ void remove_leftovers(con::FileSystem& fs, const std::string& dir) {
   }
 }
 
-// Drops the backups beyond the newest kBackupsKept - 1 of `older`: each is first renamed to
-// a hidden name, so a drop cut short never lists half a backup. A backup that cannot be
-// dropped stays; the new one is made all the same.
-void drop_oldest(con::FileSystem& fs, const std::string& dir, const std::vector<Backup>& older) {
+// Drops the backups beyond the newest kBackupsKept of `backups`: each is first renamed to a
+// hidden name, so a drop cut short never lists half a backup. A backup that cannot be
+// dropped stays.
+void drop_oldest(con::FileSystem& fs, const std::string& dir, const std::vector<Backup>& backups) {
   bool dropped = false;
-  for (size_t i = kBackupsKept - 1; i < older.size(); ++i) {
-    const std::string hidden = con::temp_path_of(older[i].folder);
-    if (fs.rename(older[i].folder, hidden) != 0) continue;
+  for (size_t i = kBackupsKept; i < backups.size(); ++i) {
+    const std::string hidden = con::temp_path_of(backups[i].folder);
+    if (fs.rename(backups[i].folder, hidden) != 0) continue;
     remove_folder(fs, hidden);
     dropped = true;
   }
@@ -129,6 +130,32 @@ void drop_oldest(con::FileSystem& fs, const std::string& dir, const std::vector<
   } catch (const con::RuntimeError&) {
     // The drop is tidying only: a crash at worst brings a dropped backup back.
   }
+}
+
+// What keeps the backup folder `path` of class `name` from being restored, "" for nothing:
+// each of the three files there as a regular file, and a header of two page numbers.
+std::string backup_problem(con::FileSystem& fs, const std::string& path, std::string_view name) {
+  std::string missing;
+  for (std::string_view ext : {kHeaderExtension, kNamesExtension, kMarksExtension}) {
+    const std::string file = class_path(fs, path, name, ext);
+    struct stat st;
+    if (fs.lstat(file, &st) != 0) {
+      missing += (missing.empty() ? "" : ", ") + std::string(name) + std::string(ext);
+    } else if (!S_ISREG(st.st_mode)) {
+      return file + " is not a file" + (S_ISLNK(st.st_mode) ? " but a link" : "");
+    }
+  }
+  if (!missing.empty()) return path + ": " + missing + " missing";
+  try {
+    con::Files files(fs, con::FileAccess::kReadOnly);
+    int pages = 0, page = 0;
+    if (!read_header_file(files, class_path(fs, path, name, kHeaderExtension), pages, page)) {
+      return class_path(fs, path, name, kHeaderExtension) + " does not hold two page numbers";
+    }
+  } catch (const con::RuntimeError& e) {
+    return class_path(fs, path, name, kHeaderExtension) + ": " + e.what();
+  }
+  return "";
 }
 
 }  // namespace
@@ -145,27 +172,40 @@ std::vector<Backup> list_backups(con::FileSystem& fs, const std::string& folder,
   for (const std::string& entry : con::directory_names(fs, dir)) {
     Backup b = parse_folder_name(entry);
     b.folder = dir + "/" + entry;
-    if (b.number > 0 && is_folder(fs, b.folder)) backups.push_back(std::move(b));
+    if (b.number <= 0 || !is_folder(fs, b.folder)) continue;
+    b.problem = backup_problem(fs, b.folder, name);
+    backups.push_back(std::move(b));
   }
   std::sort(backups.begin(), backups.end(),
             [](const Backup& a, const Backup& b) { return a.number > b.number; });
   return backups;
 }
 
+std::vector<Backup> whole_backups(con::FileSystem& fs, const std::string& folder,
+                                  std::string_view name) {
+  std::vector<Backup> backups = list_backups(fs, folder, name);
+  backups.erase(std::remove_if(backups.begin(), backups.end(),
+                               [](const Backup& b) { return !b.problem.empty(); }),
+                backups.end());
+  return backups;
+}
+
 Backup back_up_class(con::FileSystem& fs, const std::string& folder, std::string_view name,
-                     BackupCause cause, std::time_t when) {
-  return back_up_image(fs, folder, name, read_class_image(fs, folder, name), cause, when);
+                     BackupCause cause, std::time_t when, OldBackups old) {
+  return back_up_image(fs, folder, name, read_class_image(fs, folder, name), cause, when, old);
 }
 
 Backup back_up_image(con::FileSystem& fs, const std::string& folder, std::string_view name,
-                     const ClassImage& image, BackupCause cause, std::time_t when) {
+                     const ClassImage& image, BackupCause cause, std::time_t when, OldBackups old) {
   const std::string dir = class_backups(folder, name);
   make_folder(fs, path_in(folder, kBackupsFolder));
   make_folder(fs, dir);
   remove_leftovers(fs, dir);
   const std::vector<Backup> older = list_backups(fs, folder, name);
-  const int number = older.empty() ? 1 : older.front().number + 1;
+  const long long number = older.empty() ? 1 : older.front().number + 1;
   const std::string base = folder_name(number, when, cause);
+  // A number too long to be read back would make a backup that no listing shows.
+  if (parse_folder_name(base).number != number) throw con::RuntimeError(con::kDeviceIO);
   const std::string staging = con::temp_path_of(dir + "/" + base);
   if (fs.mkdir(staging, 0777) != 0) con::raise_errno(fs, errno, con::FileOp::kCreate, staging);
   Backup made = parse_folder_name(base);
@@ -180,21 +220,40 @@ Backup back_up_image(con::FileSystem& fs, const std::string& folder, std::string
     throw;
   }
   con::sync_directory(fs, dir);
-  drop_oldest(fs, dir, older);
+  if (old == OldBackups::kDrop) drop_old_backups(fs, folder, name);
   return made;
 }
 
-ClassImage read_backup(con::FileSystem& fs, std::string_view name, const Backup& backup) {
-  return read_class_image(fs, backup.folder, name);
+void drop_old_backups(con::FileSystem& fs, const std::string& folder, std::string_view name) {
+  try {
+    drop_oldest(fs, class_backups(folder, name), list_backups(fs, folder, name));
+  } catch (const con::RuntimeError&) {
+    // Tidying only: the backups beyond ten stay until the next one is made.
+  }
 }
 
-void back_up_open_class(Gradebook& g, BackupCause cause) {
+ClassImage read_backup_folder(con::FileSystem& fs, const std::string& path, std::string_view name) {
+  if (const std::string problem = backup_problem(fs, path, name); !problem.empty()) {
+    throw BadBackup(problem);
+  }
+  try {
+    return read_class_image(fs, path, name);
+  } catch (const BadHeader& e) {
+    throw BadBackup(e.what());
+  }
+}
+
+ClassImage read_backup(con::FileSystem& fs, std::string_view name, const Backup& backup) {
+  return read_backup_folder(fs, backup.folder, name);
+}
+
+Backup back_up_open_class(Gradebook& g, BackupCause cause) {
   con::FileSystem& fs = g.files.file_system();
   const std::string name = class_file(g, "");
   try {
     ClassImage image = read_class_image(fs, ".", name);
     put_sheet_page(g, image);
-    back_up_image(fs, ".", name, image, cause, std::time(nullptr));
+    return back_up_image(fs, ".", name, image, cause, std::time(nullptr));
   } catch (const BadHeader&) {
     throw con::RuntimeError(con::kInputPastEnd);
   }

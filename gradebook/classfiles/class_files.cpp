@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/file_io.h"
 #include "console/numbers.h"
 #include "console/on_unwind.h"
+#include "gradebook/classfiles/class_commit.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/classfiles/students.h"
 
 namespace gb {
@@ -64,14 +67,6 @@ bool is_page(double value) {
   return value >= 1 && value <= kLastPage;
 }
 
-// The lock that keeps a second window off the class; without locks on this disk the class
-// opens all the same.
-void lock_class(Gradebook& g) {
-  if (g.class_lock.lock(class_file(g, kNamesExtension)) == con::FileLock::Outcome::kHeldElsewhere) {
-    throw Resume{Place::kClassInUse};
-  }
-}
-
 void read_class_page(Gradebook& g) {
   lock_class(g);
   g.class_open = false;
@@ -128,6 +123,7 @@ std::string page_bytes(const Gradebook& g) {
 
 // All 100 names and the ten grade columns of current_page, each file with one write.
 void write_page_records(Gradebook& g) {
+  const FilesWrite writing = writing_files(g);
   open_class_files(g);
   g.files.write_records(kNamesFile, 1, names_bytes(g));
   g.files.write_records(kMarksFile, marks_record(g, 1), page_bytes(g));
@@ -141,6 +137,26 @@ std::string class_file(const Gradebook& g, std::string_view ext) {
   std::string name = g.class_name;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name + std::string(ext);
+}
+
+void lock_class(Gradebook& g) {
+  using Outcome = con::FileLock::Outcome;
+  const std::string name = class_file(g, "");
+  // Without locks on this disk the class opens all the same, as it always has.
+  if (take_for_window(g.class_lock, g.window_lock, ".", name) == Outcome::kHeldElsewhere) {
+    g.class_held_by_window = class_holder(g.files.file_system(), ".", name) == ClassHolder::kWindow;
+    throw Resume{Place::kClassInUse};
+  }
+}
+
+void unlock_class(Gradebook& g) {
+  g.files_lock.unlock();
+  g.window_lock.unlock();
+  g.class_lock.unlock();
+}
+
+FilesWrite writing_files(Gradebook& g) {
+  return FilesWrite(g.files_lock, files_lock_path(".", class_file(g, "")), g.class_lock.held());
 }
 
 bool read_header(Gradebook& g) {
@@ -159,6 +175,7 @@ bool read_header_file(con::Files& files, const std::string& path, int& pages, in
 }
 
 void write_header(Gradebook& g, int pages, int page) {
+  const FilesWrite writing = writing_files(g);
   g.files.open_output(class_file(g, kHeaderExtension), kHeaderFile);
   g.files.write_items(kHeaderFile, {pages, page});
   g.files.close(kHeaderFile);
@@ -226,10 +243,17 @@ void create_class(Gradebook& g) {
 }
 
 void erase_grades(Gradebook& g) {
-  g.files.delete_file(class_file(g, kMarksExtension));
+  con::FileSystem& fs = g.files.file_system();
+  // Deleting a missing file fails as it always has, before anything changes.
+  if (!con::exists(fs, class_path(fs, ".", class_file(g, ""), kMarksExtension))) {
+    throw con::RuntimeError(con::kFileNotFound);
+  }
+  {
+    const FilesWrite writing = writing_files(g);
+    commit_erase(fs, ".", class_file(g, ""));
+  }
   g.page_count = 1;
   g.current_page = 1;
-  write_header(g, 1, 1);
   load_class_page(g);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "gradebook/classfiles/class_image.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/state.h"
 
 namespace gb {
@@ -15,6 +16,17 @@ namespace gb {
 // The file of the class with extension `ext` (kHeaderExtension, ...): the class name
 // without its padding blanks followed by the extension.
 std::string class_file(const Gradebook& g, std::string_view ext);
+
+// Takes the class's lock for this window (class_lock.h) unless it holds it already, before any
+// file of the class is read: raises Resume{kClassInUse} when another window or a command
+// holds the class (class_held_by_window tells which). Without locks on this disk the class
+// opens all the same.
+void lock_class(Gradebook& g);
+// Lets the class go (class selection).
+void unlock_class(Gradebook& g);
+// The class's files held for writing while this window writes them (FilesWrite of
+// class_lock.h), from the call to the end of the scope that keeps the result.
+FilesWrite writing_files(Gradebook& g);
 
 // Reads the header file into page_count and current_page. Returns false, changing nothing,
 // when a value is not a page number 1 to 500. Raises the run-time errors of the file
@@ -32,8 +44,7 @@ void write_header(Gradebook& g, int pages, int page);
 // sheet_cells; records missing from the files read as zero characters (the files are created
 // empty when missing). Sets file_phase to 1; closes the files and discards type-ahead.
 // Errors go to the recovery handler, which may have the load run again from its start.
-// First takes class_lock on the names file; when another window holds it, raises
-// Resume{kClassInUse} before any file is read or written.
+// Takes the class's lock first (lock_class).
 void load_class_page(Gradebook& g);
 
 // save_class_page: raises page_count to current_page, rewrites the header, writes all 100
@@ -68,7 +79,9 @@ ClassImage saved_class_image(Gradebook& g);
 void create_class(Gradebook& g);
 
 // Deletes the marks file, sets page_count and current_page to 1, rewrites the header as 1,1
-// and loads page 1: every grade and column header is gone, the names are as last saved.
+// and loads page 1: every grade and column header is gone, the names are as last saved. The
+// marks file and the header change as one commit (class_commit.h), which leaves the marks
+// file empty, as the load would; 53 when there is no marks file.
 void erase_grades(Gradebook& g);
 
 }  // namespace gb

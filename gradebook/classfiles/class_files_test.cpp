@@ -156,9 +156,12 @@ TEST_F(ClassFilesTest, RecordMappingAndFileNamesInAnyCase) {
   for (int field = 85; field <= 103; ++field) marks.set(13, field, "");
   marks.set(13, 104, "900");
   expect_bytes(file_bytes("ABC.MRK"), marks.bytes);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
-                          std::filesystem::directory_iterator()),
-            3);
+  // No file of the class under another case: the three, and the class's hidden lock files.
+  int shown = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    shown += entry.path().filename().string().front() != '.';
+  }
+  EXPECT_EQ(shown, 3);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include "console/numbers.h"
 #include "gradebook/classfiles/backups.h"
+#include "gradebook/classfiles/class_commit.h"
 #include "gradebook/classfiles/class_files.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/classfiles/students.h"
 
 namespace gb {
@@ -105,9 +107,16 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
 void sort_and_compress(Gradebook& g) {
   const con::Files::KeepFilesOpen keep(g.files);  // every page is loaded and saved in turn
   save_class_page(g);
+  // No reader sees the class half sorted: the files are held from the backup to the end.
+  const FilesWrite writing = writing_files(g);
   // After the save, so that a disk that refuses the backup has the save repeated, as for
   // the save's own failure, and the page on the screen is kept on the disk.
-  back_up_open_class(g, BackupCause::kSortAndCompress);
+  const Backup backup = back_up_open_class(g, BackupCause::kSortAndCompress);
+  // The pages are rewritten in place one by one: a sort cut short between two of them would
+  // leave grades beside other students' names. The record names the backup, from which the
+  // next open of the class puts it back whole.
+  con::FileSystem& fs = g.files.file_system();
+  begin_sort(fs, ".", class_file(g, ""), backup.folder);
   const NameList names = write_work_file(g);
   g.screen.clear();
   const int pages = g.page_count;
@@ -116,6 +125,8 @@ void sort_and_compress(Gradebook& g) {
     sort_page(g, page, names);
   }
   g.current_page = g.page_count;
+  g.files.sync_all();  // every page on the disk before the record goes
+  end_sort(fs, ".", class_file(g, ""));
   load_class_page(g);
 }
 

@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "console/file_io.h"
 #include "gradebook/classfiles/backups.h"
-#include "gradebook/cli/class_lock.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/cli/class_operand.h"
 
 namespace gb {
 
 namespace {
 
-// The backups of class `name`; a class that has neither its files nor a backup is refused.
+// The backups of class `name`, whole or not; a class that has neither its files nor a backup
+// is refused.
 std::vector<Backup> backups_of(con::FileSystem& fs, const std::string& name) {
   std::vector<Backup> backups;
   try {
@@ -28,11 +30,11 @@ std::vector<Backup> backups_of(con::FileSystem& fs, const std::string& name) {
 }
 
 // The N operand: a backup number as `backups` lists it.
-int backup_number(const std::string& text) {
+long long backup_number(const std::string& text) {
   const bool digits =
-      !text.empty() && text.size() <= 9 &&
+      !text.empty() && text.size() <= static_cast<size_t>(kBackupNumberDigits) &&
       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const int number = digits ? std::stoi(text) : 0;
+  const long long number = digits ? std::stoll(text) : 0;
   if (number == 0) {
     throw con::UsageError("'" + text +
                           "' is not a backup number: a whole number from 1, as 'tallowaybook "
@@ -46,25 +48,41 @@ std::string described(const Backup& b) {
          std::string(cause_text(b.cause)) + ")";
 }
 
-// Backup `number` of the list, or the newest for 0.
-const Backup& chosen(const std::vector<Backup>& backups, const std::string& name, int number) {
-  if (backups.empty()) throw con::UserError("class " + name + " has no backups");
-  if (number == 0) return backups.front();
-  const auto it = std::find_if(backups.begin(), backups.end(),
-                               [&](const Backup& b) { return b.number == number; });
+// Backup `number` of the list, or the newest whole one for 0. One that is not whole is
+// refused, naming what is wrong.
+const Backup& chosen(const std::vector<Backup>& backups, const std::string& name,
+                     long long number) {
+  const auto it = std::find_if(backups.begin(), backups.end(), [&](const Backup& b) {
+    return number == 0 ? b.problem.empty() : b.number == number;
+  });
+  if (it == backups.end() && number == 0) {
+    throw con::UserError("class " + name + " has no backups");
+  }
   if (it == backups.end()) {
     throw con::UserError("class " + name + " has no backup " + std::to_string(number) +
                          " ('tallowaybook backups " + name + "' lists them)");
+  }
+  if (!it->problem.empty()) {
+    throw con::UserError("backup " + std::to_string(number) + " of class " + name +
+                         " cannot be restored: " + it->problem);
   }
   return *it;
 }
 
 }  // namespace
 
-con::ExitStatus run_backups(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
+con::ExitStatus run_backups(const con::CommandLine& line, std::ostream& out, std::ostream& err,
+                            con::FileSystem& fs) {
   if (line.operands.size() != 1) throw con::UsageError("backups takes one class name");
   const std::string name = class_operand(line.operands[0]);
-  const std::vector<Backup> backups = backups_of(fs, name);
+  std::vector<Backup> backups = backups_of(fs, name);
+  {
+    // The backups a restore has just made, or a change cut short has left, are seen whole.
+    const ReadLock lock(fs, ".", name);
+    report_recovered(err, lock.recovered(), name);
+    backups = backups_of(fs, name);
+  }
+  std::erase_if(backups, [](const Backup& b) { return !b.problem.empty(); });
   const size_t width = backups.empty() ? 0 : std::to_string(backups.front().number).size();
   for (const Backup& b : backups) {
     const std::string number = std::to_string(b.number);
@@ -74,32 +92,36 @@ con::ExitStatus run_backups(const con::CommandLine& line, std::ostream& out, con
   return con::ExitStatus::kOk;
 }
 
-con::ExitStatus run_restore(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
+con::ExitStatus run_restore(const con::CommandLine& line, std::ostream& out, std::ostream& err,
+                            con::FileSystem& fs) {
   if (line.operands.empty() || line.operands.size() > 2) {
     throw con::UsageError("restore takes a class name and, at most, a backup number");
   }
   const std::string name = class_operand(line.operands[0]);
-  const int number = line.operands.size() == 2 ? backup_number(line.operands[1]) : 0;
+  const long long number = line.operands.size() == 2 ? backup_number(line.operands[1]) : 0;
+  backups_of(fs, name);  // nothing is locked for a class that is not there
+  const CommandLock lock(fs, ".", name);
+  report_recovered(err, lock.recovered(), name);
+  // Chosen and read once the class is held: what a restore cut short finished is listed.
   const Backup backup = chosen(backups_of(fs, name), name, number);
-  // Asked before the lock, which creates an empty names file when there is none.
-  const bool had_class = class_exists(fs, ".", name);
-  CommandLock lock(name);
   ClassImage image;
   try {
     image = read_backup(fs, name, backup);
-  } catch (const BadHeader& e) {
-    throw con::UserError(described(backup) + " of class " + name + ": " + e.what());
+  } catch (const BadBackup& e) {
+    throw con::UserError(described(backup) + " of class " + name +
+                         " cannot be restored: " + e.what());
   } catch (const con::RuntimeError& e) {
     refuse(e, described(backup) + " of class " + name);
   }
   std::string kept;
   try {
-    // Read first: the backup of the class as it is may drop the one being put back.
-    if (had_class) {
+    // The class as it is, kept first; the oldest backups are dropped only once the one put
+    // back is in place, for it may be the oldest.
+    if (con::exists(fs, class_path(fs, ".", name, kHeaderExtension))) {
       kept = "; the class as it was is " +
-             described(back_up_class(fs, ".", name, BackupCause::kRestore, std::time(nullptr)));
+             described(back_up_class(fs, ".", name, BackupCause::kRestore, std::time(nullptr),
+                                     OldBackups::kKeep));
     }
-    write_class_image(fs, ".", name, image);
   } catch (const BadHeader& e) {
     // A class that cannot be read cannot be kept: it is not overwritten either.
     throw con::UserError(std::string(e.what()) +
@@ -108,7 +130,8 @@ con::ExitStatus run_restore(const con::CommandLine& line, std::ostream& out, con
   } catch (const con::RuntimeError& e) {
     refuse(e, "class " + name, {}, "; nothing was restored");
   }
-  lock.keep();
+  commit_class(fs, name, image, ChangeKind::kRestore, "restored");
+  drop_old_backups(fs, ".", name);
   out << "class " << name << ": " << described(backup) << " put back" << kept << "\n";
   return con::ExitStatus::kOk;
 }

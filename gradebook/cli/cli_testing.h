@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "console/file_lock.h"
 #include "console/file_system.h"
 #include "gradebook/class_fixture_testing.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/cli/command_line.h"
 
 namespace gb::testing {
@@ -16,6 +18,16 @@ namespace gb::testing {
 struct CommandRun {
   int status = -1;
   std::string out, err;
+};
+
+// The hold a tallowaybook window takes on class `name` of the current directory when it
+// opens it, until the object goes.
+struct WindowHold {
+  explicit WindowHold(const std::string& name)
+      : outcome(take_for_window(class_lock, window_lock, ".", name)) {}
+  con::FileLock class_lock{con::system_file_system()};
+  con::FileLock window_lock{con::system_file_system()};
+  con::FileLock::Outcome outcome;
 };
 
 inline CommandRun run_tallowaybook(const std::vector<std::string>& args,

@@ -36,7 +36,7 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
             {"spreadsheet-safe", 0, false, "",
              "an apostrophe before a text that begins with = + - or @, which a spreadsheet "
              "would run as a formula (this changes the data)"}},
-           [&](const con::CommandLine& line) { return run_export(line, out, fs); }},
+           [&](const con::CommandLine& line) { return run_export(line, out, err, fs); }},
           {"import",
            "CLASS FILE",
            "a new class from FILE: an export, or a roster (one name a line, or CSV with a "
@@ -53,13 +53,13 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
            "rewrote the class, newest first: number, time, command; the last 10 are kept, in "
            "the folder backups/CLASS",
            {},
-           [&](const con::CommandLine& line) { return run_backups(line, out, fs); }},
+           [&](const con::CommandLine& line) { return run_backups(line, out, err, fs); }},
           {"restore",
            "CLASS [N]",
            "puts backup N back (the newest without N), the class as it was kept as a backup "
            "first",
            {},
-           [&](const con::CommandLine& line) { return run_restore(line, out, fs); }},
+           [&](const con::CommandLine& line) { return run_restore(line, out, err, fs); }},
       }};
   return con::run_verbs(program, args, out, err);
 }

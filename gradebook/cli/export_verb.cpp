@@ -6,6 +6,8 @@
 #include "console/file_io.h"
 #include "console/staged_file.h"
 #include "gradebook/classfiles/class_image.h"
+#include "gradebook/classfiles/class_lock.h"
+#include "gradebook/cli/class_averages.h"
 #include "gradebook/cli/class_csv.h"
 #include "gradebook/cli/class_operand.h"
 
@@ -39,9 +41,23 @@ bool is_class_file(con::FileSystem& fs, const std::string& output, const std::st
   return false;
 }
 
+// The class read whole under its lock (class_lock.h), with its averages worked out, as CSV.
+std::string class_as_csv(con::FileSystem& fs, const std::string& name, bool spreadsheet_safe,
+                         std::ostream& err) {
+  const ReadLock lock(fs, ".", name);
+  report_recovered(err, lock.recovered(), name);
+  try {
+    const ClassImage image = read_class(fs, name);
+    return class_csv(image, class_averages(image), spreadsheet_safe);
+  } catch (const con::RuntimeError& e) {
+    refuse(e, "class " + name);
+  }
+}
+
 }  // namespace
 
-con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
+con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std::ostream& err,
+                           con::FileSystem& fs) {
   if (line.operands.size() != 1) throw con::UsageError("export takes one class name");
   const std::string name = class_operand(line.operands[0]);
   const std::string output = line.value_or("output", "-");
@@ -49,23 +65,15 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con:
   if (!class_exists(fs, ".", name)) {
     throw con::UserError("there is no class " + name + " in this folder");
   }
-  std::string csv;
-  try {
-    const ClassImage image = read_class_image(fs, ".", name);
-    csv = class_csv(image, class_averages(image), line.has("spreadsheet-safe"));
-  } catch (const BadHeader& e) {
-    throw con::UserError(e.what());
-  } catch (const con::RuntimeError& e) {
-    refuse(e, "class " + name);
+  if (output != "-" && is_class_file(fs, output, name)) {
+    throw con::UserError(output + " is a file of class " + name +
+                         ": the CSV would take its place; name another file");
   }
+  const std::string csv = class_as_csv(fs, name, line.has("spreadsheet-safe"), err);
   if (output == "-") {
     out << csv << std::flush;
     if (!out) throw con::UserError("standard output: the CSV could not be written");
     return con::ExitStatus::kOk;
-  }
-  if (is_class_file(fs, output, name)) {
-    throw con::UserError(output + " is a file of class " + name +
-                         ": the CSV would take its place; name another file");
   }
   try {
     con::write_whole_file(fs, output, csv);

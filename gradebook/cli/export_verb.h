@@ -9,9 +9,11 @@
 
 namespace gb {
 
-// The export of the class named by the one operand of `line`; -o/--output names the file to
-// write (whole, through a temporary file). Raises con::UserError when the class is not there
-// or cannot be read, con::UsageError for a bad class name.
-con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs);
+// The export of the class named by the one operand of `line`, read under the class's lock
+// (class_lock.h), which first finishes a change cut short and says so on `err`; -o/--output
+// names the file to write (whole, through a temporary file). Raises con::UserError when the
+// class is not there or cannot be read, con::UsageError for a bad class name.
+con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std::ostream& err,
+                           con::FileSystem& fs);
 
 }  // namespace gb

@@ -50,7 +50,8 @@ TEST_F(ImportTest, ARosterOfOneHundredNamesMakesANewClass) {
   EXPECT_EQ(con::file_bytes("ABC.nam"), names);
   EXPECT_EQ(con::file_bytes("ABC.grd"), "1,1\r\n");
   EXPECT_EQ(con::file_bytes("ABC.mrk"), std::string(10 * 525, ' '));
-  EXPECT_EQ(folder(), (std::vector<std::string>{"ABC.grd", "ABC.mrk", "ABC.nam", "f.csv"}));
+  EXPECT_EQ(folder(), (std::vector<std::string>{".ABC.files.lock", ".ABC.lock", "ABC.grd",
+                                                "ABC.mrk", "ABC.nam", "f.csv"}));
 }
 
 // Rosters as schools' systems and spreadsheets make them: the heading of the names as they
@@ -233,9 +234,10 @@ TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {
   const std::string names = con::file_bytes("ABC.nam");
   const CommandRun exists = import("ANN\n");
   EXPECT_EQ(exists.err,
-            "tallowaybook: class ABC is in this folder already: --merge adds new names to it\n");
-  con::FileLock window;  // as a tallowaybook window holds it
-  ASSERT_EQ(window.lock("ABC.nam"), con::FileLock::Outcome::kLocked);
+            "tallowaybook: class ABC is in this folder already (ABC.grd): --merge adds new names "
+            "to it\n");
+  const WindowHold window("ABC");
+  ASSERT_EQ(window.outcome, con::FileLock::Outcome::kLocked);
   const CommandRun open = import("ANN\n", {"--merge"});
   EXPECT_EQ(open.status, 1);
   EXPECT_EQ(open.err,
@@ -283,7 +285,8 @@ TEST_F(ImportTest, AFullDiskLeavesNoClassBehind) {
   const CommandRun run = run_tallowaybook({"import", "ABC", "f.csv"}, disk);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "tallowaybook: class ABC: No space left on device; nothing was written\n");
-  EXPECT_EQ(folder(), std::vector<std::string>{"f.csv"});
+  EXPECT_EQ(folder(), (std::vector<std::string>{".ABC.files.lock", ".ABC.lock", "f.csv"}))
+      << "the lock files stay; they block nothing";
 }
 
 }  // namespace

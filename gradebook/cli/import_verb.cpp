@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "console/cli.h"
 #include "console/cli_input.h"
+#include "gradebook/classfiles/class_commit.h"
 #include "gradebook/classfiles/class_image.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/cli/class_csv.h"
-#include "gradebook/cli/class_lock.h"
 #include "gradebook/cli/class_operand.h"
 #include "gradebook/cli/import_file.h"
 
@@ -16,23 +18,19 @@ namespace gb {
 
 namespace {
 
-void write_class(con::FileSystem& fs, const std::string& name, const ClassImage& image,
-                 CommandLock& lock) {
-  try {
-    write_class_image(fs, ".", name, image);
-  } catch (const con::RuntimeError& e) {
-    refuse(e, "class " + name, {}, "; nothing was written");
-  }
-  lock.keep();
+void write_class(con::FileSystem& fs, const std::string& name, const ClassImage& image) {
+  commit_class(fs, name, image, ChangeKind::kImport, "written");
 }
 
-std::string import_new(con::FileSystem& fs, const std::string& name, const ImportFile& file) {
-  if (class_exists(fs, ".", name)) {
-    throw con::UserError("class " + name +
-                         " is in this folder already: --merge adds new names to it");
+std::string import_new(con::FileSystem& fs, const std::string& name, const ImportFile& file,
+                       std::ostream& err) {
+  const CommandLock lock(fs, ".", name);
+  report_recovered(err, lock.recovered(), name);
+  if (const std::string there = class_in_the_way(fs, name); !there.empty()) {
+    throw con::UserError("class " + name + " is in this folder already (" + there +
+                         "): --merge adds new names to it");
   }
-  CommandLock lock(name);
-  write_class(fs, name, file.image, lock);
+  write_class(fs, name, file.image);
   const size_t names = std::count_if(file.students.begin(), file.students.end(),
                                      [](const ImportedStudent& s) { return !s.name.empty(); });
   return "class " + name + " created: " + con::counted(names, "name") + ", " +
@@ -52,20 +50,16 @@ std::vector<std::string> new_names(const ClassImage& image, const ImportFile& fi
 }
 
 std::string import_merge(con::FileSystem& fs, const std::string& name, const ImportFile& file,
-                         std::string_view file_name) {
+                         std::string_view file_name, std::ostream& err) {
   if (file.holds_grades) {
     throw con::UserError(std::string(file_name) +
                          " holds grade columns; --merge adds names only (import it as a new "
                          "class to keep its grades)");
   }
   if (!class_exists(fs, ".", name)) throw con::UserError("there is no class " + name + " here");
-  CommandLock lock(name);
-  ClassImage image;
-  try {
-    image = read_class_image(fs, ".", name);
-  } catch (const con::RuntimeError& e) {
-    refuse(e, "class " + name);
-  }
+  const CommandLock lock(fs, ".", name);
+  report_recovered(err, lock.recovered(), name);
+  ClassImage image = read_class(fs, name);
   const std::vector<std::string> names = new_names(image, file);
   std::vector<int> slots;
   for (int k = 1; k <= kStudents && slots.size() < names.size(); ++k) {
@@ -78,7 +72,7 @@ std::string import_merge(con::FileSystem& fs, const std::string& name, const Imp
   }
   if (names.empty()) return "class " + name + ": no new names; nothing was changed";
   for (size_t i = 0; i < names.size(); ++i) image.set_name(slots[i], names[i]);
-  write_class(fs, name, image, lock);
+  write_class(fs, name, image);
   std::string where;
   for (int slot : slots) where += (where.empty() ? "" : ", ") + std::to_string(slot);
   return "class " + name + ": " + con::counted(names.size(), "name") + " added, in slot" +
@@ -93,8 +87,8 @@ con::ExitStatus run_import(const con::CommandLine& line, std::ostream& out, std:
   const std::string name = class_operand(line.operands[0]);
   con::InputFile input(fs, line.operands[1]);
   const ImportFile file = read_import_file(input.stream(), input.name());
-  out << (line.has("merge") ? import_merge(fs, name, file, input.name())
-                            : import_new(fs, name, file))
+  out << (line.has("merge") ? import_merge(fs, name, file, input.name(), err)
+                            : import_new(fs, name, file, err))
       << "\n";
   if (file.whole_lines_with_commas) {
     con::report_error(err, "tallowaybook",

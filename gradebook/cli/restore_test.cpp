@@ -1,8 +1,10 @@
 // tallowaybook backups and restore, run in-process on classes written by the fixture.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "console/file_lock.h"
@@ -132,8 +134,8 @@ TEST_F(RestoreTest, RefusalsChangeNothing) {
 }
 
 TEST_F(RestoreTest, AClassOpenInAWindowIsNotRestored) {
-  con::FileLock window;  // the lock a window holds on the class it shows
-  ASSERT_EQ(window.lock("GRADE7.nam"), con::FileLock::Outcome::kLocked);
+  const WindowHold window("GRADE7");
+  ASSERT_EQ(window.outcome, con::FileLock::Outcome::kLocked);
   const CommandRun run = run_tallowaybook({"restore", "GRADE7"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
@@ -155,6 +157,91 @@ TEST_F(RestoreTest, ADiskThatFillsLeavesTheClassAsItWas) {
   const std::vector<Backup> backups = list_backups(con::system_file_system(), ".", "GRADE7");
   ASSERT_EQ(backups.size(), 3u);
   EXPECT_EQ(backups[0].cause, BackupCause::kRestore);
+}
+
+// A backup that is not whole is not listed and not restored; what is wrong is named, and
+// restore without N takes the newest whole one.
+TEST_F(RestoreTest, OnlyAWholeBackupIsListedAndPutBack) {
+  const std::string newest = list_backups(con::system_file_system(), ".", "GRADE7")[0].folder;
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    std::string problem;
+  } cases[] = {
+      {"a file missing", [&] { std::filesystem::remove(newest + "/GRADE7.mrk"); },
+       newest + ": GRADE7.mrk missing"},
+      {"a link",
+       [&] {
+         std::filesystem::remove(newest + "/GRADE7.nam");
+         std::filesystem::create_symlink("../../../GRADE7.grd", newest + "/GRADE7.nam");
+       },
+       newest + "/GRADE7.nam is not a file but a link"},
+      {"a folder",
+       [&] {
+         std::filesystem::remove(newest + "/GRADE7.nam");
+         std::filesystem::create_directory(newest + "/GRADE7.nam");
+       },
+       newest + "/GRADE7.nam is not a file"},
+      {"no page numbers", [&] { con::put_file(newest + "/GRADE7.grd", "0,0\r\n"); },
+       newest + "/GRADE7.grd does not hold two page numbers"},
+  };
+  const std::string kept = newest + ".kept";
+  std::filesystem::copy(newest, kept);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(newest);
+    std::filesystem::copy(kept, newest);
+    c.spoil();
+    EXPECT_EQ(run_tallowaybook({"backups", "GRADE7"}).out.substr(0, 3), "1  ") << "2 not listed";
+    const CommandRun two = run_tallowaybook({"restore", "GRADE7", "2"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_EQ(two.err,
+              "tallowaybook: backup 2 of class GRADE7 cannot be restored: " + c.problem + "\n");
+    EXPECT_EQ(class_files(), now);
+    const CommandRun newest_whole = run_tallowaybook({"restore", "GRADE7"});
+    EXPECT_EQ(newest_whole.status, 0) << newest_whole.err;
+    EXPECT_EQ(class_files(), first);
+    ClassFixture("GRADE7").name(1, "NOBODY").write();
+    for (const Backup& b : list_backups(con::system_file_system(), ".", "GRADE7")) {
+      if (b.number > 2) std::filesystem::remove_all(b.folder);
+    }
+  }
+}
+
+// Numbers past nine digits: the next backup is numbered on, listed, and restored from, and a
+// second restore in the same second makes a backup of its own.
+TEST_F(RestoreTest, BackupsAreNumberedOnPastNineDigits) {
+  std::filesystem::rename(list_backups(con::system_file_system(), ".", "GRADE7")[0].folder,
+                          "backups/GRADE7/999999999-20261224-192632-sort");
+  for (int n = 0; n < 2; ++n) {
+    const CommandRun run = run_tallowaybook({"restore", "GRADE7", "1"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("the class as it was is backup 100000000" + std::to_string(n) + " ("),
+              std::string::npos)
+        << run.out;
+  }
+  const CommandRun listed = run_tallowaybook({"backups", "GRADE7"});
+  EXPECT_EQ(listed.out.substr(0, 12), "1000000001  ") << listed.out;
+  const CommandRun back = run_tallowaybook({"restore", "GRADE7", "1000000000"});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(class_files(), now);
+}
+
+// The oldest of ten backups, put back, is dropped only once it is in place: a restore that
+// fails keeps it.
+TEST_F(RestoreTest, TheOldestIsKeptWhenItsRestoreFails) {
+  for (int n = 0; n < 8; ++n) back_up(BackupCause::kRestore, 7200 + n);
+  con::FaultFileSystem faults;
+  faults.fail(con::FaultFileSystem::Call::kWrite, ENOSPC, ".GRADE7.nam.new");
+  const CommandRun run = run_tallowaybook({"restore", "GRADE7", "1"}, faults);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tallowaybook: class GRADE7: No space left on device; nothing was restored\n");
+  EXPECT_EQ(class_files(), now);
+  const std::vector<Backup> backups = list_backups(con::system_file_system(), ".", "GRADE7");
+  ASSERT_EQ(backups.size(), 11u);
+  EXPECT_EQ(backups.back().number, 1);
+  EXPECT_EQ(run_tallowaybook({"restore", "GRADE7", "1"}).status, 0);
+  EXPECT_EQ(class_files(), first);
 }
 
 // A class whose files are gone comes back from its backups.

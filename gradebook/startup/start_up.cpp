@@ -1,9 +1,14 @@
 #include "gradebook/startup/start_up.h"
 
+#include <optional>
+
 #include "console/box_chars.h"
 #include "console/colours.h"
+#include "console/file_io.h"
 #include "console/key_pause.h"
+#include "gradebook/classfiles/class_commit.h"
 #include "gradebook/classfiles/class_files.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/sheet/dialog.h"
 #include "gradebook/sheet/field_editor.h"
 #include "gradebook/sheet/grid.h"
@@ -68,6 +73,51 @@ Place bad_header(Gradebook& g) {
           "Program Terminated"});
 }
 
+// Whether the class named on SCREEN #2 is there, or on its way (a change that creates it was
+// cut short): one that is not is offered on SCREEN #3 without taking its lock.
+bool class_there(Gradebook& g) {
+  con::FileSystem& fs = g.files.file_system();
+  return con::exists(fs, class_path(fs, ".", class_file(g, ""), kHeaderExtension)) ||
+         con::exists(fs, record_path(".", class_file(g, "")));
+}
+
+// Takes the class for this window (lock_class), then finishes or drops a change of it that
+// was cut short, and says so on row 25. Returns where the program goes on when it must not
+// open the class (a commit record it did not write).
+std::optional<Place> take_class(Gradebook& g) {
+  lock_class(g);
+  con::FileSystem& fs = g.files.file_system();
+  Recovered recovered = Recovered::kNothing;
+  try {
+    run_guarded(
+        g,
+        [&] {
+          const FilesWrite writing = writing_files(g);
+          recovered = recover_class(fs, ".", class_file(g, ""));
+        },
+        Place::kRepeatLoad);
+  } catch (const BadRecord& e) {
+    return end_program_on_error(g, {e.what(), "Program Terminated"});
+  }
+  if (recovered != Recovered::kNothing) {
+    g.screen.locate(25, 1);
+    g.screen.write(recovered_line(recovered));
+    con::key_pause(g.console, true, g.key, true, 25, 40);
+  }
+  return std::nullopt;
+}
+
+// The header read and the sheet, for a class that is there.
+Place open_sheet(Gradebook& g) {
+  // A disk that is not ready while the header is read: after the box the header is read
+  // again, so the class opens at its own page and keeps its page count.
+  bool valid = false;
+  run_guarded(
+      g, [&] { valid = read_header(g); }, Place::kRepeatLoad);
+  if (!valid) return bad_header(g);
+  return enter_sheet(g);
+}
+
 }  // namespace
 
 void start_up(Gradebook& g) {
@@ -102,7 +152,7 @@ void select_class(Gradebook& g) {
   // The sheet is left behind: from here on nothing saves it, not even an interrupt (the name
   // typed here may be another class's).
   g.class_open = false;
-  g.class_lock.unlock();
+  unlock_class(g);
   g.class_selecting = true;
   g.file_phase = FilePhase::kLoad;
   g.screen.clear();
@@ -130,13 +180,12 @@ Place open_class(Gradebook& g) {
     g.screen.write("Type in class name");
     con::key_pause(g.console, true, g.key, true, 25, 40);
   }
-  // A disk that is not ready while the header is read: after the box the header is read
-  // again, so the class opens at its own page and keeps its page count.
-  bool valid = false;
-  run_guarded(
-      g, [&] { valid = read_header(g); }, Place::kRepeatLoad);
-  if (!valid) return bad_header(g);
-  return enter_sheet(g);
+  // The header is read only once the class is held, so that it is the one the names and
+  // grades loaded with it belong to. A missing header leads to SCREEN #3.
+  if (class_there(g)) {
+    if (std::optional<Place> place = take_class(g)) return *place;
+  }
+  return open_sheet(g);
 }
 
 Place not_found_screen(Gradebook& g) {
@@ -145,14 +194,18 @@ Place not_found_screen(Gradebook& g) {
                           {" " + g.class_name + " class not found on your Data disk.", " ",
                            "Create a new class with this name. ", "Abort "});
   if (choice != NotFoundChoice::kCreateClass) return Place::kClassSelection;
+  if (std::optional<Place> place = take_class(g)) return *place;
+  // Made meanwhile (by an import, say): opened as it is, not written over.
+  if (class_there(g)) return open_sheet(g);
   create_class(g);
   return enter_sheet(g);
 }
 
 Place class_in_use_screen(Gradebook& g) {
   g.console.beep();
-  show_dialog(g, " CLASS IN USE ",
-              {" " + g.class_name + " class is open in another window.", " ", "OK "});
+  const std::string held = g.class_held_by_window ? " class is open in another window."
+                                                  : " class is being changed by a command.";
+  show_dialog(g, " CLASS IN USE ", {" " + g.class_name + held, " ", "OK "});
   leave_class(g);
   return Place::kClassSelection;
 }

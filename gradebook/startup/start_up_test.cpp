@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "console/file_system_testing.h"
+#include "gradebook/class_fixture_testing.h"
+#include "gradebook/classfiles/backups.h"
+#include "gradebook/classfiles/class_commit.h"
+#include "gradebook/classfiles/class_lock.h"
 #include "gradebook/gradebook_testing.h"
 #include "gradebook/program_testing.h"
 
@@ -171,6 +179,79 @@ TEST_F(StartUpTest, LoadAnotherClassOffersThePreviousNameAndReopensItsPage) {
     EXPECT_EQ(h.screen.cursor().col, 21);
   });
   EXPECT_EQ(run(), testing::kScriptEnded);
+}
+
+// A class another holds is neither read nor written: the box says who holds it, and the
+// header is read only once the class is held, so that it is the header of the names and
+// grades loaded with it.
+TEST_F(StartUpTest, AClassHeldElsewhereIsNotReadAndTheBoxSaysByWhom) {
+  testing::ClassFixture("ABC", 3, 2).name(1, "LEE").write();
+  auto command = std::make_unique<CommandLock>(con::system_file_system(), ".", "ABC");
+  testing::open_class_keys(h.keys, "abc");
+  h.keys.then([&] {
+    EXPECT_EQ(row_span(h, 11, 14, 67), "║    ABC      class is being changed by a command.   ║")
+        << row_text(h, 11);
+    command.reset();
+    con::put_file("ABC.grd", "2,2\r\n");  // what the command wrote
+  });
+  h.keys.press(kKeyEnter).type("abc").press(kKeyEnter).then(
+      [&] { EXPECT_EQ(row_span(h, 25, 1, 10), "Page 2 - 1"); });
+  testing::exit_keys(h.keys);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(file_bytes("ABC.grd"), "2,2\r\n");
+}
+
+// A change of the class that was cut short is finished, dropped or undone as the class is
+// opened, and one line on row 25 says so before the sheet shows the class whole.
+TEST_F(StartUpTest, AChangeCutShortIsTakenUpAtOpenAndSaidOnRow25) {
+  con::FileSystem& fs = con::system_file_system();
+  ClassImage zed;
+  zed.set_name(1, "ZED");
+  const struct {
+    const char* line;  // on row 25
+    const char* name;  // of student 1 on the sheet afterwards
+    std::function<void()> cut_short;
+  } cases[] = {
+      {"Restore cut short, now finished", "ZED",
+       [&] {
+         con::FaultFileSystem faults;
+         faults.fail(con::FaultFileSystem::Call::kRename, EIO, "ABC.grd");  // after the record
+         EXPECT_THROW(commit_class_image(faults, ".", "ABC", zed, ChangeKind::kRestore),
+                      CommitUnfinished);
+       }},
+      {"Change cut short, dropped", "LEE",
+       [&] { con::put_file(".ABC.nam.new", std::string(1800, 'Z')); }},
+      {"Sort cut short, class put back", "LEE",
+       [&] {
+         const Backup b = back_up_class(fs, ".", "ABC", BackupCause::kSortAndCompress, 0);
+         begin_sort(fs, ".", "ABC", b.folder);
+         testing::ClassFixture("ABC").name(1, "ADAMS").write();
+       }},
+      {"Erase cut short, now finished", "LEE",
+       [&] {
+         con::FaultFileSystem faults;
+         faults.fail(con::FaultFileSystem::Call::kRename, EIO, "ABC.mrk");
+         EXPECT_THROW(commit_erase(faults, ".", "ABC"), CommitUnfinished);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    con::TempDir case_dir;
+    con::HeadlessConsole window;
+    testing::ClassFixture("ABC").name(1, "LEE").grade(1, 1, 1, "85").write();
+    c.cut_short();
+    testing::open_class_keys(window.keys, "abc");
+    window.keys.then([&] {
+      EXPECT_EQ(row_text(window, 25), std::string(c.line) +
+                                          std::string(39 - std::string(c.line).size(), ' ') +
+                                          "Press any key to continue");
+    });
+    window.keys.press(kKeyEnter).then([&] {
+      EXPECT_EQ(row_span(window, 5, 2, 19), testing::padded(c.name)) << row_text(window, 5);
+      EXPECT_FALSE(change_pending(fs, ".", "ABC"));
+    });
+    EXPECT_EQ(testing::run(window), testing::kScriptEnded);
+  }
 }
 
 TEST_F(StartUpTest, FunctionKeysDeliverTheCommandCharacters) {

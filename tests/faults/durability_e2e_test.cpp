@@ -76,9 +76,11 @@ TEST_F(DurabilityTest, EachCommandThatSavesFlushesItsFilesOnce) {
   EXPECT_EQ(count(paths, dir.path()), 1);
   EXPECT_LE(paths.size(), 5u) << ::testing::PrintToString(paths);
 
-  // Erasing the grades deletes the marks file: the folder is flushed. The backup kept first
-  // flushes each of its three files once; its folders are there already (as after an earlier
-  // backup), so the data folder's flush is the erase's.
+  // Erasing the grades is one commit: the new marks file and header and the record naming
+  // them, each flushed once, and the folder twice (with the record, then with the files
+  // renamed and the record gone). The backup kept first flushes each of its three files once;
+  // its folders are there already (as after an earlier backup), so the data folder's flushes
+  // are the erase's.
   std::filesystem::create_directories(dir.file("backups/ABC"));
   window->session().send_keys({"F10"});
   window->expect_row(0, "SCREEN #10");
