@@ -5,14 +5,27 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "console/temp_dir_testing.h"
+#include "gradebook/classfiles/backups.h"
 #include "gradebook/cli/cli_testing.h"
 
 namespace gb::testing {
 namespace {
+
+// Every regular file under the current folder, by path, with its bytes.
+std::map<std::string, std::string> all_files() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    if (entry.is_regular_file() && !entry.is_symlink()) {
+      files[entry.path().string()] = con::file_bytes(entry.path().string());
+    }
+  }
+  return files;
+}
 
 TEST(ExportTest, TheFixtureClassAsCsvByteForByte) {
   con::TempDir dir;
@@ -79,27 +92,67 @@ TEST(ExportTest, TextQuotedAndFormulasGuardedOnRequest) {
 TEST(ExportTest, TheOutputIsNeverAFileOfTheClass) {
   con::TempDir dir;
   fixture_class().write();
-  const std::string names = con::file_bytes("GRADE7.nam"), marks = con::file_bytes("GRADE7.mrk");
+  ClassFixture("DEF").name(1, "KIM").write();
+  back_up_class(con::system_file_system(), ".", "GRADE7", BackupCause::kRestore, 0);
+  const std::string backup = list_backups(con::system_file_system(), ".", "GRADE7")[0].folder;
+  const std::map<std::string, std::string> before = all_files();
   std::filesystem::create_symlink("GRADE7.nam", "link.csv");
+  std::filesystem::create_symlink("DEF.mrk", "def-link.csv");
   std::filesystem::create_hard_link("GRADE7.mrk", "hard.csv");
+  std::filesystem::create_hard_link(backup + "/GRADE7.nam", "kept.csv");
+  std::filesystem::create_symlink(backup, "kept");
+  std::filesystem::create_symlink(".", "here");
   const std::string parent = "../" + std::filesystem::path(dir.path()).filename().string();
-  for (const std::string& output :
-       std::vector<std::string>{"GRADE7.nam", "grade7.NAM", "./GRADE7.mrk", parent + "/GRADE7.grd",
-                                "link.csv", "hard.csv", "Grade7.Mrk"}) {
-    const CommandRun run = run_tallowaybook({"export", "grade7", "-o", output});
-    EXPECT_EQ(run.status, 1) << output;
-    EXPECT_EQ(run.err, "tallowaybook: " + output +
-                           " is a file of class GRADE7: the CSV would take its place; name "
-                           "another file\n");
+  const std::string in_backups =
+      " is in the folder of the class backups, where restore would take the CSV for a class "
+      "file; name another file\n";
+  const struct {
+    std::string output;
+    std::string owner;  // the class whose file it is; "" for the backups
+  } refused[] = {
+      {"GRADE7.nam", "GRADE7"},
+      {"grade7.NAM", "GRADE7"},
+      {"./GRADE7.mrk", "GRADE7"},
+      {parent + "/GRADE7.grd", "GRADE7"},
+      {"link.csv", "GRADE7"},
+      {"hard.csv", "GRADE7"},
+      {"Grade7.Mrk", "GRADE7"},
+      {"here/grade7.grd", "GRADE7"},
+      {"DEF.nam", "DEF"},
+      {"def.GRD", "DEF"},
+      {"def-link.csv", "DEF"},
+      {"NEW.nam", "NEW"},
+      {".GRADE7.lock", "GRADE7"},
+      {".GRADE7.commit", "GRADE7"},
+      {".GRADE7.nam.new", "GRADE7"},
+      {"backups/x.csv", ""},
+      {backup + "/GRADE7.nam", ""},
+      {"backups/GRADE7/new/x.csv", ""},
+      {"kept/GRADE7.grd", ""},
+      {"kept.csv", ""},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.output);
+    const CommandRun run = run_tallowaybook({"export", "grade7", "-o", r.output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tallowaybook: " + r.output +
+                           (r.owner.empty() ? in_backups
+                                            : " is a file of class " + r.owner +
+                                                  ": the CSV would take its place; name "
+                                                  "another file\n"));
   }
-  EXPECT_EQ(con::file_bytes("GRADE7.nam"), names);
-  EXPECT_EQ(con::file_bytes("GRADE7.mrk"), marks);
-  EXPECT_EQ(con::file_bytes("GRADE7.grd"), "3,2\r\n");
+  for (const auto& [path, bytes] : all_files()) {
+    if (before.count(path) != 0) EXPECT_EQ(bytes, before.at(path)) << path;
+  }
   EXPECT_FALSE(std::filesystem::exists("Grade7.Mrk"));
-  // The same name in another folder is no file of the class.
+  EXPECT_FALSE(std::filesystem::exists("NEW.nam"));
+  EXPECT_FALSE(std::filesystem::exists("backups/x.csv"));
+  // The same names in another folder are no files of a class.
   std::filesystem::create_directory("sub");
-  EXPECT_EQ(run_tallowaybook({"export", "grade7", "-o", "sub/GRADE7.nam"}).status, 0);
-  EXPECT_EQ(con::file_bytes("sub/GRADE7.nam"), kFixtureCsv);
+  for (const char* output : {"sub/GRADE7.nam", "sub/backups", "backup.csv"}) {
+    EXPECT_EQ(run_tallowaybook({"export", "grade7", "-o", output}).status, 0) << output;
+    EXPECT_EQ(con::file_bytes(output), kFixtureCsv);
+  }
 }
 
 // Export only reads the class: a user who may read its files but not write them gets the

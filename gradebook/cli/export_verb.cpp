@@ -3,8 +3,13 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include "console/file_io.h"
 #include "console/staged_file.h"
+#include "gradebook/classfiles/backups.h"
 #include "gradebook/classfiles/class_image.h"
 #include "gradebook/classfiles/class_lock.h"
 #include "gradebook/cli/class_averages.h"
@@ -19,26 +24,97 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether writing `output` would put the CSV in place of one of class `name`'s own files: the
-// file itself by any path or link, or its name in the data folder in another letter case,
-// which the program would take for the class's file.
-bool is_class_file(con::FileSystem& fs, const std::string& output, const std::string& name) {
-  struct stat out, folder, here;
-  const bool out_exists = fs.stat(output, &out) == 0;
-  const size_t slash = output.rfind('/');
-  const std::string base = output.substr(slash == std::string::npos ? 0 : slash + 1);
-  const bool in_data_folder = fs.stat(con::directory_of(output), &folder) == 0 &&
-                              fs.stat(".", &here) == 0 && same_file(folder, here);
-  for (std::string_view ext : {kHeaderExtension, kNamesExtension, kMarksExtension}) {
-    const std::string file = name + std::string(ext);
-    if (in_data_folder && ::strcasecmp(base.c_str(), file.c_str()) == 0) return true;
-    struct stat class_file;
-    if (out_exists && fs.stat(class_path(fs, ".", name, ext), &class_file) == 0 &&
-        same_file(out, class_file)) {
-      return true;
+bool ends_with_word(std::string_view text, std::string_view end) {
+  return text.size() > end.size() &&
+         ::strncasecmp(text.data() + text.size() - end.size(), end.data(), end.size()) == 0;
+}
+
+// The class whose file a name in the data folder is, or "" for none: NAME.grd, NAME.nam and
+// NAME.mrk in any letter case, and the program's own hidden files of the class (the lock, the
+// commit record, the files a change writes before it renames them).
+std::string class_of_file_name(std::string_view base) {
+  const bool hidden = !base.empty() && base.front() == '.';
+  while (!base.empty() && base.front() == '.') base.remove_prefix(1);
+  for (std::string_view temp : {".new", ".tmp"}) {
+    if (hidden && ends_with_word(base, temp)) base.remove_suffix(temp.size());
+  }
+  for (std::string_view ext : {kHeaderExtension, kNamesExtension, kMarksExtension,
+                               std::string_view(".lock"), std::string_view(".commit")}) {
+    const bool own = ext == ".lock" || ext == ".commit";
+    if ((!own || hidden) && ends_with_word(base, ext)) {
+      std::string name(base.substr(0, std::min(base.size() - ext.size(), base.find('.'))));
+      for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return name;
     }
   }
+  return "";
+}
+
+// Whether `dir` is the folder `folder` or lies anywhere inside it (through links as well).
+bool inside(con::FileSystem& fs, const std::string& dir, const struct stat& folder) {
+  std::string path = dir;
+  struct stat st, parent;
+  for (int depth = 0; depth < 256 && fs.stat(path, &st) == 0; ++depth) {
+    if (same_file(st, folder)) return true;
+    path += "/..";
+    if (fs.stat(path, &parent) != 0 || same_file(parent, st)) return false;  // the root
+  }
   return false;
+}
+
+// The regular files of `dir` and of the folders below it, `levels` deep.
+void files_below(con::FileSystem& fs, const std::string& dir, int levels,
+                 std::vector<struct stat>& files) {
+  std::vector<std::string> names;
+  if (fs.list_directory(dir, names) != 0) return;
+  for (const std::string& name : names) {
+    struct stat st;
+    if (fs.lstat(dir + "/" + name, &st) != 0) continue;
+    if (S_ISREG(st.st_mode)) files.push_back(st);
+    if (S_ISDIR(st.st_mode) && levels > 0) files_below(fs, dir + "/" + name, levels - 1, files);
+  }
+}
+
+// Why writing `output` would turn the CSV against the data, or "" when it would not: a file of
+// a class in the data folder, reached by any name, case or link, would become the CSV, and so
+// would anything under backups/, which restore would then put back as a class.
+std::string why_not_output(con::FileSystem& fs, const std::string& output) {
+  struct stat here, backups, out;
+  if (fs.stat(".", &here) != 0) return "";
+  const bool has_backups = fs.stat(std::string(kBackupsFolder), &backups) == 0;
+  const std::string dir = con::directory_of(output);
+  const size_t slash = output.rfind('/');
+  const std::string base = output.substr(slash == std::string::npos ? 0 : slash + 1);
+  struct stat dir_st;
+  if (fs.stat(dir, &dir_st) == 0 && same_file(dir_st, here)) {
+    if (const std::string name = class_of_file_name(base); !name.empty()) {
+      return output + " is a file of class " + name +
+             ": the CSV would take its place; name another file";
+    }
+  }
+  const std::string in_backups =
+      output + " is in the folder of the class backups, where restore would take the CSV for a " +
+      "class file; name another file";
+  if (has_backups && inside(fs, dir, backups)) return in_backups;
+  if (fs.stat(output, &out) != 0) return "";
+  std::vector<std::string> names;
+  if (fs.list_directory(".", names) == 0) {
+    for (const std::string& name : names) {
+      struct stat st;
+      const std::string cls = class_of_file_name(name);
+      if (!cls.empty() && fs.stat(name, &st) == 0 && same_file(st, out)) {
+        return output + " is a file of class " + cls +
+               ": the CSV would take its place; name another file";
+      }
+    }
+  }
+  if (!has_backups) return "";
+  std::vector<struct stat> kept;
+  files_below(fs, std::string(kBackupsFolder), 2, kept);
+  for (const struct stat& st : kept) {
+    if (same_file(st, out)) return in_backups;
+  }
+  return "";
 }
 
 // The class read whole under its lock (class_lock.h), with its averages worked out, as CSV.
@@ -65,9 +141,10 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std:
   if (!class_exists(fs, ".", name)) {
     throw con::UserError("there is no class " + name + " in this folder");
   }
-  if (output != "-" && is_class_file(fs, output, name)) {
-    throw con::UserError(output + " is a file of class " + name +
-                         ": the CSV would take its place; name another file");
+  if (output != "-") {
+    if (const std::string why = why_not_output(fs, output); !why.empty()) {
+      throw con::UserError(why);
+    }
   }
   const std::string csv = class_as_csv(fs, name, line.has("spreadsheet-safe"), err);
   if (output == "-") {

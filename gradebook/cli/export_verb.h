@@ -11,8 +11,10 @@ namespace gb {
 
 // The export of the class named by the one operand of `line`, read under the class's lock
 // (class_lock.h), which first finishes a change cut short and says so on `err`; -o/--output
-// names the file to write (whole, through a temporary file). Raises con::UserError when the
-// class is not there or cannot be read, con::UsageError for a bad class name.
+// names the file to write (whole, through a temporary file), which may be no file of a class
+// of the data folder (by any name, letter case or link) and nothing under its backups folder.
+// Raises con::UserError when the class is not there or cannot be read, or for such an output;
+// con::UsageError for a bad class name.
 con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std::ostream& err,
                            con::FileSystem& fs);
 
