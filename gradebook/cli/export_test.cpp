@@ -127,7 +127,7 @@ TEST(ExportTest, TheOutputIsNeverAFileOfTheClass) {
       {".GRADE7.nam.new", "GRADE7"},
       {"backups/x.csv", ""},
       {backup + "/GRADE7.nam", ""},
-      {"backups/GRADE7/new/x.csv", ""},
+      {"backups/GRADE7/x.csv", ""},
       {"kept/GRADE7.grd", ""},
       {"kept.csv", ""},
   };
@@ -142,7 +142,9 @@ TEST(ExportTest, TheOutputIsNeverAFileOfTheClass) {
                                                   "another file\n"));
   }
   for (const auto& [path, bytes] : all_files()) {
-    if (before.count(path) != 0) EXPECT_EQ(bytes, before.at(path)) << path;
+    if (before.count(path) != 0) {
+      EXPECT_EQ(bytes, before.at(path)) << path;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists("Grade7.Mrk"));
   EXPECT_FALSE(std::filesystem::exists("NEW.nam"));
