@@ -2,7 +2,8 @@
 // pseudo-terminal over the largest class, printed as a table.
 //   tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH --scratch DIR [--runs N]
 //            [--only calculate|sort|print|start-up|bytes|idle|csv|verbs]
-//   tk_bench --scan FILE   (the limit the verbs are measured against)
+//   tk_bench --scan FILE   (reading and splitting FILE alone)
+//   tk_bench --items-limit FILE   (the limit kestro items is measured against)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,7 @@ void print_table(const std::vector<bench::Figure>& figures) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--scan") == 0) return bench::scan_file(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--items-limit") == 0) return bench::items_limit(argv[2]);
   bench::Setup setup;
   if (!parse(argc, argv, setup)) {
     std::fprintf(

@@ -71,19 +71,24 @@ std::string describe(const std::vector<double>& ms) {
   return text;
 }
 
-// A command's times beside the limit for the same work, measured in turn with it: both with
-// their spreads, and the ratio of their medians.
+// A command's times beside the limit for the same work, measured in turn with it run by run:
+// both with their spreads, and the median of the ratios of each run to its own limit (a busy
+// machine slows both of a pair alike), with their spread.
 struct Beside {
   std::string text;
   double ratio;
 };
 
 Beside beside_limit(const std::vector<double>& ms, const std::vector<double>& limit_ms) {
-  const Spread s = spread(ms), l = spread(limit_ms);
-  char text[200];
-  std::snprintf(text, sizeof text, "%s; limit %.1f ms (%.1f-%.1f); %.1fx", describe(ms).c_str(),
-                l.median, l.low, l.high, s.median / l.median);
-  return {text, s.median / l.median};
+  std::vector<double> ratios;
+  for (size_t i = 0; i < ms.size() && i < limit_ms.size(); ++i) {
+    ratios.push_back(ms[i] / limit_ms[i]);
+  }
+  const Spread l = spread(limit_ms), r = spread(ratios);
+  char text[240];
+  std::snprintf(text, sizeof text, "%s; limit %.1f ms (%.1f-%.1f); %.1fx (%.1f-%.1f run by run)",
+                describe(ms).c_str(), l.median, l.low, l.high, r.median, r.low, r.high);
+  return {text, r.median};
 }
 
 double ms_between(Clock::time_point from, Clock::time_point to) {
@@ -144,8 +149,8 @@ Figure calculate_figure(const Setup& setup) {
   }
   const Spread s = spread(times);
   const Beside b = beside_limit(times, limits);
-  return {"Calculate, nine subset names, largest class", "< 100 ms, <= 3x limit", b.text,
-          s.median < 100 && b.ratio <= 3};
+  return {"Calculate, nine subset names, largest class", "< 100 ms, <= 2x limit", b.text,
+          s.median < 100 && b.ratio <= 2};
 }
 
 Figure sort_figure(const Setup& setup) {
@@ -170,8 +175,8 @@ Figure sort_figure(const Setup& setup) {
   }
   const Spread s = spread(times);
   const Beside b = beside_limit(times, limits);
-  return {"Sort and compress, largest class", "< 1 s, <= 5x limit", b.text,
-          s.median < 1000 && b.ratio <= 5};
+  return {"Sort and compress, largest class", "< 1 s, <= 2x limit", b.text,
+          s.median < 1000 && b.ratio <= 2};
 }
 
 Figure print_figure(const Setup& setup) {
@@ -212,8 +217,8 @@ Figure print_figure(const Setup& setup) {
   const Beside b = beside_limit(times, limits);
   char text[300];
   std::snprintf(text, sizeof text, "%s; at most %zu terminal updates", b.text.c_str(), updates);
-  return {"Print whole largest gradebook (2,500 screens)", "< 2 s, <= 1 update/frame, <= 5x limit",
-          text, s.median < 2000 && once_a_frame && b.ratio <= 5};
+  return {"Print whole largest gradebook (2,500 screens)", "< 2 s, <= 1 update/frame, <= 2x limit",
+          text, s.median < 2000 && once_a_frame && b.ratio <= 2};
 }
 
 Figure start_up_figure(const Setup& setup, bool gradebook) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/largest_class.h"
+#include "console/csv.h"
 #include "console/numbers.h"
 #include "gradebook/classfiles/class_layout.h"
 
@@ -269,6 +270,17 @@ double print_limit_ms(const std::string& folder, const std::string& printer) {
   return ms_since(start);
 }
 
+// A comma and a field of the export: a text in quotes (the class's texts hold no quote), a
+// plain number bare.
+void append_quoted(std::string& out, std::string_view field) {
+  out += ',';
+  if (field.empty() || con::plain_number(field)) {
+    out.append(field);
+  } else {
+    out.append("\"").append(field).append("\"");
+  }
+}
+
 double export_limit_ms(const std::string& folder) {
   const Clock::time_point start = Clock::now();
   const std::string base = base_of(folder);
@@ -311,9 +323,7 @@ double export_limit_ms(const std::string& folder) {
     out += field == gb::kDateField     ? "Date,"
            : field == gb::kWeightField ? "Weight of grade,"
                                        : "Mark Based on,";
-    for (size_t r = 0; r < records; ++r) {
-      out.append(",").append(unpadded(field_in(record(r), field)));
-    }
+    for (size_t r = 0; r < records; ++r) append_quoted(out, unpadded(field_in(record(r), field)));
     out += std::string(kSubsets + 1, ',') + "\r\n";
   }
   char number[32];
@@ -322,7 +332,7 @@ double export_limit_ms(const std::string& folder) {
     out.append(unpadded(std::string_view(names).substr((k - 1) * kNameWidth, kNameWidth)));
     out += '"';
     for (size_t r = 0; r < records; ++r) {
-      out.append(",").append(unpadded(field_in(record(r), gb::grade_field(k))));
+      append_quoted(out, unpadded(field_in(record(r), gb::grade_field(k))));
     }
     for (size_t j = 0; j <= kSubsets; ++j) {
       out += ',';

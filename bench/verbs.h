@@ -18,6 +18,13 @@ double run_ms(const std::vector<std::string>& argv, const std::string& dir);
 // Writes the two files into the scratch folder and times both verbs and the scans.
 std::vector<Figure> verb_figures(const Setup& setup);
 
+// The limit of `kestro items` on the benchmark's sheet: the same work done by plain fast code
+// (the file read once and split, every answer scored against the key, the totals, the upper
+// and lower groups of 27 % in order of total, the options each group chose, D and the
+// point-biserial of each item against the total of the others, mean, SD and KR-20); prints a
+// line of results. Returns 0, or 1 when the file cannot be read or is not such a sheet.
+int items_limit(const char* path);
+
 // The scan: reads `path` in 64 KB blocks and counts its fields (commas and line ends); prints
 // the count. Returns 0, or 1 when the file cannot be read.
 int scan_file(const char* path);
