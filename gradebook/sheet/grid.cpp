@@ -1,5 +1,6 @@
 #include "gradebook/sheet/grid.h"
 
+#include <string>
 #include <string_view>
 
 #include "console/box_chars.h"
@@ -19,14 +20,36 @@ std::string frame_line(const Gradebook& g, Half h, char left, char right) {
   return left + std::string(across, con::kLineHorizontal) + right;
 }
 
+// Row r of half h as the cells and the lines between and beside them leave it, from the left
+// line on, when every cell holds its full width (as a loaded page's cells do): one write that
+// shows what the writes of the cells and the lines one by one would. False otherwise (an
+// emptied name), when the row is drawn cell by cell.
+bool whole_row(const Gradebook& g, Half h, int r, std::string& line) {
+  const size_t width = static_cast<size_t>(g.grid_width[h]);
+  if (g.grid_left[h] <= 0) return false;  // no line left of the first cell
+  line.assign(1, con::kLineVertical);
+  for (int c = 1; c <= g.grid_across[h]; ++c) {
+    const std::string& cell = g.sheet_cells(r, c, h, g.current_section);
+    if (cell.size() != width) return false;
+    line.append(cell).push_back(con::kLineVertical);
+  }
+  return true;
+}
+
 void draw_half(Gradebook& g, Half h) {
   con::Screen& s = g.screen;
   if (g.grid_top[h] > 0) {
     s.locate(g.grid_top[h], g.grid_left[h], 0);
     s.write(frame_line(g, h, con::kLineTopLeft, con::kLineTopRight));
   }
+  std::string line;
   for (int r = 1; r <= g.grid_rows[h]; ++r) {
     const int row = cell_screen_row(g, h, r);
+    if (whole_row(g, h, r, line)) {
+      s.locate(row, g.grid_left[h], 0);
+      s.write_glyphs(line);
+      continue;
+    }
     for (int c = 1; c <= g.grid_across[h]; ++c) {
       s.locate(row, cell_screen_col(g, h, c), 0);
       s.write_glyphs(g.sheet_cells(r, c, h, g.current_section));
