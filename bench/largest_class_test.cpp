@@ -22,7 +22,7 @@ TEST(LargestClass, OpensAndIsWrittenBackUnchanged) {
   EXPECT_EQ(names.size(), 100u * 18);
   EXPECT_EQ(marks.size(), 500u * 10 * 525);
 
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   gb::testing::open_class_keys(h.keys, "bigclass");
   h.keys.then([&] {
     EXPECT_EQ(row_text(h, 25).substr(0, 12), "Page 1 - 1  ");

@@ -9,7 +9,7 @@ namespace con {
 namespace {
 
 TEST(Keyboard, KeyStrings) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.keys.press(kKeyUp).type("a").press(kKeyF1);
   EXPECT_EQ(h.console.read_key(), "") << "no key pending";
   EXPECT_EQ(h.console.wait_key(), std::string("\0H", 2));
@@ -18,7 +18,7 @@ TEST(Keyboard, KeyStrings) {
 }
 
 TEST(Keyboard, FunctionKeyWithAStringDeliversItOneCharacterPerRead) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.console.set_function_key(1, "\x01");
   h.console.set_function_key(10, "\xC8");
   h.console.set_function_key(5, "dir");
@@ -33,7 +33,7 @@ TEST(Keyboard, FunctionKeyWithAStringDeliversItOneCharacterPerRead) {
 }
 
 TEST(Keyboard, FunctionKeyTableEntries) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.console.set_function_key(3, "0123456789abcdefXYZ");  // at most 15 characters kept
   h.keys.press(kKeyF3);
   std::string got = h.console.wait_key();
@@ -49,7 +49,7 @@ TEST(Keyboard, FunctionKeyTableEntries) {
 }
 
 TEST(Keyboard, TypeAheadIsReadWithoutWaiting) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.keys.type_ahead("x").type_ahead(kKeyDel);
   EXPECT_EQ(h.console.read_key(), "x");
   EXPECT_EQ(h.console.read_key(), kKeyDel);
@@ -57,7 +57,7 @@ TEST(Keyboard, TypeAheadIsReadWithoutWaiting) {
 }
 
 TEST(Keyboard, WaitShowsTheScreenFirstAndPollingAtMostOnceAFrame) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.keys.type("k");
   for (int i = 0; i < 100; ++i) h.console.read_key();
   EXPECT_EQ(h.keys.present_count(), 1);
@@ -128,20 +128,20 @@ TEST(Keyboard, CheckForKeyTakesEveryKeyWaiting) {
       {{"7", "8"}, false},
   };
   for (const Case& c : cases) {
-    HeadlessConsole h;
+    HeadlessConsole h{system_file_system()};
     for (const std::string& key : c.waiting) h.keys.type_ahead(key);
     EXPECT_EQ(h.console.check_for_key(kKeyEsc), c.found) << c.waiting[0] << c.waiting[1];
   }
 }
 
 TEST(Keyboard, InterruptRaisedByTheWait) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.keys.interrupt();
   EXPECT_THROW(h.console.wait_key(), Interrupted);
 }
 
 TEST(Bell, EveryBeepAndEveryWrittenBellCharacterSounds) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.console.beep();
   EXPECT_EQ(h.keys.bells(), 1);
   h.screen.write("\a");

@@ -32,7 +32,7 @@ TEST(Entry, IntegerTargets) {
       {"+\r.\r2\r", 2, 2}, {"-32768\r", -32768, 0},
   };
   for (const auto& c : cases) {
-    HeadlessConsole h;
+    HeadlessConsole h{system_file_system()};
     h.keys.type(c.typed);
     EXPECT_EQ(entry_int(h.console, "N"), c.value) << c.typed;
     EXPECT_EQ(redo_count(h), c.redos) << c.typed;
@@ -50,7 +50,7 @@ TEST(Entry, TextTargets) {
       {"\"abc\" x\ry\r", "y", 1}, {"\"open\r", "open", 0}, {"F\r", "F", 0},
   };
   for (const auto& c : cases) {
-    HeadlessConsole h;
+    HeadlessConsole h{system_file_system()};
     h.keys.type(c.typed);
     EXPECT_EQ(entry_text(h.console, "T"), c.value) << c.typed;
     EXPECT_EQ(redo_count(h), c.redos) << c.typed;
@@ -58,7 +58,7 @@ TEST(Entry, TextTargets) {
 }
 
 TEST(Entry, OverflowIsAnErrorNotARedo) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.keys.type("40000\r1e39\r40000\r");
   EXPECT_EQ(error_of([&] { entry_int(h.console, "N"); }), kOverflow);
   EXPECT_EQ(error_of([&] { entry_single(h.console, "S"); }), kOverflow);
@@ -67,7 +67,7 @@ TEST(Entry, OverflowIsAnErrorNotARedo) {
 }
 
 TEST(Entry, PromptEchoAndRedoLayout) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.screen.locate(4, 1);
   h.keys.type("12,5")
       .then([&] {
@@ -85,7 +85,7 @@ TEST(Entry, PromptEchoAndRedoLayout) {
 }
 
 TEST(Entry, BackspaceAndIgnoredKeys) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.keys.press(kKeyBackspace).type("12").press(kKeyBackspace).type("3").press(kKeyUp);
   h.keys.type("\x1b\t4\r");
   EXPECT_EQ(entry_int(h.console, ""), 134);
@@ -93,7 +93,7 @@ TEST(Entry, BackspaceAndIgnoredKeys) {
 }
 
 TEST(Entry, BackspaceAcrossTheEndOfARow) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   // "? " ends at column 79: "a" goes into column 80 and "b" to the next row.
   h.keys.type("ab")
       .then([&] { EXPECT_EQ(h.row(2)[0], 'b'); })
@@ -112,7 +112,7 @@ TEST(Entry, BackspaceAcrossTheEndOfARow) {
 }
 
 TEST(Entry, LineIsAtMost255Characters) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   h.screen.locate(1, 1);
   h.keys.type(std::string(256, 'x') + "\r");
   EXPECT_EQ(entry_text(h.console, ""), std::string(255, 'x'));

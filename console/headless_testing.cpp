@@ -138,7 +138,7 @@ std::string ScriptBackend::read_key(bool wait) {
   throw ScriptEnded();
 }
 
-HeadlessConsole::HeadlessConsole(bool second_page, FileSystem& fs)
+HeadlessConsole::HeadlessConsole(FileSystem& fs, bool second_page)
     : screen(second_page), printer(fs), console(screen, keys, clock, printer, fs) {}
 
 std::string HeadlessConsole::row_codes(int r) const {

@@ -94,9 +94,10 @@ class ScriptBackend : public Backend {
 };
 
 // Everything a headless test needs, wired together. The printer and the programs' data files
-// are on `fs` (file_system_testing.h has one that fails on purpose).
+// are on `fs`: the system's file system in the test's temporary folder, or one that fails on
+// purpose (file_system_testing.h).
 struct HeadlessConsole {
-  explicit HeadlessConsole(bool second_page = true, FileSystem& fs = system_file_system());
+  explicit HeadlessConsole(FileSystem& fs, bool second_page = true);
 
   Screen screen;
   ScriptBackend keys;

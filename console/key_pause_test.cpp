@@ -8,7 +8,7 @@ namespace con {
 namespace {
 
 TEST(KeyPause, DiscardsTypeAheadThenPromptsAndWaits) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   for (int i = 0; i < 3; ++i) h.keys.type_ahead("x");
   h.keys.then([&] {
     EXPECT_EQ(h.row(25), std::string(39, ' ') + "Press any key to continue" + std::string(16, ' '));
@@ -23,7 +23,7 @@ TEST(KeyPause, DiscardsTypeAheadThenPromptsAndWaits) {
 // Fifteen reads without waiting: the sixteenth key typed ahead is still there afterwards, and
 // nothing is written or waited for.
 TEST(KeyPause, DiscardingTakesFifteenKeysWithoutWaiting) {
-  HeadlessConsole h;
+  HeadlessConsole h{system_file_system()};
   for (char c = 'a'; c <= 'p'; ++c) h.keys.type_ahead(std::string(1, c));
   std::string key;
   discard_type_ahead(h.console, key);

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   con::put_file("FZ.nam", f.names);
   con::put_file("FZ.mrk", f.marks);
 
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   h.keys.press(con::kKeyEnter).type("FZ").press(con::kKeyEnter);
   con::Files files{con::system_file_system()};
   gb::ProgramRecovery recovery;

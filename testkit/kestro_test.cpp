@@ -105,7 +105,7 @@ TEST_F(ProgramTest, ACompletedChangeIsWrittenAndReadAtTheNextStart) {
   h.keys.type("v2 ").type("85\r75\r65\r55\r").type("1").type("q");
   EXPECT_TRUE(run());
   EXPECT_EQ(con::file_bytes("RANGE.DAT"), "85,84,75,74,65,64,55,54\r\n");
-  con::HeadlessConsole again;
+  con::HeadlessConsole again{con::system_file_system()};
   again.keys.type("v").then([&] {
     EXPECT_EQ(testing::trimmed_row(again, 12), "                             F :   54  to   0");
   });

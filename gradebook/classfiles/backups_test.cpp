@@ -135,7 +135,7 @@ TEST_F(BackupsTest, OneThatFailsLeavesTheBackupsAsTheyWere) {
 // The grade sheet's two commands that rewrite the class: each keeps the class first, with the
 // page on the screen as the sheet holds it; an Abort keeps nothing.
 struct SheetBackupsTest : BackupsTest {
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
 };
 
 TEST_F(SheetBackupsTest, EraseGradesKeepsTheClassAsSaved) {
@@ -197,7 +197,7 @@ TEST_F(SheetBackupsTest, SortAndCompressKeepsThePageOnScreenToo) {
 // and the grades are not erased.
 TEST_F(BackupsTest, EraseGradesWithoutRoomForTheBackupErasesNothing) {
   con::FaultFileSystem faults;
-  con::HeadlessConsole h(true, faults);
+  con::HeadlessConsole h(faults);
   const auto before = class_files();
   testing::open_class_keys(h.keys, "abc");
   h.keys.press(con::kKeyF10).press(con::kKeyDown).then([&] {

@@ -48,7 +48,7 @@ struct Names {
 
 struct ClassFilesTest : ::testing::Test {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   int run() { return testing::run(h); }
 };
 

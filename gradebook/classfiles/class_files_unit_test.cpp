@@ -20,7 +20,7 @@ using testing::expect_bytes;
 // reads them back. Records 1-10 (page 1) were never written and read as zero bytes.
 TEST(ClassLayout, GoldenBytesOfASmallClassAndBack) {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
   g.class_name = "GOLD    ";
@@ -78,7 +78,7 @@ TEST(ClassFilesAlone, ARunTimeErrorGoesToTheGradebooksRecovery) {
     std::vector<int> numbers;
   } recovery;
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, recovery};
   g.class_name = "ABC     ";

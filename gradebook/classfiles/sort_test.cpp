@@ -24,7 +24,7 @@ using testing::row_span;
 
 struct SortCommandTest : ::testing::Test {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
 };
 
 // Valid names in rows 1 and 5 of section 1 and row 1 of section 2, grades on two pages: every
@@ -176,7 +176,7 @@ TEST_P(SortOnAFullDisk, LeavesEveryPageAsItWas) {
     SCOPED_TRACE(room_for_the_backup ? "room for the backup" : "no room");
     con::TestDisk disk(GetParam(), 256 * 1024);
     TK_SKIP_UNLESS(disk.ready(), disk.why());
-    con::HeadlessConsole h(true, disk.file_system());
+    con::HeadlessConsole h(disk.file_system());
     ClassFixture cls("ABC", 3, 1);
     cls.name(1, "SMITH").name(2, "JONES");
     for (int p = 1; p <= 3; ++p) cls.grade(p, 1, 1, "1" + std::to_string(p)).grade(p, 1, 2, "2");

@@ -18,7 +18,7 @@ using testing::padded;
 
 // A class in memory only, for the two rearranging routines.
 struct Rows {
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
 

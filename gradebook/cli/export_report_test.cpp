@@ -62,7 +62,7 @@ TEST(ExportReport, TheExportsAveragesAreTheAverageReports) {
   const CommandRun exported = run_tallowaybook({"export", "GRADE7"});
   ASSERT_EQ(exported.status, 0) << exported.err;
 
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   open_class_keys(h.keys, "grade7");
   h.keys.press(con::kKeyF2);
   for (const char* name : {"quiz", "test", "hw"}) h.keys.type(name).press(con::kKeyEnter);

@@ -83,7 +83,7 @@ const char* const kScreen6 = "═ SCREEN #6 ═";                           // r
 struct ReportTest : ::testing::Test {
   con::TempDir dir;
   con::FaultFileSystem fs;  // the printer fails on its writes when told to
-  con::HeadlessConsole h{true, fs};
+  con::HeadlessConsole h{fs};
   ClassFixture cls{"ABC", 2};
 
   // Opens the class and presses F2; the subset names, then the box left blank unless nine
@@ -299,7 +299,7 @@ TEST(ReportPrinting, EscDuringARow) {
   for (const bool abort : {false, true}) {
     SCOPED_TRACE(abort ? "Abort" : "Continue Printing");
     con::TempDir dir;
-    con::HeadlessConsole h;
+    con::HeadlessConsole h{con::system_file_system()};
     ClassFixture cls;
     add_students(cls, 1, 3);
     cls.write();
@@ -336,7 +336,7 @@ TEST(StoppedPrinting, PrinterFailingOnTheLastLineEnd) {
     SCOPED_TRACE(report ? "average report" : "whole gradebook");
     con::TempDir dir;
     con::FaultFileSystem fs;
-    con::HeadlessConsole h(true, fs);
+    con::HeadlessConsole h(fs);
     ClassFixture cls("ABC", 2, 2);
     add_students(cls, 1, 3);
     cls.write();

@@ -34,7 +34,7 @@ struct Calculation {
     calculate_averages(g, names);
   }
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
 };
@@ -146,7 +146,7 @@ TEST(Averages, TheScreensAveragesAreTheModelsOverTheSavedClass) {
   std::string marks = con::file_bytes("ABC.mrk");
   marks.resize(marks.size() - 1);
   con::put_file("ABC.mrk", marks);
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
   g.class_name = "ABC     ";
@@ -167,7 +167,7 @@ TEST(Averages, EmptyMarksFileLeavesEverySumZero) {
 }
 
 TEST(ReportLines, IndentAndHeaderLinesByTheNumberOfSubsetNames) {
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g{h.console, files, testing::no_errors_expected()};
   const int indents[] = {20, 20, 20, 20, 20, 20, 18, 12, 6, 0};

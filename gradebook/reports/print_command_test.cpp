@@ -83,7 +83,7 @@ void expect_sheet_of(const con::HeadlessConsole& h, int page, int section) {
 
 struct PrintTest : ::testing::Test {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   ClassFixture cls{"ABC", 2, 2};
 
   // Opens the class (on page 2) and shows section `section` before F3.
@@ -234,7 +234,7 @@ TEST(PrintRecovery, PrinterNotReadyStartsAgainFromScreen7) {
     SCOPED_TRACE(abort ? "Abort " : "Print Continuously  ");
     con::TempDir dir;
     con::FaultFileSystem fs;
-    con::HeadlessConsole h(true, fs);
+    con::HeadlessConsole h(fs);
     ClassFixture cls("ABC", 2, 1);
     cls.name(1, "SMITH").grade(2, 1, 1, "90");
     cls.write();
@@ -267,7 +267,7 @@ TEST(PrintRecovery, PrinterNotReadyStartsAgainFromScreen7) {
 TEST(PrintRecovery, AfterAFailedReportTheGradebookPrintsAsUsual) {
   con::TempDir dir;
   con::FaultFileSystem fs;
-  con::HeadlessConsole h(true, fs);
+  con::HeadlessConsole h(fs);
   ClassFixture cls("ABC", 2, 2);
   cls.name(1, "SMITH");
   cls.write();

@@ -15,12 +15,13 @@ using testing::row_text;
 // A gradebook state on a headless console, with the colour box colours of start-up.
 struct DialogTest : ::testing::Test {
   explicit DialogTest(bool second_page = true)
-      : h(second_page), g(h.console, files, testing::no_errors_expected()) {
+      : h(con::system_file_system(), second_page),
+        g(h.console, files, testing::no_errors_expected()) {
     g.second_page_available = second_page;
     g.box_fore = 1;
     g.box_back = 7;
   }
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g;
 };

@@ -19,7 +19,7 @@ using testing::row_span;
 
 struct FieldEditorTest : ::testing::Test {
   FieldEditorTest() : g(h.console, files, testing::no_errors_expected()) {}
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::Files files{con::system_file_system()};
   Gradebook g;
 };

@@ -34,7 +34,7 @@ const std::string kStatus = "  Over  F1-Help F2-Calculate F3-Print Tallowaybook 
 
 struct SheetTest : ::testing::Test {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   int run() { return testing::run(h); }
   // Screen position of the cursor and the "Page p - s" of the status line.
   void expect_at(int row, int col, const std::string& page) {
@@ -162,7 +162,7 @@ TEST(Navigation, Outcomes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     con::TempDir dir;
-    con::HeadlessConsole h;
+    con::HeadlessConsole h{con::system_file_system()};
     testing::create_class_keys(h.keys, "abc");
     for (const std::string& key : c.keys) h.keys.press(key);
     h.keys.then([&] {

@@ -30,7 +30,7 @@ void to_next_page(con::ScriptBackend& keys) {
 
 TEST(Recovery, HeaderWithOneValueEndsWithInputPastEnd) {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::put_file("ABC.grd", "1\r\n");
   testing::open_class_keys(h.keys, "abc");
   EXPECT_EQ(testing::run(h), 1);
@@ -44,7 +44,7 @@ TEST(Recovery, HeaderWithoutValidPagesEndsAndTouchesNoFile) {
                              "40000,1\r\n", "1e300,1\r\n"}) {
     SCOPED_TRACE(header);
     con::TempDir dir;
-    con::HeadlessConsole h;
+    con::HeadlessConsole h{con::system_file_system()};
     con::put_file("ABC.grd", header);
     testing::open_class_keys(h.keys, "abc");
     EXPECT_EQ(testing::run(h), 1);
@@ -58,7 +58,7 @@ TEST(Recovery, HeaderWithoutValidPagesEndsAndTouchesNoFile) {
 
 TEST(Recovery, ANameThatIsAFolderIsAnImproperFileName) {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   con::put_file("ABC.grd", "1,1\r\n");
   std::filesystem::create_directory("ABC.nam");
   testing::open_class_keys(h.keys, "abc");
@@ -69,7 +69,7 @@ TEST(Recovery, ANameThatIsAFolderIsAnImproperFileName) {
 TEST(Recovery, MissingDataFolderKeepsOfferingAndEndsCleanly) {
   con::TempDir dir;
   ASSERT_EQ(::rmdir(dir.path().c_str()), 0);
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   h.keys.press(kKeyEnter).then([&] { EXPECT_EQ(row_span(h, 8, 1, 21), "No Files on Data Disk"); });
   h.keys.type("abc").press(kKeyEnter).then([&] {
     EXPECT_EQ(row_span(h, 8, 15, 66), "╔════════════════════ SCREEN #3 ═══════════════════╗");
@@ -88,7 +88,7 @@ TEST(Recovery, MissingDataFolderKeepsOfferingAndEndsCleanly) {
 
 TEST(Recovery, InterruptOnTheSheetSavesThePageWithTheFieldBeingEdited) {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   testing::create_class_keys(h.keys, "abc");
   h.keys.press(kKeyLeft).type("smi").interrupt();
   EXPECT_THROW(testing::run(h), con::Interrupted);  // on to 128 + the signal, once saved
@@ -102,7 +102,7 @@ TEST(Recovery, InterruptOnTheSheetSavesThePageWithTheFieldBeingEdited) {
 
 TEST(Recovery, InterruptBeforeAClassIsOpenJustEnds) {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   h.keys.press(kKeyEnter).type("ab").interrupt();
   EXPECT_THROW(testing::run(h), con::Interrupted);  // on to 128 + the signal, once saved
   EXPECT_EQ(h.screen.text_since_clear(), "Tallowaybook Terminated\n");
@@ -114,7 +114,7 @@ TEST(Recovery, InterruptBeforeAClassIsOpenJustEnds) {
 // must not write the sheet of the class left behind into the files of the new name.
 TEST(Recovery, InterruptOnClassSelectionWritesNoClass) {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   testing::create_class_keys(h.keys, "abc");
   h.keys.type("85").then([&] { std::filesystem::remove("ABC.mrk"); });
   h.keys.press(kCmdErase).press(kKeyDown).press(kKeyEnter).then([&] {
@@ -137,7 +137,7 @@ TEST(Recovery, DiskNotReadyWhileAClassIsOpenedRepeatsTheOpening) {
     SCOPED_TRACE(failing);
     con::TempDir dir;
     con::FaultFileSystem fs;
-    con::HeadlessConsole h(true, fs);
+    con::HeadlessConsole h(fs);
     if (std::string(failing) != "ABC.grd") con::put_file("ABC.grd", "3,3\r\n");
     fs.fail(con::FaultFileSystem::Call::kOpen, ENOMEDIUM, failing);
     testing::open_class_keys(h.keys, "abc");
@@ -158,7 +158,7 @@ TEST(Recovery, DiskNotReadyWhileAClassIsOpenedRepeatsTheOpening) {
 // On a small tmpfs (as root) and on the fault file system alike.
 struct DiskTest : ::testing::TestWithParam<con::TestDisk::Kind> {
   con::TestDisk disk{GetParam(), 64 * 1024};
-  con::HeadlessConsole h{true, disk.file_system()};
+  con::HeadlessConsole h{disk.file_system()};
   void SetUp() override { TK_SKIP_UNLESS(disk.ready(), disk.why()); }
 };
 

@@ -28,7 +28,7 @@ using testing::row_text;
 
 struct StartUpTest : ::testing::Test {
   con::TempDir dir;
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   int run() { return testing::run(h); }
 };
 
@@ -105,7 +105,7 @@ TEST(StartUpColours, BoxColoursAndTheColoursLeftAfterTheBox) {
     SCOPED_TRACE(::testing::Message()
                  << "second page " << c.second_page << ", fore " << c.box_fore);
     con::TempDir dir;
-    con::HeadlessConsole h(c.second_page);
+    con::HeadlessConsole h(con::system_file_system(), c.second_page);
     h.keys.set_display_kind(c.kind);
     h.keys.then([&] {
       EXPECT_EQ(h.fore_at(8, 12), c.box_fore);
@@ -237,7 +237,7 @@ TEST_F(StartUpTest, AChangeCutShortIsTakenUpAtOpenAndSaidOnRow25) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     con::TempDir case_dir;
-    con::HeadlessConsole window;
+    con::HeadlessConsole window{con::system_file_system()};
     testing::ClassFixture("ABC").name(1, "LEE").grade(1, 1, 1, "85").write();
     c.cut_short();
     testing::open_class_keys(window.keys, "abc");

@@ -227,7 +227,7 @@ TEST(ItemAnalysis, AnalysisScreensForThresholdsAndEdgeItems) {
   for (const AnalysisCase& c : cases) {
     SCOPED_TRACE(std::string(c.right) + "/" + c.upper + "/" + c.lower + " of " + c.total);
     con::TempDir dir;
-    con::HeadlessConsole h;
+    con::HeadlessConsole h{con::system_file_system()};
     Kestro k(h.console);
     start(h.keys, c.total, c.group_keys, c.choices);
     type_counts(h.keys, c.right, c.upper, c.lower);
@@ -330,7 +330,7 @@ TEST_F(ItemAnalysisTest, EmptyGroupsNeverDivideAndTheItemCanBeRedone) {
   // 2 tests at 33 % give groups of 0 tests; a total of 0 gives no tests at all.
   for (const char* total : {"2", "0"}) {
     SCOPED_TRACE(total);
-    con::HeadlessConsole run;
+    con::HeadlessConsole run{con::system_file_system()};
     Kestro kestro(run.console);
     start(run.keys, total, "1", "4");
     type_counts(run.keys, "0", "0", "0");

@@ -132,7 +132,7 @@ TEST_F(GradeRangesTest, AnswersAreRoundedStoredAndChecked) {
   };
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.typed);
-    con::HeadlessConsole console;
+    con::HeadlessConsole console{con::system_file_system()};
     Kestro state(console.console);
     state.ranges.a_low = 7;
     console.keys.type("2 ");

@@ -194,7 +194,7 @@ TEST_F(MenuTest, SecondEntryDrawsTheHeadingInTheCurrentColours) {
 
 TEST_F(MenuTest, QuitInEitherCaseClearsTheScreen) {
   for (const char* key : {"q", "Q"}) {
-    con::HeadlessConsole console;
+    con::HeadlessConsole console{con::system_file_system()};
     Kestro state(console.console);
     console.keys.type("s").type(key);
     draw_title_screen(state);

@@ -75,7 +75,7 @@ class KestroTest : public ::testing::Test {
  protected:
   KestroTest() = default;
   // The data files on `fs`, which must outlive the test's state.
-  explicit KestroTest(con::FileSystem& fs) : h(true, fs) {}
+  explicit KestroTest(con::FileSystem& fs) : h(fs) {}
 
   // Row r (1-25) without trailing blanks.
   std::string row(int r) const { return trimmed_row(h, r); }
@@ -89,7 +89,7 @@ class KestroTest : public ::testing::Test {
   long bells() const { return h.screen.bell_count(); }
 
   con::TempDir dir;  // the data directory, the current one meanwhile
-  con::HeadlessConsole h;
+  con::HeadlessConsole h{con::system_file_system()};
   Kestro k{h.console};
 };
 

@@ -39,7 +39,7 @@ TEST(ScoreEntryChecks, EachAnswerIsStoredRefusedOrConfirmed) {
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
     con::TempDir dir;
-    con::HeadlessConsole h;
+    con::HeadlessConsole h{con::system_file_system()};
     Kestro k(h.console);
     h.keys.type(std::string(c.typed) + "\r");
     h.keys.then([&] {

@@ -40,7 +40,7 @@ std::map<std::string, std::string> files_here() {
 struct Headless {
   con::TempDir dir;
   FaultFileSystem fs;
-  con::HeadlessConsole h{true, fs};
+  con::HeadlessConsole h{fs};
   int waits_checked = 0;
 
   // A power cut now: what is on the disk must be what was there before it.
