@@ -163,10 +163,6 @@ std::string resolve_file_name(FileSystem& fs, std::string_view name) {
   return slash == std::string::npos ? found : given.substr(0, slash + 1) + found;
 }
 
-std::string resolve_file_name(std::string_view name) {
-  return resolve_file_name(system_file_system(), name);
-}
-
 Files::Files(FileSystem& fs, FileAccess access) : fs_(fs), access_(access) {}
 
 Files::~Files() {

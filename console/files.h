@@ -31,8 +31,6 @@ std::string item_line(const std::vector<Item>& items);
 // The name of the file in the current directory that matches `name` without regard to
 // letter case, or `name` itself when none does.
 std::string resolve_file_name(FileSystem& fs, std::string_view name);
-// The same on the system's file system.
-std::string resolve_file_name(std::string_view name);
 
 // Copies `text` into bytes offset to offset + width - 1 of `record` as set_field does:
 // left-aligned, cut to the width or padded with blanks. For records laid out by the caller

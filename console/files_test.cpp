@@ -314,7 +314,7 @@ TEST_F(FilesTest, NamesMatchWithoutRegardToCase) {
 
   files.delete_file("ABC.NAM");
   EXPECT_FALSE(fs::exists("abc.nam"));
-  EXPECT_EQ(resolve_file_name("nothing.x"), "nothing.x");
+  EXPECT_EQ(resolve_file_name(system_file_system(), "nothing.x"), "nothing.x");
 }
 
 // A file's size is asked of the file system, by the name as a load would find it; a size that

@@ -54,12 +54,13 @@ bool of_known_family(std::string_view term) {
 
 }  // namespace
 
-std::string unfit_terminal(const char* term, const std::vector<std::string>& terminfo_dirs) {
+std::string unfit_terminal(FileSystem& fs, const char* term,
+                           const std::vector<std::string>& terminfo_dirs) {
   const std::string how = "; set TERM to this terminal's type, such as xterm-256color";
   if (term == nullptr || *term == '\0') return "TERM is not set" + how;
   const std::string name = term;
   const CursorPlacing placing =
-      name == "dumb" ? CursorPlacing::kCannot : cursor_placing(name, terminfo_dirs);
+      name == "dumb" ? CursorPlacing::kCannot : cursor_placing(fs, name, terminfo_dirs);
   if (placing == CursorPlacing::kCannot) {
     return "the terminal type " + name +
            " cannot place the cursor; a full-screen terminal is needed";

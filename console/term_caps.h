@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/file_system.h"
 #include "console/render.h"
 
 namespace con {
@@ -22,7 +23,9 @@ ColourMode colour_mode_from_environment();
 // they can. Unset, empty and "dumb" cannot. Otherwise the type's terminfo entry in `dirs`
 // answers whether it can place the cursor; a type without an entry can when it is of a family
 // known to take the programs' sequences (xterm, screen, tmux, rxvt, the Linux console, ...).
-std::string unfit_terminal(const char* term, const std::vector<std::string>& terminfo_dirs);
+// The database is read on `fs`.
+std::string unfit_terminal(FileSystem& fs, const char* term,
+                           const std::vector<std::string>& terminfo_dirs);
 
 // A monochrome mode answers the display-kind question with monochrome, the others colour.
 DisplayKind display_kind_for(ColourMode mode);

@@ -81,7 +81,8 @@ TEST(TermCaps, TerminalsThatCannotTakeAFullScreen) {
       {"st", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(unfit_terminal(c.term, dirs), c.says) << (c.term ? c.term : "(unset)");
+    EXPECT_EQ(unfit_terminal(system_file_system(), c.term, dirs), c.says)
+        << (c.term ? c.term : "(unset)");
   }
 }
 

@@ -52,7 +52,8 @@ int run_on_terminal(FileSystem& fs, const std::function<int(Console&)>& program,
                  program_invocation_short_name);
     return 1;
   }
-  const std::string unfit = unfit_terminal(std::getenv("TERM"), terminfo_dirs_from_environment());
+  const std::string unfit =
+      unfit_terminal(fs, std::getenv("TERM"), terminfo_dirs_from_environment());
   if (!unfit.empty()) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, unfit.c_str());
     return 1;

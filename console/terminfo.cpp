@@ -34,20 +34,20 @@ int short_at(std::string_view bytes, size_t at) {
 
 // The whole file when it is a regular file of at most kMaxEntry bytes, else "". Opened
 // without blocking, so that a FIFO in the database cannot hold the program up.
-std::string read_entry(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+std::string read_entry(FileSystem& fs, const std::string& path) {
+  const int fd = fs.open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
   if (fd < 0) return "";
   std::string bytes;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= off_t{kMaxEntry}) {
+  if (fs.fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= off_t{kMaxEntry}) {
     char buf[4096];
-    for (ssize_t n; bytes.size() <= kMaxEntry && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+    for (ssize_t n; bytes.size() <= kMaxEntry && (n = fs.read(fd, buf, sizeof buf)) != 0;) {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) break;
       bytes.append(buf, static_cast<size_t>(n));
     }
   }
-  ::close(fd);
+  fs.close(fd);
   return bytes.size() <= kMaxEntry ? bytes : "";
 }
 
@@ -74,7 +74,8 @@ CursorPlacing cursor_placing_of_entry(std::string_view entry) {
   return cup >= 0 && cup < table ? CursorPlacing::kCan : CursorPlacing::kCannot;
 }
 
-CursorPlacing cursor_placing(std::string_view term, const std::vector<std::string>& dirs) {
+CursorPlacing cursor_placing(FileSystem& fs, std::string_view term,
+                             const std::vector<std::string>& dirs) {
   if (term.empty() || term.find('/') != std::string_view::npos) {
     return CursorPlacing::kUnknownType;
   }
@@ -82,7 +83,7 @@ CursorPlacing cursor_placing(std::string_view term, const std::vector<std::strin
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const std::string& dir : dirs) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      const std::string entry = read_entry(dir + "/" + sub + "/" + std::string(term));
+      const std::string entry = read_entry(fs, dir + "/" + sub + "/" + std::string(term));
       if (!entry.empty()) return cursor_placing_of_entry(entry);
     }
   }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/file_system.h"
+
 namespace con {
 
 enum class CursorPlacing {
@@ -20,8 +22,10 @@ CursorPlacing cursor_placing_of_entry(std::string_view entry);
 
 // Looks `term` up in each of `dirs` in turn (as <dir>/<first letter>/<term> and as
 // <dir>/<first letter in hex>/<term>) and answers from the first entry found. A name that is
-// empty or holds a '/' is no terminal type; only regular files of at most 64 KiB are read.
-CursorPlacing cursor_placing(std::string_view term, const std::vector<std::string>& dirs);
+// empty or holds a '/' is no terminal type; only regular files of at most 64 KiB are read, on
+// `fs`.
+CursorPlacing cursor_placing(FileSystem& fs, std::string_view term,
+                             const std::vector<std::string>& dirs);
 
 // The directories ncurses searches, from the process environment: $TERMINFO, ~/.terminfo,
 // the entries of $TERMINFO_DIRS (an empty one is /usr/share/terminfo), then /etc/terminfo,

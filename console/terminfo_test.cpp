@@ -71,21 +71,22 @@ TEST(Terminfo, LooksTheTypeUpInTheDirectoriesInTurn) {
   put_entry("67", "gone", Entry{.cup = -1});  // 'g' in hex, as some systems lay it out
   ASSERT_EQ(mkfifo(dir.file("db/g/gfifo").c_str(), 0644), 0);
   const std::vector<std::string> dirs = {dir.file("missing"), dir.file("db")};
-  EXPECT_EQ(cursor_placing("good", dirs), CursorPlacing::kCan);
-  EXPECT_EQ(cursor_placing("gone", dirs), CursorPlacing::kCannot);
-  EXPECT_EQ(cursor_placing("gfifo", dirs), CursorPlacing::kUnknownType) << "and did not block";
-  EXPECT_EQ(cursor_placing("nosuch", dirs), CursorPlacing::kUnknownType);
-  EXPECT_EQ(cursor_placing("g/../good", dirs), CursorPlacing::kUnknownType);
-  EXPECT_EQ(cursor_placing("", dirs), CursorPlacing::kUnknownType);
+  EXPECT_EQ(cursor_placing(system_file_system(), "good", dirs), CursorPlacing::kCan);
+  EXPECT_EQ(cursor_placing(system_file_system(), "gone", dirs), CursorPlacing::kCannot);
+  EXPECT_EQ(cursor_placing(system_file_system(), "gfifo", dirs), CursorPlacing::kUnknownType)
+      << "and did not block";
+  EXPECT_EQ(cursor_placing(system_file_system(), "nosuch", dirs), CursorPlacing::kUnknownType);
+  EXPECT_EQ(cursor_placing(system_file_system(), "g/../good", dirs), CursorPlacing::kUnknownType);
+  EXPECT_EQ(cursor_placing(system_file_system(), "", dirs), CursorPlacing::kUnknownType);
 }
 
 // The entries this machine's ncurses wrote (xterm in the legacy form, xterm-256color with wide
 // numbers): the reading agrees with the real database.
 TEST(Terminfo, TheMachinesOwnDatabase) {
   const std::vector<std::string> dirs = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
-  EXPECT_EQ(cursor_placing("xterm", dirs), CursorPlacing::kCan);
-  EXPECT_EQ(cursor_placing("xterm-256color", dirs), CursorPlacing::kCan);
-  EXPECT_EQ(cursor_placing("dumb", dirs), CursorPlacing::kCannot);
+  EXPECT_EQ(cursor_placing(system_file_system(), "xterm", dirs), CursorPlacing::kCan);
+  EXPECT_EQ(cursor_placing(system_file_system(), "xterm-256color", dirs), CursorPlacing::kCan);
+  EXPECT_EQ(cursor_placing(system_file_system(), "dumb", dirs), CursorPlacing::kCannot);
 }
 
 }  // namespace
