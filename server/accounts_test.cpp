@@ -22,8 +22,8 @@ struct CommandRun {
   std::string out, err;
 };
 
-CommandRun run(const std::vector<std::string>& args, const std::string& input = "",
-               con::FileSystem& fs = con::system_file_system()) {
+CommandRun run(const std::vector<std::string>& args, const std::string& input,
+               con::FileSystem& fs) {
   std::istringstream in(input);
   std::ostringstream out, err;
   CommandRun r;
@@ -90,7 +90,8 @@ TEST(Passwords, Argon2idHashesWithTheirOwnSalt) {
 TEST(AccountCommands, AddChangeRemove) {
   con::TempDir dir;
   const std::string root = dir.path() + "/root";
-  CommandRun r = run({"adduser", "ann", "--root", root}, "first password\n");
+  CommandRun r =
+      run({"adduser", "ann", "--root", root}, "first password\n", con::system_file_system());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "account ann added; its folder is " + root + "/teachers/ann\n");
   EXPECT_TRUE(std::filesystem::is_directory(root + "/teachers/ann"));
@@ -99,12 +100,16 @@ TEST(AccountCommands, AddChangeRemove) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(con::file_bytes(root + "/accounts").find("first password"), std::string::npos);
 
-  ASSERT_EQ(run({"adduser", "bob", "--root", root}, "bobs password\n").status, 0);
-  r = run({"adduser", "ann", "--root", root}, "another one\n");
+  ASSERT_EQ(
+      run({"adduser", "bob", "--root", root}, "bobs password\n", con::system_file_system()).status,
+      0);
+  r = run({"adduser", "ann", "--root", root}, "another one\n", con::system_file_system());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "tallowaybook-server: the account 'ann' exists already\n");
 
-  ASSERT_EQ(run({"passwd", "ann", "--root", root}, "second password\r\n").status, 0);
+  ASSERT_EQ(run({"passwd", "ann", "--root", root}, "second password\r\n", con::system_file_system())
+                .status,
+            0);
   std::vector<Account> accounts = read_accounts(con::system_file_system(), root);
   ASSERT_EQ(accounts.size(), 2u);
   EXPECT_TRUE(password_matches(accounts[0].hash, "second password"));
@@ -112,7 +117,7 @@ TEST(AccountCommands, AddChangeRemove) {
   EXPECT_TRUE(password_matches(accounts[1].hash, "bobs password"));
 
   std::ofstream(root + "/teachers/ann/MATH7.grd") << "kept";
-  r = run({"deluser", "ann", "--root", root});
+  r = run({"deluser", "ann", "--root", root}, "", con::system_file_system());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "account ann removed; its folder " + root + "/teachers/ann is kept\n");
   accounts = read_accounts(con::system_file_system(), root);
@@ -165,7 +170,7 @@ TEST(AccountCommands, RefusalsAndUsage) {
        "tallowaybook-server: give one account name\nTry 'tallowaybook-server --help'.\n"},
   };
   for (const Case& c : cases) {
-    const CommandRun r = run(c.args, c.input);
+    const CommandRun r = run(c.args, c.input, con::system_file_system());
     EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.input;
     EXPECT_EQ(r.err, c.err);
   }
@@ -175,7 +180,9 @@ TEST(AccountCommands, RefusalsAndUsage) {
 TEST(AccountCommands, AFailedWriteLeavesTheOldFile) {
   con::TempDir dir;
   const std::string root = dir.path();
-  ASSERT_EQ(run({"adduser", "ann", "--root", root}, "ann password\n").status, 0);
+  ASSERT_EQ(
+      run({"adduser", "ann", "--root", root}, "ann password\n", con::system_file_system()).status,
+      0);
   const std::string before = con::file_bytes(root + "/accounts");
   using Call = con::FaultFileSystem::Call;
   // Each step of the replacement fails in turn; the file stays whole and no temporary is left.

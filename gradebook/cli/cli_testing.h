@@ -30,8 +30,7 @@ struct WindowHold {
   con::FileLock::Outcome outcome;
 };
 
-inline CommandRun run_tallowaybook(const std::vector<std::string>& args,
-                                   con::FileSystem& fs = con::system_file_system()) {
+inline CommandRun run_tallowaybook(const std::vector<std::string>& args, con::FileSystem& fs) {
   std::ostringstream out, err;
   CommandRun run;
   run.status = run_command_line(args, out, err, fs);

@@ -59,7 +59,7 @@ Averages export_averages(const std::string& csv, size_t subsets) {
 TEST(ExportReport, TheExportsAveragesAreTheAverageReports) {
   con::TempDir dir;
   fixture_class().write();
-  const CommandRun exported = run_tallowaybook({"export", "GRADE7"});
+  const CommandRun exported = run_tallowaybook({"export", "GRADE7"}, con::system_file_system());
   ASSERT_EQ(exported.status, 0) << exported.err;
 
   con::HeadlessConsole h{con::system_file_system()};

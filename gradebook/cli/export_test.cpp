@@ -30,13 +30,14 @@ std::map<std::string, std::string> all_files() {
 TEST(ExportTest, TheFixtureClassAsCsvByteForByte) {
   con::TempDir dir;
   fixture_class().write();
-  const CommandRun run = run_tallowaybook({"export", "grade7"});
+  const CommandRun run = run_tallowaybook({"export", "grade7"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, kFixtureCsv);
 
   // -o writes the same bytes into a file, and prints nothing.
-  const CommandRun to_file = run_tallowaybook({"export", "GRADE7", "-o", "out.csv"});
+  const CommandRun to_file =
+      run_tallowaybook({"export", "GRADE7", "-o", "out.csv"}, con::system_file_system());
   EXPECT_EQ(to_file.status, 0) << to_file.err;
   EXPECT_EQ(to_file.out, "");
   EXPECT_EQ(con::file_bytes("out.csv"), kFixtureCsv);
@@ -52,7 +53,7 @@ TEST(ExportTest, NeverWrittenRecordsAndAShortMarksFileReadAsEmpty) {
   names.replace(0, 18, std::string(18, '\0'));
   con::put_file("ABC.nam", names);
   con::put_file("ABC.mrk", con::file_bytes("ABC.mrk").substr(0, 2 * 525 + 40));
-  const CommandRun run = run_tallowaybook({"export", "ABC"});
+  const CommandRun run = run_tallowaybook({"export", "ABC"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "\"Slot\",\"Name\",\"Page 1 Column 2\",\"Total cumulative average\","
@@ -71,14 +72,15 @@ TEST(ExportTest, TextQuotedAndFormulasGuardedOnRequest) {
   c.column(1, 1, "09/01", "1", "+Q").grade(1, 1, 1, "07").grade(1, 1, 2, "1/2");
   c.grade(1, 1, 3, "-5").grade(1, 1, 4, "9/10");
   c.write();
-  const CommandRun plain = run_tallowaybook({"export", "ABC"});
+  const CommandRun plain = run_tallowaybook({"export", "ABC"}, con::system_file_system());
   EXPECT_EQ(plain.status, 0) << plain.err;
   const std::string rows =
       "\"Mark Based on\",,\"+Q\",,\r\n1,\"=1+2\",\"07\",7.00,7.0\r\n"
       "2,\"-BROWN\",\"1/2\",1.00,1.0\r\n3,\"@HOME\",-5,-5.00,-5.0\r\n"
       "4,\"LEE\",\"9/10\",9.00,9.0\r\n";
   EXPECT_TRUE(plain.out.ends_with(rows)) << plain.out;
-  const CommandRun safe = run_tallowaybook({"export", "ABC", "--spreadsheet-safe"});
+  const CommandRun safe =
+      run_tallowaybook({"export", "ABC", "--spreadsheet-safe"}, con::system_file_system());
   EXPECT_EQ(safe.status, 0) << safe.err;
   EXPECT_TRUE(
       safe.out.ends_with("\"Mark Based on\",,\"'+Q\",,\r\n1,\"'=1+2\",\"07\",7.00,7.0\r\n"
@@ -133,7 +135,8 @@ TEST(ExportTest, TheOutputIsNeverAFileOfTheClass) {
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.output);
-    const CommandRun run = run_tallowaybook({"export", "grade7", "-o", r.output});
+    const CommandRun run =
+        run_tallowaybook({"export", "grade7", "-o", r.output}, con::system_file_system());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "tallowaybook: " + r.output +
                            (r.owner.empty() ? in_backups
@@ -152,7 +155,9 @@ TEST(ExportTest, TheOutputIsNeverAFileOfTheClass) {
   // The same names in another folder are no files of a class.
   std::filesystem::create_directory("sub");
   for (const char* output : {"sub/GRADE7.nam", "sub/backups", "backup.csv"}) {
-    EXPECT_EQ(run_tallowaybook({"export", "grade7", "-o", output}).status, 0) << output;
+    EXPECT_EQ(
+        run_tallowaybook({"export", "grade7", "-o", output}, con::system_file_system()).status, 0)
+        << output;
     EXPECT_EQ(con::file_bytes(output), kFixtureCsv);
   }
 }
@@ -168,7 +173,7 @@ TEST(ExportTest, AClassThatCannotBeWrittenExports) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (::geteuid() == 0 && ::setuid(65534) != 0) _exit(100);
-    const CommandRun run = run_tallowaybook({"export", "grade7"});
+    const CommandRun run = run_tallowaybook({"export", "grade7"}, con::system_file_system());
     _exit(run.status != 0 ? 1 : run.out != kFixtureCsv ? 2 : 0);
   }
   int status = 0;
@@ -192,7 +197,7 @@ TEST(ExportTest, EverySubsetNameHasItsAverageAndAMissingMarksFileStaysMissing) {
   c.column(1, 9, "", "2", "quiz").column(1, 10, "", "1", "\x90TUDE").grade(1, 10, 2, "50");
   c.name(3, "MAX").grade(1, 1, 3, "99999");  // wider than the report's column
   c.write();
-  const CommandRun run = run_tallowaybook({"export", "ABC"});
+  const CommandRun run = run_tallowaybook({"export", "ABC"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string heading = run.out.substr(0, run.out.find('\r'));
   EXPECT_TRUE(
@@ -210,7 +215,7 @@ TEST(ExportTest, EverySubsetNameHasItsAverageAndAMissingMarksFileStaysMissing) {
             std::string::npos);
 
   std::filesystem::remove("ABC.mrk");
-  const CommandRun unmarked = run_tallowaybook({"export", "ABC"});
+  const CommandRun unmarked = run_tallowaybook({"export", "ABC"}, con::system_file_system());
   EXPECT_EQ(unmarked.out,
             "\"Slot\",\"Name\",\"Total cumulative average\"\r\n\"Date\",,\r\n"
             "\"Weight of grade\",,\r\n\"Mark Based on\",,\r\n1,\"LEE\",\r\n2,\"KIM\",\r\n"
@@ -260,24 +265,25 @@ TEST(ExportTest, RefusalsAndTheConventions) {
        "tallowaybook: unknown command 'frobnicate'\nTry 'tallowaybook --help'.\n"},
   };
   for (const Case& c : cases) {
-    const CommandRun run = run_tallowaybook(c.args);
+    const CommandRun run = run_tallowaybook(c.args, con::system_file_system());
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
   }
-  EXPECT_EQ(run_tallowaybook({"--version"}).out, "tallowaybook 3.3\n");
-  const CommandRun help = run_tallowaybook({"--help"});
+  EXPECT_EQ(run_tallowaybook({"--version"}, con::system_file_system()).out, "tallowaybook 3.3\n");
+  const CommandRun help = run_tallowaybook({"--help"}, con::system_file_system());
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: tallowaybook\n")) << help.out;
   EXPECT_TRUE(
-      run_tallowaybook({"export", "--help"})
+      run_tallowaybook({"export", "--help"}, con::system_file_system())
           .out.starts_with("Usage: tallowaybook export CLASS [-o FILE] [--spreadsheet-safe]\n"));
 
   // An output that is no file (here a link to /dev/full) is written into, never replaced.
   fixture_class().write();
   ASSERT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the machine has no /dev/full";
   std::filesystem::create_symlink("/dev/full", "full");
-  const CommandRun full = run_tallowaybook({"export", "GRADE7", "-o", "full"});
+  const CommandRun full =
+      run_tallowaybook({"export", "GRADE7", "-o", "full"}, con::system_file_system());
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "tallowaybook: full: No space left on device\n");
   EXPECT_TRUE(std::filesystem::is_symlink("full"));
@@ -320,7 +326,7 @@ TEST(ExportTest, AFileThatCannotBeUsedIsNamedWithTheSystemsReason) {
     con::TempDir dir;
     fixture_class().write();
     c.make();
-    const CommandRun run = run_tallowaybook(c.args);
+    const CommandRun run = run_tallowaybook(c.args, con::system_file_system());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");

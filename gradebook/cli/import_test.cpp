@@ -35,7 +35,7 @@ class ImportTest : public ::testing::Test {
     con::put_file("f.csv", bytes);
     std::vector<std::string> args{"import", "abc", "f.csv"};
     args.insert(args.end(), more.begin(), more.end());
-    return run_tallowaybook(args);
+    return run_tallowaybook(args, con::system_file_system());
   }
   con::TempDir dir;
 };
@@ -212,7 +212,7 @@ TEST_F(ImportTest, EmptyColumnsWithoutAHeadingArePassedOver) {
       "Slot,Name,Page 1 Column 1,Total cumulative average,,\r\nDate,,09/01,,,\r\n"
       "1,ANN,85,85.00,,\r\n,,,,,\r\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run_tallowaybook({"export", "abc"}).out,
+  EXPECT_EQ(run_tallowaybook({"export", "abc"}, con::system_file_system()).out,
             "\"Slot\",\"Name\",\"Page 1 Column 1\",\"Total cumulative average\"\r\n"
             "\"Date\",,\"09/01\",\r\n\"Weight of grade\",,,\r\n\"Mark Based on\",,,\r\n"
             "1,\"ANN\",85,\r\n");
@@ -223,7 +223,7 @@ TEST_F(ImportTest, TheLayoutsHeadingsInAnyLetterCase) {
   const CommandRun run = import("slot,NAME,page 2 COLUMN 3\ndate,,09/01\n1,ann,85\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "class ABC created: 1 name, 1 grade column on 2 pages\n");
-  EXPECT_EQ(run_tallowaybook({"export", "abc"}).out,
+  EXPECT_EQ(run_tallowaybook({"export", "abc"}, con::system_file_system()).out,
             "\"Slot\",\"Name\",\"Page 2 Column 3\",\"Total cumulative average\"\r\n"
             "\"Date\",,\"09/01\",\r\n\"Weight of grade\",,,\r\n\"Mark Based on\",,,\r\n"
             "1,\"ANN\",85,\r\n");
@@ -243,7 +243,8 @@ TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {
   EXPECT_EQ(open.err,
             "tallowaybook: class ABC is open in a tallowaybook window: leave it there first\n");
   EXPECT_EQ(con::file_bytes("ABC.nam"), names);
-  const CommandRun missing = run_tallowaybook({"import", "NEW", "f.csv", "--merge"});
+  const CommandRun missing =
+      run_tallowaybook({"import", "NEW", "f.csv", "--merge"}, con::system_file_system());
   EXPECT_EQ(missing.err, "tallowaybook: there is no class NEW here\n");
 }
 

@@ -49,7 +49,7 @@ class RestoreTest : public ::testing::Test {
 
 TEST_F(RestoreTest, BackupsListsTheNewestFirstWithItsTimeAndCommand) {
   for (int n = 0; n < 8; ++n) back_up(BackupCause::kRestore, 7200 + n);
-  const CommandRun run = run_tallowaybook({"backups", "grade7"});
+  const CommandRun run = run_tallowaybook({"backups", "grade7"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "10  2026-12-24 20:26:39  restore\n"
@@ -68,7 +68,7 @@ TEST_F(RestoreTest, BackupsListsTheNewestFirstWithItsTimeAndCommand) {
 // Without N the newest comes back; with N that one. Each restore keeps the class as it was,
 // so a restore can itself be undone.
 TEST_F(RestoreTest, PutsTheBackupBackByteForByteAndKeepsTheClassAsItWas) {
-  CommandRun run = run_tallowaybook({"restore", "GRADE7"});
+  CommandRun run = run_tallowaybook({"restore", "GRADE7"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(class_files(), second);
   EXPECT_EQ(run.out,
@@ -76,10 +76,10 @@ TEST_F(RestoreTest, PutsTheBackupBackByteForByteAndKeepsTheClassAsItWas) {
             "put back; the class as it was is backup 3 (" +
                 list_backups(con::system_file_system(), ".", "GRADE7")[0].made +
                 ", before restore)\n");
-  run = run_tallowaybook({"restore", "GRADE7", "1"});
+  run = run_tallowaybook({"restore", "GRADE7", "1"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(class_files(), first);
-  run = run_tallowaybook({"restore", "GRADE7", "3"});
+  run = run_tallowaybook({"restore", "GRADE7", "3"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(class_files(), now);
 }
@@ -87,7 +87,7 @@ TEST_F(RestoreTest, PutsTheBackupBackByteForByteAndKeepsTheClassAsItWas) {
 // The oldest of ten is dropped by the backup the restore makes first; it is read before that.
 TEST_F(RestoreTest, TheOldestOfTenComesBackThoughItsPlaceIsTaken) {
   for (int n = 0; n < 8; ++n) back_up(BackupCause::kRestore, 7200 + n);
-  const CommandRun run = run_tallowaybook({"restore", "GRADE7", "1"});
+  const CommandRun run = run_tallowaybook({"restore", "GRADE7", "1"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(class_files(), first);
   const std::vector<Backup> backups = list_backups(con::system_file_system(), ".", "GRADE7");
@@ -124,7 +124,7 @@ TEST_F(RestoreTest, RefusalsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const CommandRun run = run_tallowaybook(c.args);
+    const CommandRun run = run_tallowaybook(c.args, con::system_file_system());
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
     EXPECT_EQ(run.out, "");
@@ -136,7 +136,7 @@ TEST_F(RestoreTest, RefusalsChangeNothing) {
 TEST_F(RestoreTest, AClassOpenInAWindowIsNotRestored) {
   const WindowHold window("GRADE7");
   ASSERT_EQ(window.outcome, con::FileLock::Outcome::kLocked);
-  const CommandRun run = run_tallowaybook({"restore", "GRADE7"});
+  const CommandRun run = run_tallowaybook({"restore", "GRADE7"}, con::system_file_system());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             "tallowaybook: class GRADE7 is open in a tallowaybook window: leave it there first\n");
@@ -192,13 +192,16 @@ TEST_F(RestoreTest, OnlyAWholeBackupIsListedAndPutBack) {
     std::filesystem::remove_all(newest);
     std::filesystem::copy(kept, newest);
     c.spoil();
-    EXPECT_EQ(run_tallowaybook({"backups", "GRADE7"}).out.substr(0, 3), "1  ") << "2 not listed";
-    const CommandRun two = run_tallowaybook({"restore", "GRADE7", "2"});
+    EXPECT_EQ(run_tallowaybook({"backups", "GRADE7"}, con::system_file_system()).out.substr(0, 3),
+              "1  ")
+        << "2 not listed";
+    const CommandRun two = run_tallowaybook({"restore", "GRADE7", "2"}, con::system_file_system());
     EXPECT_EQ(two.status, 1);
     EXPECT_EQ(two.err,
               "tallowaybook: backup 2 of class GRADE7 cannot be restored: " + c.problem + "\n");
     EXPECT_EQ(class_files(), now);
-    const CommandRun newest_whole = run_tallowaybook({"restore", "GRADE7"});
+    const CommandRun newest_whole =
+        run_tallowaybook({"restore", "GRADE7"}, con::system_file_system());
     EXPECT_EQ(newest_whole.status, 0) << newest_whole.err;
     EXPECT_EQ(class_files(), first);
     ClassFixture("GRADE7").name(1, "NOBODY").write();
@@ -214,15 +217,16 @@ TEST_F(RestoreTest, BackupsAreNumberedOnPastNineDigits) {
   std::filesystem::rename(list_backups(con::system_file_system(), ".", "GRADE7")[0].folder,
                           "backups/GRADE7/999999999-20261224-192632-sort");
   for (int n = 0; n < 2; ++n) {
-    const CommandRun run = run_tallowaybook({"restore", "GRADE7", "1"});
+    const CommandRun run = run_tallowaybook({"restore", "GRADE7", "1"}, con::system_file_system());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("the class as it was is backup 100000000" + std::to_string(n) + " ("),
               std::string::npos)
         << run.out;
   }
-  const CommandRun listed = run_tallowaybook({"backups", "GRADE7"});
+  const CommandRun listed = run_tallowaybook({"backups", "GRADE7"}, con::system_file_system());
   EXPECT_EQ(listed.out.substr(0, 12), "1000000001  ") << listed.out;
-  const CommandRun back = run_tallowaybook({"restore", "GRADE7", "1000000000"});
+  const CommandRun back =
+      run_tallowaybook({"restore", "GRADE7", "1000000000"}, con::system_file_system());
   EXPECT_EQ(back.status, 0) << back.err;
   EXPECT_EQ(class_files(), now);
 }
@@ -240,7 +244,7 @@ TEST_F(RestoreTest, TheOldestIsKeptWhenItsRestoreFails) {
   const std::vector<Backup> backups = list_backups(con::system_file_system(), ".", "GRADE7");
   ASSERT_EQ(backups.size(), 11u);
   EXPECT_EQ(backups.back().number, 1);
-  EXPECT_EQ(run_tallowaybook({"restore", "GRADE7", "1"}).status, 0);
+  EXPECT_EQ(run_tallowaybook({"restore", "GRADE7", "1"}, con::system_file_system()).status, 0);
   EXPECT_EQ(class_files(), first);
 }
 
@@ -248,8 +252,8 @@ TEST_F(RestoreTest, TheOldestIsKeptWhenItsRestoreFails) {
 TEST_F(RestoreTest, AClassWhoseFilesAreGoneComesBack) {
   for (const char* ext : {".grd", ".nam", ".mrk"})
     std::filesystem::remove("GRADE7" + std::string(ext));
-  EXPECT_EQ(run_tallowaybook({"backups", "GRADE7"}).status, 0);
-  const CommandRun run = run_tallowaybook({"restore", "GRADE7"});
+  EXPECT_EQ(run_tallowaybook({"backups", "GRADE7"}, con::system_file_system()).status, 0);
+  const CommandRun run = run_tallowaybook({"restore", "GRADE7"}, con::system_file_system());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "class GRADE7: backup 2 (2026-12-24 19:26:32, before Sort and Compress (F4)) put "

@@ -20,19 +20,21 @@ namespace {
 // `header`, its other files the original's.
 std::string expect_round_trip(const con::TempDir& dir, const std::string& name,
                               const std::string& created, const std::string& header) {
-  const CommandRun exported = run_tallowaybook({"export", name, "-o", "class.csv"});
+  const CommandRun exported =
+      run_tallowaybook({"export", name, "-o", "class.csv"}, con::system_file_system());
   EXPECT_EQ(exported.status, 0) << exported.err;
   const std::string csv = con::file_bytes("class.csv");
   std::filesystem::create_directory("copy");
   std::filesystem::current_path("copy");
-  const CommandRun imported = run_tallowaybook({"import", name, "../class.csv"});
+  const CommandRun imported =
+      run_tallowaybook({"import", name, "../class.csv"}, con::system_file_system());
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out, "class " + name + " created: " + created + "\n");
   EXPECT_EQ(con::file_bytes(name + ".grd"), header);
   for (const char* ext : {".nam", ".mrk"}) {
     EXPECT_TRUE(con::file_bytes(name + ext) == con::file_bytes(dir.file(name + ext))) << ext;
   }
-  const CommandRun again = run_tallowaybook({"export", name});
+  const CommandRun again = run_tallowaybook({"export", name}, con::system_file_system());
   EXPECT_TRUE(again.out == csv) << "the same CSV";
   std::filesystem::current_path(dir.path());
   return csv;
