@@ -65,6 +65,10 @@ bool FaultFileSystem::killed_by(bool changes) {
   if (gone()) return true;
   if (!changes) return false;
   ++changes_;
+  if (changes_ == fail_at_) {
+    errno = fail_err_;
+    return true;
+  }
   if (kill_at_ <= 0 || changes_ != kill_at_) return false;
   killed_ = true;
   return gone();

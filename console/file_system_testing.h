@@ -64,6 +64,11 @@ class FaultFileSystem : public FileSystem {
   // flushed). 0: no kill. changes() counts those calls so far, so that a loop over k ends
   // once a command runs through without reaching k.
   void kill_at(long k) { kill_at_ = k; }
+  // The k-th such call fails with `err` instead, once; the calls after it go through.
+  void fail_change(long k, int err) {
+    fail_at_ = k;
+    fail_err_ = err;
+  }
   long changes() const { return changes_; }
   bool killed() const { return killed_; }
 
@@ -136,6 +141,8 @@ class FaultFileSystem : public FileSystem {
   long free_ = -1;
   bool read_only_ = false;
   long kill_at_ = 0;
+  long fail_at_ = 0;
+  int fail_err_ = 0;
   long changes_ = 0;
   bool killed_ = false;
   std::map<int, OpenFile> open_;
