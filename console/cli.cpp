@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "console/staged_file.h"
 #include "console/version.h"
 
 namespace con {
@@ -335,6 +336,32 @@ ExitStatus run_verb(const Program& program, const std::vector<std::string>& args
 
 std::string counted(long n, std::string_view word) {
   return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
+void one_report_format(const CommandLine& line, std::initializer_list<std::string_view> formats) {
+  std::vector<std::string> given;
+  for (std::string_view format : formats) {
+    if (line.has(format)) given.push_back("--" + std::string(format));
+  }
+  if (given.size() > 1) {
+    throw UsageError(given[0] + " and " + given[1] + " are two forms of the report: give one");
+  }
+}
+
+void write_output(FileSystem& fs, std::ostream& out, const std::string& path,
+                  std::string_view bytes) {
+  if (path.empty()) throw UsageError("an output file needs a name ('-' for standard output)");
+  if (path == "-") {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) throw UserError("standard output: the report could not be written");
+    return;
+  }
+  try {
+    write_whole_file(fs, path, bytes);
+  } catch (const RuntimeError& e) {
+    throw UserError(file_error_message(e, path, "a file to write", path));
+  }
 }
 
 std::string file_problem(std::string_view file, int err) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "console/errors.h"
+#include "console/file_system.h"
 
 namespace con {
 
@@ -109,6 +111,18 @@ ExitStatus run_verb(const Program& program, const std::vector<std::string>& args
 // The value of option `name` as a whole number from `low` to `high`, or `fallback` when the
 // option was not given. Raises UsageError for anything else.
 int int_option(const CommandLine& line, std::string_view name, int low, int high, int fallback);
+
+// Raises UsageError when the command line gives more than one of the options `formats`, each
+// a form of the same report ("--csv and --html are two forms of the report: give one").
+void one_report_format(const CommandLine& line, std::initializer_list<std::string_view> formats);
+
+// Writes a command's whole output `bytes` to `path`: "-" is `out` (standard output), any other
+// name a file made whole through a temporary file beside it (write_whole_file in
+// staged_file.h: a link's file is written and the link stays, a device or a pipe is written
+// as it is). Raises UsageError for an empty name, UserError with the file and the system's
+// reason when it cannot be written ("out/r.html: No such file or directory").
+void write_output(FileSystem& fs, std::ostream& out, const std::string& path,
+                  std::string_view bytes);
 
 // A count and its word for a message, the word with an "s" but for one: "1 name", "3 names".
 std::string counted(long n, std::string_view word);

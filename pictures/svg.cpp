@@ -129,6 +129,22 @@ std::vector<Tick> ticks(double low, double high, double step, int decimals) {
   return out;
 }
 
+std::vector<Tick> nice_ticks(double low, double high, int count, bool whole) {
+  if (!(high > low)) high = low + 1;
+  double rough = (high - low) / std::max(1, count);
+  if (whole) rough = std::max(rough, 1.0);
+  const double power = std::pow(10, std::floor(std::log10(rough)));
+  double step = power;
+  for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+    step = m * power;
+    if (step >= rough) break;
+  }
+  const int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+  const double first = std::floor(low / step + 1e-9) * step;
+  const double last = std::ceil(high / step - 1e-9) * step;
+  return ticks(first, last, step, decimals);
+}
+
 Picture::Picture(double width, double height, std::string_view title, std::string_view description)
     : width_(width), height_(height) {
   out_ = "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\"" + attr("width", width) +
@@ -197,7 +213,7 @@ void Plot::y_grid(const std::vector<Tick>& marks) {
 }
 
 void Plot::bar(double x0, double x1, double y0, double y1, std::string_view fill,
-               std::string_view title, std::string_view label, bool horizontal, bool key) {
+               std::string_view title, std::string_view label, BarLabel place, bool key) {
   const double left = std::min(x_(x0), x_(x1));
   const double right = std::max(x_(x0), x_(x1));
   const double top = std::min(y_(y0), y_(y1));
@@ -207,9 +223,15 @@ void Plot::bar(double x0, double x1, double y0, double y1, std::string_view fill
                     attr("fill", fill) + attr("stroke", kInk) +
                     attr("stroke-width", key ? 2 : 0.5) + ">" + title_element(title) + "</rect>";
   if (!label.empty()) {
-    if (horizontal) {
+    if (place == BarLabel::kAfter) {
       out += "<text class=\"value\"" + attr("x", x_(x1) + 3) + attr("y", (top + bottom) / 2 + 3.5) +
              " font-size=\"10\">" + escaped(label) + "</text>";
+    } else if (place == BarLabel::kAboveTurned) {
+      const double x = (left + right) / 2 + 3;
+      const double y = top - 3;
+      out += "<text class=\"value\"" + attr("x", x) + attr("y", y) +
+             " font-size=\"8\" transform=\"rotate(-90 " + coordinate(x) + " " + coordinate(y) +
+             ")\">" + escaped(label) + "</text>";
     } else {
       out += "<text class=\"value\"" + attr("x", (left + right) / 2) + attr("y", top - 3) +
              " font-size=\"10\" text-anchor=\"middle\">" + escaped(label) + "</text>";
@@ -232,13 +254,13 @@ void Plot::band(double x0, double x1, std::string_view fill, std::string_view ti
   picture_.raw(out);
 }
 
-void Plot::rule(double x, std::string_view title, std::string_view label, bool dashed) {
+void Plot::rule(double x, std::string_view title, std::string_view label, bool dashed, int row) {
   const double px = x_(x);
   std::string out = "<line class=\"rule\"" + attr("x1", px) + attr("y1", y_(y_.low())) +
                     attr("x2", px) + attr("y2", y_(y_.high()) - 4) + attr("stroke", kInk) +
                     " stroke-width=\"1.5\"" + (dashed ? " stroke-dasharray=\"4 3\"" : "") + ">" +
                     title_element(title) + "</line>";
-  out += "<text class=\"rule-label\"" + attr("x", px) + attr("y", y_(y_.high()) - 7) +
+  out += "<text class=\"rule-label\"" + attr("x", px) + attr("y", y_(y_.high()) - 7 - 11 * row) +
          " font-size=\"10\" text-anchor=\"middle\">" + escaped(label) + "</text>";
   picture_.raw(out);
 }

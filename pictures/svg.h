@@ -45,10 +45,20 @@ struct Tick {
 // with `decimals` decimals).
 std::vector<Tick> ticks(double low, double high, double step, int decimals = 0);
 
+// Ticks for the values from `low` to `high` at a round step (1, 2 or 5 times a power of ten)
+// that gives about `count` of them, the last at or above `high`: a scale to the last tick
+// holds every value; steps of at least 1 when `whole` (counts). A high not above low is
+// taken as low + 1.
+std::vector<Tick> nice_ticks(double low, double high, int count = 5, bool whole = false);
+
 // The shapes a point may have, so that a point's kind shows without its colour too.
 enum class Marker { kCircle, kSquare, kDiamond, kTriangle, kTriangleDown, kCross };
 
 enum class Anchor { kStart, kMiddle, kEnd };
+
+// Where a bar's number stands: above it, above it turned upright (for narrow bars), or
+// after its end (for a horizontal bar).
+enum class BarLabel { kAbove, kAboveTurned, kAfter };
 
 // The ink of the text, the axes and the outlines.
 inline constexpr std::string_view kInk = "#1a1a1a";
@@ -93,16 +103,17 @@ class Plot {
   void y_grid(const std::vector<Tick>& ticks);
 
   // A bar covering x0..x1 and y0..y1 (in values), filled with `fill` (a colour), its title
-  // `title`; `label` (the number it shows) written above it, or inside its right end for a
-  // horizontal bar (`horizontal`: the label after x1). A `key` bar is outlined heavier.
+  // `title`; `label` (the number it shows) written where `place` says (after x1 for kAfter).
+  // A `key` bar is outlined heavier.
   void bar(double x0, double x1, double y0, double y1, std::string_view fill,
-           std::string_view title, std::string_view label, bool horizontal = false,
+           std::string_view title, std::string_view label, BarLabel place = BarLabel::kAbove,
            bool key = false);
   // A band across the whole height from x0 to x1, lightly filled, with `label` at its top.
   void band(double x0, double x1, std::string_view fill, std::string_view title,
             std::string_view label);
-  // A vertical rule at x across the plot, dashed when `dashed`, with `label` above the plot.
-  void rule(double x, std::string_view title, std::string_view label, bool dashed);
+  // A vertical rule at x across the plot, dashed when `dashed`, with `label` above the plot
+  // on line `row` (0 the lowest), so that two rules close together keep their labels apart.
+  void rule(double x, std::string_view title, std::string_view label, bool dashed, int row = 0);
   // A point at (x, y) drawn as `marker` in `fill`, `label` beside it (to its right).
   void point(double x, double y, Marker marker, std::string_view fill, std::string_view title,
              std::string_view label);

@@ -48,6 +48,21 @@ TEST(Svg, ScalesAndTicks) {
   EXPECT_EQ(t[1].label, "0.0");
   EXPECT_EQ(t[3].label, "1.0");
   EXPECT_EQ(ticks(0, 100, 20).back().label, "100");
+  const struct {
+    double low, high;
+    const char* first;
+    const char* last;
+    size_t count;
+  } nice[] = {{0, 7, "0", "8", 5},           {0, 23, "0", "25", 6},       {0, 1, "0.0", "1.0", 6},
+              {-0.3, 0.7, "-0.4", "0.8", 7}, {0, 64000, "0", "80000", 5}, {5, 5, "5.0", "6.0", 6}};
+  for (const auto& c : nice) {
+    const std::vector<Tick> n = nice_ticks(c.low, c.high);
+    EXPECT_EQ(n.front().label, c.first) << c.low << " " << c.high;
+    EXPECT_EQ(n.back().label, c.last) << c.low << " " << c.high;
+    EXPECT_EQ(n.size(), c.count) << c.low << " " << c.high;
+  }
+  EXPECT_EQ(nice_ticks(0, 2, 5, true).back().label, "2");  // counts step by whole numbers
+  EXPECT_EQ(nice_ticks(0, 2, 5, true).size(), 3u);
 }
 
 // A picture with every primitive, its texts hostile, read back: well-formed, titled, and
@@ -59,7 +74,7 @@ TEST(Svg, MarksStandWhereTheAxesSayTheirValuesAre) {
   plot.y_grid(ticks(0, 20, 5));
   plot.band(80, 100, kSteps[0], "Band A", "A");
   plot.bar(40, 50, 0, 12, kSteps[2], "12 students scored 40 to 49", "12");
-  plot.bar(0, 30, 2, 3, kSteps[3], "horizontal", "30", true, true);
+  plot.bar(0, 30, 2, 3, kSteps[3], "horizontal", "30", BarLabel::kAfter, true);
   plot.rule(63.5, "Mean 63.5", "mean", false);
   plot.point(25, 15, Marker::kCircle, kSteps[1], "item 1", "1");
   plot.point(75, 5, Marker::kTriangle, kSteps[4], "item 2", "2");

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace pic::testing {
@@ -133,6 +135,24 @@ std::vector<std::string> outside_references(const std::string& document) {
 
 double Element::number(const std::string& attribute) const {
   return std::stod(attributes.at(attribute));
+}
+
+std::pair<double, double> Element::centre() const {
+  if (name == "circle") return {number("cx"), number("cy")};
+  if (name == "rect")
+    return {number("x") + number("width") / 2, number("y") + number("height") / 2};
+  std::istringstream points(attributes.at("points"));
+  double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+  for (std::string point; points >> point;) {
+    const size_t comma = point.find(',');
+    const double px = std::stod(point.substr(0, comma));
+    const double py = std::stod(point.substr(comma + 1));
+    left = std::min(left, px);
+    right = std::max(right, px);
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
+  }
+  return {(left + right) / 2, (top + bottom) / 2};
 }
 
 struct XmlDocument::Parsed {

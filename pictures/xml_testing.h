@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pic::testing {
@@ -31,6 +32,8 @@ struct Element {
 
   // The attribute as a number; raises std::out_of_range when it is missing.
   double number(const std::string& attribute) const;
+  // The middle of a mark: a circle's centre, the middle of a rect or of a polygon's box.
+  std::pair<double, double> centre() const;
 };
 
 // A parsed page. XPath expressions name XHTML elements with the prefix h: and SVG elements

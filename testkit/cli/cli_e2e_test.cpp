@@ -150,7 +150,7 @@ TEST(KestroVerbs, ExitStatusesOutputAndMessages) {
   const Case cases[] = {
       {"--version", 0, "kestro 3.3\n", ""},
       {"--help", 0, "Usage: kestro\n", ""},
-      {"stats --help", 0, "Usage: kestro stats FILE [--ranges FILE] [--csv]\n", ""},
+      {"stats --help", 0, "Usage: kestro stats FILE [--ranges FILE] [--csv] [--html OUT]\n", ""},
       {"stats", 2, "", "kestro: stats takes one FILE of scores\n" + try_help},
       {"stats ok.txt more.txt", 2, "", "kestro: stats takes one FILE of scores\n" + try_help},
       {"stats ok.txt --bogus", 2, "", "kestro: unknown option '--bogus'\n" + try_help},

@@ -16,6 +16,9 @@ constexpr std::string_view kFooter =
     "See kestro(1).";
 
 const con::Option kCsv{"csv", 0, false, "", "the report as CSV tables, separated by an empty line"};
+const con::Option kHtml{"html", 0, true, "OUT",
+                        "the report as a page with its charts (HTML, self-contained, printable) "
+                        "into the file OUT; - for standard output"};
 
 }  // namespace
 
@@ -33,7 +36,8 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
            "the S screens do; any number of them",
            {{"ranges", 0, true, "FILE",
              "the grade ranges (as RANGE.DAT holds them); default ./RANGE.DAT"},
-            kCsv},
+            kCsv,
+            kHtml},
            [&](const con::CommandLine& line) { return run_stats(line, out, err, fs); }},
           {"items",
            "FILE",

@@ -61,6 +61,15 @@ std::string Table::csv() const {
   return out;
 }
 
+void Table::add_to(pic::Page& page, std::string_view caption) const {
+  std::vector<pic::Column> columns;
+  for (const Column& column : columns_)
+    columns.push_back({column.head, column.align == Align::kRight});
+  page.begin_table(caption, columns);
+  for (const auto& row : rows_) page.row(row);
+  page.end_table();
+}
+
 std::string fixed(float value, int decimals) {
   const std::string tmpl = std::string(12, '#') + (decimals > 0 ? "." : "") +
                            std::string(static_cast<size_t>(decimals), '#');

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/html.h"
+
 namespace kestro {
 
 enum class Align { kLeft, kRight };
@@ -27,6 +29,8 @@ class Table {
   std::string text(bool heads = true) const;
   // The head record and the rows as CSV.
   std::string csv() const;
+  // The table on a page, under `caption`.
+  void add_to(pic::Page& page, std::string_view caption) const;
 
  private:
   std::vector<Column> columns_;

@@ -13,11 +13,10 @@
 #include "console/files.h"
 #include "testkit/cli/report.h"
 #include "testkit/cli/score_file.h"
+#include "testkit/cli/stats_html.h"
 #include "testkit/ranges/grade_ranges.h"
 
 namespace kestro {
-
-namespace {
 
 using std::to_string;
 
@@ -53,8 +52,6 @@ Table distribution_table(const GradeRanges& ranges, const ScoreTally& tally) {
   return table;
 }
 
-// Every score from 100 down to 0 with its rank and students (a rank only for a score
-// obtained) and its z (none for 0, as on the screen); `clipped` tells whether a z was.
 Table ranking_table(const ScoreTally& tally, const ScoreStatistics& st, bool csv, bool& clipped) {
   std::vector<Column> columns{{"Score"}, {"Rank"}, {"Students"}, {"Z"}};
   if (csv) columns.push_back({"Z clipped"});
@@ -76,6 +73,8 @@ Table ranking_table(const ScoreTally& tally, const ScoreStatistics& st, bool csv
   }
   return table;
 }
+
+namespace {
 
 // Refuses a file of grade ranges that is no regular file or that the system cannot read,
 // with the reason: the screens read the ranges skipping what they cannot read, and a
@@ -140,6 +139,7 @@ std::string stats_report(const GradeRanges& ranges, const ScoreTally& tally, boo
 con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::ostream& err,
                           con::FileSystem& fs) {
   if (line.operands.size() != 1) throw con::UsageError("stats takes one FILE of scores");
+  con::one_report_format(line, {"csv", "html"});
   const GradeRanges ranges = read_ranges(line, err, fs);
   con::InputFile input(fs, line.operands[0]);
   const ScoreTally tally = read_score_file(input.stream(), input.name(), ranges);
@@ -147,6 +147,10 @@ con::ExitStatus run_stats(const con::CommandLine& line, std::ostream& out, std::
   if (all_scores_same(tally)) {
     throw con::UserError(input.name() + ": all the scores are " + to_string(tally.lowest_score) +
                          ": the statistics need at least two different scores");
+  }
+  if (line.has("html")) {
+    con::write_output(fs, out, line.value_or("html", ""), stats_html(ranges, tally, input.name()));
+    return con::ExitStatus::kOk;
   }
   out << stats_report(ranges, tally, line.has("csv"));
   out.flush();
