@@ -70,6 +70,21 @@ std::string marker_points(Marker marker, double x, double y, double r) {
   return out;
 }
 
+// A marker of half-size r at (px, py) with class `css_class`, its title `title`.
+std::string marker_markup(Marker marker, double px, double py, double r, std::string_view fill,
+                          std::string_view css_class, std::string_view title) {
+  const std::string common = attr("class", css_class) + attr("fill", fill) + attr("stroke", kInk) +
+                             " stroke-width=\"0.6\">" + title_element(title);
+  if (marker == Marker::kCircle) {
+    return "<circle" + attr("cx", px) + attr("cy", py) + attr("r", r) + common + "</circle>";
+  }
+  if (marker == Marker::kSquare) {
+    return "<rect" + attr("x", px - r) + attr("y", py - r) + attr("width", 2 * r) +
+           attr("height", 2 * r) + common + "</rect>";
+  }
+  return "<polygon" + attr("points", marker_points(marker, px, py, r)) + common + "</polygon>";
+}
+
 }  // namespace
 
 std::string escaped(std::string_view text) {
@@ -160,6 +175,14 @@ void Picture::text(double x, double y, std::string_view text, Anchor anchor, dou
   if (anchor != Anchor::kStart) out_ += attr("text-anchor", anchor_name(anchor));
   if (strong) out_ += " font-weight=\"bold\"";
   out_ += ">" + escaped(text) + "</text>";
+}
+
+void Picture::legend(double x, double y, const std::vector<LegendEntry>& entries) {
+  for (const LegendEntry& entry : entries) {
+    out_ += marker_markup(entry.marker, x, y, 4, entry.fill, "legend", entry.text);
+    text(x + 8, y + 3.5, entry.text, Anchor::kStart, 10);
+    y += 14;
+  }
 }
 
 std::string Picture::finish() {
@@ -270,23 +293,22 @@ void Plot::point(double x, double y, Marker marker, std::string_view fill, std::
   const double px = x_(x);
   const double py = y_(y);
   constexpr double r = 4;
-  std::string out;
-  const std::string common =
-      attr("fill", fill) + attr("stroke", kInk) + " stroke-width=\"0.6\">" + title_element(title);
-  if (marker == Marker::kCircle) {
-    out = "<circle class=\"point\"" + attr("cx", px) + attr("cy", py) + attr("r", r) + common +
-          "</circle>";
-  } else if (marker == Marker::kSquare) {
-    out = "<rect class=\"point\"" + attr("x", px - r) + attr("y", py - r) + attr("width", 2 * r) +
-          attr("height", 2 * r) + common + "</rect>";
-  } else {
-    out = "<polygon class=\"point\"" + attr("points", marker_points(marker, px, py, r)) + common +
-          "</polygon>";
-  }
+  std::string out = marker_markup(marker, px, py, r, fill, "point", title);
   if (!label.empty()) {
     out += "<text class=\"point-label\"" + attr("x", px + r + 1.5) + attr("y", py - r + 1) +
            " font-size=\"8\">" + escaped(label) + "</text>";
   }
+  picture_.raw(out);
+}
+
+void Plot::level(double y, std::string_view title, std::string_view label) {
+  const double py = y_(y);
+  std::string out = "<line class=\"level\"" + attr("x1", x_(x_.low())) + attr("y1", py) +
+                    attr("x2", x_(x_.high())) + attr("y2", py) + attr("stroke", kInk) +
+                    " stroke-width=\"0.8\" stroke-dasharray=\"3 3\">" + title_element(title) +
+                    "</line>";
+  out += "<text class=\"level-label\"" + attr("x", x_(x_.high()) + 3) + attr("y", py + 3.5) +
+         " font-size=\"9\">" + escaped(label) + "</text>";
   picture_.raw(out);
 }
 

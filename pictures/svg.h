@@ -63,6 +63,13 @@ enum class BarLabel { kAbove, kAboveTurned, kAfter };
 // The ink of the text, the axes and the outlines.
 inline constexpr std::string_view kInk = "#1a1a1a";
 
+// A line of a legend: the marker and colour of a kind of point, and what that kind is.
+struct LegendEntry {
+  Marker marker;
+  std::string_view fill;
+  std::string text;
+};
+
 // An SVG picture being written: its size in CSS pixels, its title and a longer description.
 class Picture {
  public:
@@ -75,6 +82,9 @@ class Picture {
   // `strong`.
   void text(double x, double y, std::string_view text, Anchor anchor = Anchor::kStart,
             double size = 11, bool strong = false);
+
+  // A legend whose first line's marker stands at (x, y), a line every 14 pixels below.
+  void legend(double x, double y, const std::vector<LegendEntry>& entries);
 
   // The SVG element, whole. The picture is not to be used after.
   std::string finish();
@@ -117,6 +127,8 @@ class Plot {
   // A point at (x, y) drawn as `marker` in `fill`, `label` beside it (to its right).
   void point(double x, double y, Marker marker, std::string_view fill, std::string_view title,
              std::string_view label);
+  // A horizontal rule at y across the plot, dashed, `label` at its right end.
+  void level(double y, std::string_view title, std::string_view label);
   // A line through the points in order.
   void line(const std::vector<std::pair<double, double>>& points, std::string_view title);
   // Text at a place given in values.

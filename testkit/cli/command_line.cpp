@@ -49,7 +49,8 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
              "the upper and lower groups' size, 1 to 50 % (default 27)"},
             {"choices", 0, true, "N",
              "the items' number of choices, 2 to 7 (default: the highest used)"},
-            kCsv},
+            kCsv,
+            kHtml},
            [&](const con::CommandLine& line) { return run_items(line, out, fs); }},
       }};
   return con::run_verbs(program, args, out, err);

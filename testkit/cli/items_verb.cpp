@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/cli_input.h"
+#include "testkit/cli/items_html.h"
 #include "testkit/cli/report.h"
 #include "testkit/model/indices.h"
 
@@ -51,7 +52,10 @@ std::vector<std::string> item_row(const ResponseSheet& sheet, const SheetAnalysi
   return row;
 }
 
-Table items_table(const ResponseSheet& sheet, const SheetAnalysis& a) {
+}  // namespace
+
+Table items_table(const ResponseSheet& sheet, const SheetAnalysis& a,
+                  const std::vector<int>& order) {
   Table table({{"Item"},
                {"Key", Align::kLeft},
                {"Choices"},
@@ -65,13 +69,17 @@ Table items_table(const ResponseSheet& sheet, const SheetAnalysis& a) {
                {"D"},
                {"Rating", Align::kLeft},
                {"Point-biserial"}});
-  for (int i = 0; i < a.items; ++i) table.add_row(item_row(sheet, a, i));
+  for (const int i : order) table.add_row(item_row(sheet, a, i));
   return table;
 }
+
+namespace {
 
 std::string optional_fixed(const std::optional<double>& value) {
   return value ? fixed(static_cast<float>(*value), 2) : kNone;
 }
+
+}  // namespace
 
 Table test_table(const ResponseSheet& sheet, const SheetAnalysis& a, int percentage) {
   Table table({{"Statistic", Align::kLeft}, {"Value", Align::kLeft}});
@@ -87,6 +95,8 @@ Table test_table(const ResponseSheet& sheet, const SheetAnalysis& a, int percent
   table.add_row({"SEM", optional_fixed(a.sem)});
   return table;
 }
+
+namespace {
 
 // The options as the distractor table lists them: 1 to `choices`, then 0, no answer.
 std::vector<int> options_in_order(int choices) {
@@ -146,6 +156,8 @@ bool tie_at_boundary(const SheetAnalysis& a, Group group) {
   return a.group_size > 0 && inside == outside;
 }
 
+}  // namespace
+
 std::vector<std::string> notes(const ResponseSheet& sheet, const SheetAnalysis& a, int percentage) {
   std::vector<std::string> out;
   if (a.group_size == 0) {
@@ -183,12 +195,12 @@ std::vector<std::string> notes(const ResponseSheet& sheet, const SheetAnalysis& 
   return out;
 }
 
-}  // namespace
-
 std::string items_report(const ResponseSheet& sheet, const SheetAnalysis& analysis,
                          int group_percentage, bool csv) {
   const Table test = test_table(sheet, analysis, group_percentage);
-  const Table items = items_table(sheet, analysis);
+  std::vector<int> order(static_cast<size_t>(analysis.items));
+  for (int i = 0; i < analysis.items; ++i) order[static_cast<size_t>(i)] = i;
+  const Table items = items_table(sheet, analysis, order);
   const std::vector<std::string> remarks = notes(sheet, analysis, group_percentage);
   const bool distractors = !sheet.scored;
   if (csv) {
@@ -210,6 +222,7 @@ std::string items_report(const ResponseSheet& sheet, const SheetAnalysis& analys
 
 con::ExitStatus run_items(const con::CommandLine& line, std::ostream& out, con::FileSystem& fs) {
   if (line.operands.size() != 1) throw con::UsageError("items takes one FILE, the response sheet");
+  con::one_report_format(line, {"csv", "html"});
   const int percentage = con::int_option(line, "group", 1, 50, kDefaultGroupPercentage);
   SheetOptions options;
   options.choices = con::int_option(line, "choices", 2, kMaxOptions, 0);
@@ -217,7 +230,13 @@ con::ExitStatus run_items(const con::CommandLine& line, std::ostream& out, con::
   con::InputFile input(fs, line.operands[0]);
   const ResponseSheet sheet = read_response_sheet(input.stream(), input.name(), options);
   const long group_size = group_size_of(static_cast<int>(sheet.students), percentage);
-  out << items_report(sheet, analyse_sheet(sheet, group_size), percentage, line.has("csv"));
+  const SheetAnalysis analysis = analyse_sheet(sheet, group_size);
+  if (line.has("html")) {
+    con::write_output(fs, out, line.value_or("html", ""),
+                      items_html(sheet, analysis, percentage, input.name()));
+    return con::ExitStatus::kOk;
+  }
+  out << items_report(sheet, analysis, percentage, line.has("csv"));
   out.flush();
   if (!out) throw con::UserError("the report could not be written");
   return con::ExitStatus::kOk;
