@@ -4,6 +4,7 @@
 #include "gradebook/cli/backups_verb.h"
 #include "gradebook/cli/export_verb.h"
 #include "gradebook/cli/import_verb.h"
+#include "gradebook/cli/report_verb.h"
 
 namespace gb {
 
@@ -37,6 +38,19 @@ int run_command_line(const std::vector<std::string>& args, std::ostream& out, st
              "an apostrophe before a text that begins with = + - or @, which a spreadsheet "
              "would run as a formula (this changes the data)"}},
            [&](const con::CommandLine& line) { return run_export(line, out, err, fs); }},
+          {"report",
+           "CLASS",
+           "the class as a page to look at and to print: each student's total cumulative "
+           "average and subset averages, as the Calculate command (F2) computes them, each "
+           "with a bar, the distribution of the total averages, then a report card per "
+           "student on a page of its own (the grades by column with their Date and Mark Based "
+           "on, the averages, a line of the marks over the term); HTML with its pictures in "
+           "it, no script, nothing fetched from elsewhere",
+           {{"html", 0, true, "OUT", "the file of the page; - for standard output", true},
+            {"subsets", 0, true, "NAMES",
+             "the subset names to average, as typed into the subset boxes, parted by commas "
+             "(QUIZ,TEST); default: every Mark Based on of the class"}},
+           [&](const con::CommandLine& line) { return run_report(line, out, err, fs); }},
           {"import",
            "CLASS FILE",
            "a new class from FILE: an export, or a roster (one name a line, or CSV with a "

@@ -75,10 +75,9 @@ void files_below(con::FileSystem& fs, const std::string& dir, int levels,
   }
 }
 
-// Why writing `output` would turn the CSV against the data, or "" when it would not: a file of
-// a class in the data folder, reached by any name, case or link, would become the CSV, and so
-// would anything under backups/, which restore would then put back as a class.
-std::string why_not_output(con::FileSystem& fs, const std::string& output) {
+}  // namespace
+
+std::string why_not_output(con::FileSystem& fs, const std::string& output, std::string_view what) {
   struct stat here, backups, out;
   if (fs.stat(".", &here) != 0) return "";
   const bool has_backups = fs.stat(std::string(kBackupsFolder), &backups) == 0;
@@ -88,13 +87,13 @@ std::string why_not_output(con::FileSystem& fs, const std::string& output) {
   struct stat dir_st;
   if (fs.stat(dir, &dir_st) == 0 && same_file(dir_st, here)) {
     if (const std::string name = class_of_file_name(base); !name.empty()) {
-      return output + " is a file of class " + name +
-             ": the CSV would take its place; name another file";
+      return output + " is a file of class " + name + ": " + std::string(what) +
+             " would take its place; name another file";
     }
   }
   const std::string in_backups =
-      output + " is in the folder of the class backups, where restore would take the CSV for a " +
-      "class file; name another file";
+      output + " is in the folder of the class backups, where restore would take " +
+      std::string(what) + " for a class file; name another file";
   if (has_backups && inside(fs, dir, backups)) return in_backups;
   if (fs.stat(output, &out) != 0) return "";
   std::vector<std::string> names;
@@ -103,8 +102,8 @@ std::string why_not_output(con::FileSystem& fs, const std::string& output) {
       struct stat st;
       const std::string cls = class_of_file_name(name);
       if (!cls.empty() && fs.stat(name, &st) == 0 && same_file(st, out)) {
-        return output + " is a file of class " + cls +
-               ": the CSV would take its place; name another file";
+        return output + " is a file of class " + cls + ": " + std::string(what) +
+               " would take its place; name another file";
       }
     }
   }
@@ -117,20 +116,18 @@ std::string why_not_output(con::FileSystem& fs, const std::string& output) {
   return "";
 }
 
-// The class read whole under its lock (class_lock.h), with its averages worked out, as CSV.
-std::string class_as_csv(con::FileSystem& fs, const std::string& name, bool spreadsheet_safe,
-                         std::ostream& err) {
+ClassImage read_class_to_report(con::FileSystem& fs, const std::string& name, std::ostream& err) {
+  if (!class_exists(fs, ".", name)) {
+    throw con::UserError("there is no class " + name + " in this folder");
+  }
   const ReadLock lock(fs, ".", name);
   report_recovered(err, lock.recovered(), name);
   try {
-    const ClassImage image = read_class(fs, name);
-    return class_csv(image, class_averages(image), spreadsheet_safe);
+    return read_class(fs, name);
   } catch (const con::RuntimeError& e) {
     refuse(e, "class " + name);
   }
 }
-
-}  // namespace
 
 con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std::ostream& err,
                            con::FileSystem& fs) {
@@ -138,15 +135,13 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std:
   const std::string name = class_operand(line.operands[0]);
   const std::string output = line.value_or("output", "-");
   if (output.empty()) throw con::UsageError("option '--output' needs a file name");
-  if (!class_exists(fs, ".", name)) {
-    throw con::UserError("there is no class " + name + " in this folder");
-  }
-  if (output != "-") {
-    if (const std::string why = why_not_output(fs, output); !why.empty()) {
+  if (output != "-" && class_exists(fs, ".", name)) {
+    if (const std::string why = why_not_output(fs, output, "the CSV"); !why.empty()) {
       throw con::UserError(why);
     }
   }
-  const std::string csv = class_as_csv(fs, name, line.has("spreadsheet-safe"), err);
+  const ClassImage image = read_class_to_report(fs, name, err);
+  const std::string csv = class_csv(image, class_averages(image), line.has("spreadsheet-safe"));
   if (output == "-") {
     out << csv << std::flush;
     if (!out) throw con::UserError("standard output: the CSV could not be written");

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "console/cli.h"
 #include "console/file_system.h"
+#include "gradebook/model/class_image.h"
 
 namespace gb {
 
@@ -17,5 +20,18 @@ namespace gb {
 // con::UsageError for a bad class name.
 con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std::ostream& err,
                            con::FileSystem& fs);
+
+// What the commands that read a class to report on it share with export (the report).
+
+// Class `name` of the current directory read whole as export reads it: under the class's
+// reader lock (class_lock.h), which first finishes a change cut short and says so on `err`.
+// Raises con::UserError when the class is not there or cannot be read.
+ClassImage read_class_to_report(con::FileSystem& fs, const std::string& name, std::ostream& err);
+
+// Why writing `output` would turn `what` (the CSV, the page) against the data, or "" when it
+// would not: a file of a class in the data folder, reached by any name, case or link, would
+// become it, and so would anything under backups/, which restore would then put back as a
+// class.
+std::string why_not_output(con::FileSystem& fs, const std::string& output, std::string_view what);
 
 }  // namespace gb
