@@ -213,6 +213,11 @@ double sort_limit_ms(const std::string& folder) {
   const std::string names = read_all(base + ".nam");
   std::string marks = read_all(base + ".mrk");
   back_up(folder, names, marks, read_all(base + ".grd"));
+  // The record that names the backup until every page is on the disk: staged, flushed,
+  // renamed into place and its folder flushed.
+  const std::string commit = folder + "/." + std::string(kLargestClassName) + ".commit";
+  replace_file(commit, "sort,backups\r\n");
+  flush(folder);
   const auto name = [&](int k) {
     return std::string_view(names).substr(k * kNameWidth, kNameWidth);
   };
@@ -243,6 +248,7 @@ double sort_limit_ms(const std::string& folder) {
   check(::fsync(work_file.fd) == 0 && ::fsync(marks_file.fd) == 0 && ::fsync(names_file.fd) == 0,
         "flush");
   replace_file(base + ".grd", "500,500\r\n");
+  check(::unlink(commit.c_str()) == 0, "remove");
   flush(folder);
   return ms_since(start);
 }
