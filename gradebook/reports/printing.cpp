@@ -27,21 +27,30 @@ bool is_printer_error(int number) {
 }
 
 char printed_char(uint8_t ch) {
-  const char c = static_cast<char>(ch);
-  if (c == con::kLineTopLeft || c == con::kLineTopRight || c == con::kLineHorizontal) return '_';
-  if (c == con::kLineVertical) return '|';
-  // Character 0 is a cell never written; the other control codes come only from damaged class
-  // files and would break the printed lines.
-  return ch < 32 ? ' ' : c;
+  // Written without branches, so that printed_chars does many cells at a time. Character 0
+  // is a cell never written; the other control codes come only from damaged class files and
+  // would break the printed lines.
+  const auto code = [](char c) { return static_cast<uint8_t>(c); };
+  uint8_t p = ch < 32 ? uint8_t{' '} : ch;
+  p = ch == code(con::kLineTopLeft) || ch == code(con::kLineTopRight) ||
+              ch == code(con::kLineHorizontal)
+          ? uint8_t{'_'}
+          : p;
+  p = ch == code(con::kLineVertical) ? uint8_t{'|'} : p;
+  return static_cast<char>(p);
 }
 
+namespace {
+
+// printed_char of the cells from `cells` on into `out`, for the 4.5 million characters of a
+// largest book.
+void printed_chars(const con::Cell* cells, int n, char* out) {
+  for (int i = 0; i < n; ++i) out[i] = printed_char(cells[i].ch);
+}
+
+}  // namespace
+
 void print_screen_rows(Gradebook& g, int first_row, int last_row) {
-  // printed_char of every code, looked up for the 4.5 million characters of a largest book.
-  static const std::array<char, 256> kPrinted = [] {
-    std::array<char, 256> table{};
-    for (int ch = 0; ch < 256; ++ch) table[ch] = printed_char(static_cast<uint8_t>(ch));
-    return table;
-  }();
   con::Printer& printer = g.console.printer();
   // The rows copied and the row under way, handed to the printer in one write when the rows
   // are done or the box comes up: one system call instead of two a row.
@@ -60,7 +69,8 @@ void print_screen_rows(Gradebook& g, int first_row, int last_row) {
       const con::Page& page = g.screen.page(g.screen.written_page());
       const int from = col;
       char line[con::kCols];
-      for (; col <= con::kCols; ++col) line[col - from] = kPrinted[page[row - 1][col - 1].ch];
+      printed_chars(&page[row - 1][from - 1], con::kCols - from + 1, line);
+      col = con::kCols + 1;
       sent.append(line, static_cast<size_t>(col - from));
       const int esc_after = g.console.check_for_key_over(con::kCols - from + 1, con::kKeyEsc);
       if (esc_after == 0) break;
