@@ -33,8 +33,10 @@ using UnderBox = std::array<std::array<uint8_t, con::kCols>, con::kRows - 1>;
 Box measure(std::string_view title, std::vector<std::string> lines) {
   Box box;
   box.title = title;
-  box.lines = std::move(lines);
-  box.lines.insert(box.lines.begin(), std::string());
+  // Line 0 is none, so that line i of the box is lines[i - 1].
+  box.lines.reserve(lines.size() + 1);
+  box.lines.emplace_back();
+  for (std::string& line : lines) box.lines.push_back(std::move(line));
   box.width = static_cast<int>(box.title.size()) + 6;
   int i = 1;
   for (; i < 20 && i < static_cast<int>(box.lines.size()) && !box.lines[i].empty(); ++i) {
