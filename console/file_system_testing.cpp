@@ -85,6 +85,7 @@ bool FaultFileSystem::should_fail(Call call, const std::string& path, const std:
       return false;
     }
     if (f.times > 0) --f.times;
+    ++failed_calls_;
     errno = f.err;
     return true;
   }

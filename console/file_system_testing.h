@@ -56,6 +56,9 @@ class FaultFileSystem : public FileSystem {
   void set_read_only(bool read_only) { read_only_ = read_only; }
   // Ends every failure set with fail(), set_free_bytes() and set_read_only().
   void heal();
+  // How many calls failed as fail() asked, so far: a fault loop knows when the k-th call never
+  // came.
+  int failed_calls() const { return failed_calls_; }
 
   // The program killed at its k-th change (k from 1): the k-th call that creates, writes,
   // truncates, renames or deletes a file, makes or removes a folder, flushes or locks does
@@ -138,6 +141,7 @@ class FaultFileSystem : public FileSystem {
 
   FileSystem& system_ = system_file_system();
   std::vector<Fault> faults_;
+  int failed_calls_ = 0;
   long free_ = -1;
   bool read_only_ = false;
   long kill_at_ = 0;

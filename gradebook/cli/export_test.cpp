@@ -3,12 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "console/file_system_testing.h"
 #include "console/temp_dir_testing.h"
 #include "gradebook/classfiles/backups.h"
 #include "gradebook/cli/cli_testing.h"
@@ -331,6 +333,46 @@ TEST(ExportTest, AFileThatCannotBeUsedIsNamedWithTheSystemsReason) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
   }
+}
+
+// Every file operation of an export is on the seam: failing the k-th call of each kind in
+// turn (k = 1, 2, ... until the export runs through) refuses the command with a file and the
+// system's reason, and leaves no CSV or only the whole one.
+TEST(ExportTest, AFailureAtAnyFileCallIsToldAndLeavesNoPartOfTheCsv) {
+  using Call = con::FaultFileSystem::Call;
+  con::TempDir dir;
+  fixture_class().write();
+  int failures = 0;
+  for (const Call call : {Call::kOpen, Call::kRead, Call::kWrite, Call::kFsync, Call::kClose,
+                          Call::kRename, Call::kList, Call::kSize}) {
+    for (int k = 0;; ++k) {
+      SCOPED_TRACE("call " + std::to_string(static_cast<int>(call)) + ", after " +
+                   std::to_string(k));
+      ASSERT_LT(k, 200) << "the export never ran through";
+      std::filesystem::remove("out.csv");
+      con::FaultFileSystem disk;
+      disk.fail(call, EIO, "", k, 1);
+      const CommandRun run = run_tallowaybook({"export", "GRADE7", "-o", "out.csv"}, disk);
+      if (disk.failed_calls() == 0) {  // no k-th call of the kind: the export ran through
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(con::file_bytes("out.csv"), kFixtureCsv);
+        break;
+      }
+      if (run.status == 0) {  // a failure the export could do without
+        EXPECT_EQ(con::file_bytes("out.csv"), kFixtureCsv);
+        continue;
+      }
+      ++failures;
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(run.err.starts_with("tallowaybook: ") &&
+                  run.err.ends_with(": Input/output error\n"))
+          << run.err;
+      if (std::filesystem::exists("out.csv")) {
+        EXPECT_EQ(con::file_bytes("out.csv"), kFixtureCsv);
+      }
+    }
+  }
+  EXPECT_GT(failures, 8);
 }
 
 }  // namespace
