@@ -285,6 +285,7 @@ def main():
                 os.access(os.path.join(build, name), os.X_OK)}
     problems = []
     pages = 0
+    readme_examples = 0
     for path in documents(source):
         shown_path = os.path.relpath(path, source)
         try:
@@ -296,6 +297,8 @@ def main():
             problems.append(str(e))
             continue
         run_document(path, examples, build, source, problems)
+        if shown_path == "README.md":
+            readme_examples = len(examples)
         program = os.path.splitext(os.path.basename(path))[0]
         if path.endswith(".1"):
             if program in programs:
@@ -306,6 +309,9 @@ def main():
         print(f"{shown_path}: {len(examples)} examples run")
     if pages == 0:
         problems.append(f"no manual page of a program in {build} was found in {source}")
+    if readme_examples == 0:
+        problems.append("README.md: no example found; the transcripts are blocks whose first line "
+                        "begins with \"$ \"")
     for problem in problems:
         print(problem)
     return 1 if problems else 0
