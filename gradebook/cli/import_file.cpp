@@ -31,7 +31,8 @@ bool is_average_heading(std::string_view text) {
 struct HeadingColumn {
   // kUnnamed: a column without a heading, as a spreadsheet keeps one a value was typed into
   // and taken out of again; it must hold nothing.
-  enum Kind { kSlot, kName, kGrades, kComputed, kUnnamed } kind = kComputed;
+  // kTotal: the total cumulative average, which tells a blank name that counted in it.
+  enum Kind { kSlot, kName, kGrades, kComputed, kTotal, kUnnamed } kind = kComputed;
   long record = 0;         // the marks record, for kGrades
   bool has_value = false;  // a value was read in it
 };
@@ -210,6 +211,7 @@ class Reader {
   std::vector<HeadingColumn> read_heading();
   void read_values(std::vector<HeadingColumn>& heading, int field);
   bool read_slot_number(int& slot);
+  bool counted_in_total(const std::vector<HeadingColumn>& heading) const;
 
   con::CsvReader csv_;
   std::string_view name_;
@@ -235,6 +237,8 @@ std::vector<HeadingColumn> Reader::read_heading() {
       pages = std::max(pages, page);
     } else if (text.empty()) {
       heading.push_back({HeadingColumn::kUnnamed});
+    } else if (con::same_word(text, kTotalAverageHeading)) {
+      heading.push_back({HeadingColumn::kTotal});  // computed, but it tells a blank name
     } else if (is_average_heading(text)) {
       heading.push_back({HeadingColumn::kComputed});  // computed by the program, not read
     } else {
@@ -272,6 +276,9 @@ void Reader::read_export() {
     if (!slots_seen.insert(slot).second) refuse_field(0, "slot " + std::to_string(slot) + " again");
     file_.students.push_back({slot, take(1, kNameValue)});
     file_.image.set_name(slot, file_.students.back().name);
+    if (file_.students.back().name.empty() && !counted_in_total(heading)) {
+      file_.image.unset_name(slot);
+    }
     read_values(heading, grade_field(slot));
   }
   for (const HeadingColumn& column : heading) file_.columns += column.has_value;
@@ -280,6 +287,18 @@ void Reader::read_export() {
   if (!named && file_.columns == 0 && refusals_.empty()) {
     throw con::UserError(std::string(name_) + ": there are no names and no grade columns in it");
   }
+}
+
+// Whether the record has a total cumulative average: for a slot without a name, the export
+// of a name of blanks (typed and taken out again on the sheet), which counts in the total,
+// where a name never typed does not.
+bool Reader::counted_in_total(const std::vector<HeadingColumn>& heading) const {
+  for (size_t i = 2; i < fields_.size() && i < heading.size(); ++i) {
+    if (heading[i].kind == HeadingColumn::kTotal && !con::trim_blanks(fields_[i]).empty()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Reader::read_slot_number(int& slot) {

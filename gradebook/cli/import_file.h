@@ -24,7 +24,9 @@ struct ImportFile {
   std::vector<ImportedStudent> students;  // in the file's order
   // The class the file makes: every name in its slot (blanks where there is none), every
   // grade column and its header on its page, the pages up to the last one named written as
-  // empty pages; page 1 shown first.
+  // empty pages; page 1 shown first. A slot of the export layout with grades and no name is
+  // a name never written, as the sheet leaves one nobody typed in, unless its total
+  // cumulative average shows a name of blanks, which counts there.
   ClassImage image;
   long columns = 0;  // grade columns that hold a value
   // A roster read one name a line although its lines hold commas (a CSV without a column

@@ -2,8 +2,8 @@
 // and byte for byte, so its screens, averages and printed reports are the original's; and its
 // export is the same CSV. The CSV does not say which page the class was left on: the class
 // that comes back opens on page 1. On the fixture class (code page 437 names, a slot with a
-// grade and no name, a grade as text, left on page 2) and on the largest class (500 pages,
-// 100 students).
+// grade and no name, a grade as text, left on page 2), with a slot whose name was never
+// written, and on the largest class (500 pages, 100 students).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +45,22 @@ TEST(RoundTrip, TheFixtureClassComesBackByteForByte) {
   fixture_class().write();
   EXPECT_EQ(con::file_bytes("GRADE7.grd"), "3,2\r\n");
   expect_round_trip(dir, "GRADE7", "8 names, 4 grade columns on 3 pages", "3,1\r\n");
+}
+
+// A slot with a grade and no name comes back as it was: a name never typed (zero
+// characters), which no average counts, stays one, and a name of blanks (typed and taken out
+// again), which the total counts, stays blanks; so the averages of the export do not change.
+TEST(RoundTrip, ASlotWithAGradeAndNoNameComesBackAsItWas) {
+  con::TempDir dir;
+  ClassFixture c = fixture_class();  // slot 7: a grade and a name of blanks
+  c.grade(1, 1, 9, "77").write();
+  std::string names = con::file_bytes("GRADE7.nam");
+  names.replace(8 * 18, 18, std::string(18, '\0'));  // slot 9: a name never written
+  con::put_file("GRADE7.nam", names);
+  const std::string csv =
+      expect_round_trip(dir, "GRADE7", "8 names, 4 grade columns on 3 pages", "3,1\r\n");
+  EXPECT_NE(csv.find("\r\n9,,77,,,,,,,\r\n"), std::string::npos) << "no average: " << csv;
+  EXPECT_NE(csv.find("\r\n7,,70,,,,70.00,,,\r\n"), std::string::npos) << csv;
 }
 
 TEST(RoundTrip, TheLargestClassComesBackByteForByte) {

@@ -24,6 +24,11 @@ void ClassImage::set_name(int k, std::string_view text) {
   con::put_field(names, static_cast<size_t>(k - 1) * kNamesRecordLength, kNamesRecordLength, text);
 }
 
+void ClassImage::unset_name(int k) {
+  names.replace(static_cast<size_t>(k - 1) * kNamesRecordLength, kNamesRecordLength,
+                kNamesRecordLength, '\0');
+}
+
 void ClassImage::set_field(long record, int field, std::string_view text) {
   if (record > records()) marks.resize(static_cast<size_t>(record) * kMarksRecordLength, ' ');
   con::put_field(marks, static_cast<size_t>(record - 1) * kMarksRecordLength + field_offset(field),

@@ -30,6 +30,10 @@ struct ClassImage {
   // a record beyond the end first extends the file with records of blanks.
   void set_name(int k, std::string_view text);
   void set_field(long record, int field, std::string_view text);
+  // Student k's name as never written (18 zero characters), as the sheet leaves a slot nobody
+  // typed a name in: counted nowhere, where a name of blanks counts in the total cumulative
+  // average.
+  void unset_name(int k);
 };
 
 // A name or field without the blanks or zero characters that pad it on the right (a record
