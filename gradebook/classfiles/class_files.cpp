@@ -67,16 +67,20 @@ bool is_page(double value) {
   return value >= 1 && value <= kLastPage;
 }
 
-void read_class_page(Gradebook& g) {
+// The names file and the page's ten marks records, each read at once; without `with_names`
+// the marks only, the names staying as the sheet holds them.
+void read_class_page(Gradebook& g, bool with_names = true) {
   lock_class(g);
   g.class_open = false;
   g.file_phase = FilePhase::kLoad;
   open_class_files(g);
-  // The names file and the page's ten marks records, each read at once.
-  const std::string_view names = g.files.read_records(kNamesFile, 1, kStudents);
-  for (int s = 1; s <= kSections; ++s) {
-    for (int r = 1; r <= kRowsPerSection; ++r) {
-      set_cell(g.sheet_cells(r, 1, Half::kNames, s), names.substr(names_offset(s, r), kNameWidth));
+  if (with_names) {
+    const std::string_view names = g.files.read_records(kNamesFile, 1, kStudents);
+    for (int s = 1; s <= kSections; ++s) {
+      for (int r = 1; r <= kRowsPerSection; ++r) {
+        set_cell(g.sheet_cells(r, 1, Half::kNames, s),
+                 names.substr(names_offset(s, r), kNameWidth));
+      }
     }
   }
   const std::string_view marks =
@@ -186,6 +190,11 @@ void load_class_page(Gradebook& g) {
       g, [&] { read_class_page(g); }, Place::kRepeatLoad);
 }
 
+void load_page_marks(Gradebook& g) {
+  run_guarded(
+      g, [&] { read_class_page(g, false); }, Place::kRepeatLoad);
+}
+
 void save_class_page(Gradebook& g) {
   run_guarded(
       g, [&] { write_class_page(g); }, Place::kRepeatSave);
@@ -198,12 +207,16 @@ void write_class_page(Gradebook& g) {
   write_page_records(g);
 }
 
-void save_page_records(Gradebook& g) {
+void save_page_marks(Gradebook& g) {
   run_guarded(
       g,
       [&] {
         g.file_phase = FilePhase::kSave;
-        write_page_records(g);
+        const FilesWrite writing = writing_files(g);
+        open_class_files(g);
+        g.files.write_records(kMarksFile, marks_record(g, 1), page_bytes(g));
+        g.files.close_all();
+        discard_type_ahead(g);
       },
       Place::kRepeatSave);
 }

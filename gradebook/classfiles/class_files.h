@@ -57,11 +57,15 @@ void save_class_page(Gradebook& g);
 // The save once, without the recovery handler: run-time errors are raised to the caller.
 void write_class_page(Gradebook& g);
 
-// save_class_page without rewriting the header: all 100 names and the ten grade columns of
-// current_page (page_count must be at least current_page). For a command that saves page
-// after page and whose last save writes the header: each header rewrite is flushed to
-// storage before it replaces the old one, and nothing reads the header in between.
-void save_page_records(Gradebook& g);
+// load_class_page without the names: the ten grade columns of current_page, the names staying
+// as the sheet holds them. For the sort, which takes every page's names from temp.wrk.
+void load_page_marks(Gradebook& g);
+
+// save_class_page without the header and the names: the ten grade columns of current_page
+// (page_count must be at least current_page). For the sort, which saves page after page with
+// the same names and whose last save writes the header and the names: each header rewrite is
+// flushed to storage before it replaces the old one, and nothing reads either file between.
+void save_page_marks(Gradebook& g);
 
 // The class as save_class_page would leave it, without writing anything: `image` (the class's
 // files as read) with page_count raised to current_page, current_page, the 100 names and the

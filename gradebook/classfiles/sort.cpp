@@ -88,17 +88,24 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
   g.screen.locate(12, 24, 0);
   g.screen.write("Compressing and Sorting Xpage " + con::print_int(page));
   g.screen.line_end();
-  load_class_page(g);
-  read_work_file(g, names);
+  load_page_marks(g);  // the names come from temp.wrk
+  if (page == 1) {
+    read_work_file(g, names);
+  } else {
+    // What temp.wrk gives back is the names as written (read_work_file): the same for every
+    // page, read once.
+    for (int k = 0; k < kStudents; ++k) student_name(g, k + 1) = names[k];
+  }
   const int student_count = compress_rows(g);
   g.screen.locate(12, 59, 0);
   sort_rows(g, student_count);
-  // The header changes only in its current page; it is written with the last page, which
-  // the sheet shows afterwards, instead of being flushed to storage for every page.
+  // The header changes only in its current page, and the names, from temp.wrk, are the same
+  // after every page's sort: both are written with the last page, which the sheet shows
+  // afterwards, instead of 500 times. A sort cut short is put back from its backup anyway.
   if (page == g.page_count) {
     save_class_page(g);
   } else {
-    save_page_records(g);
+    save_page_marks(g);
   }
 }
 
