@@ -20,7 +20,7 @@ constexpr std::string_view kStyle =
     "caption{text-align:left;font-weight:bold;padding:.2em 0}"
     "th,td{padding:1px 6px;border-bottom:1px solid #c8c8c8;text-align:left;vertical-align:middle}"
     "th{border-bottom:1.5px solid #1a1a1a}"
-    ".n{text-align:right;font-variant-numeric:tabular-nums}"
+
     "tr.strong td{font-weight:bold}"
     "svg{display:block;margin:.3em 0;max-width:100%;height:auto}"
     "td svg{display:inline-block;vertical-align:middle;margin:0 0 0 5px}"
@@ -31,13 +31,26 @@ constexpr std::string_view kStyle =
     "@media print{body{margin:0}h1,h2,h3,caption{break-after:avoid}"
     "tr,svg,.keep{break-inside:avoid}}";
 
+// A table's numbers are aligned by its classes, n1 for column 1 and so on, so that the rows
+// of a long table carry no markup but their cells.
+std::string number_column_style() {
+  std::string out;
+  for (int c = 1; c <= kNumberColumns; ++c) {
+    const std::string n = std::to_string(c);
+    out += std::string(c == 1 ? "" : ",") + "table.n" + n + " td:nth-child(" + n + "),table.n" + n +
+           " th:nth-child(" + n + ")";
+  }
+  return out + "{text-align:right;font-variant-numeric:tabular-nums}";
+}
+
 }  // namespace
 
 Page::Page(std::string_view title, std::string_view lang) {
   out_ = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"" + escaped(lang) +
          "\">\n<head>\n<meta charset=\"utf-8\"/>\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
-         escaped(title) + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+         escaped(title) + "</title>\n<style>" + std::string(kStyle) + number_column_style() +
+         "</style>\n</head>\n<body>\n";
 }
 
 void Page::heading(int level, std::string_view text) {
@@ -58,45 +71,69 @@ void Page::picture(const std::string& svg) {
 
 void Page::begin_table(std::string_view caption, const std::vector<Column>& columns,
                        std::string_view css_class) {
-  out_ += css_class.empty() ? "<table>" : "<table class=\"" + escaped(css_class) + "\">";
+  std::string classes(css_class);
+  for (size_t c = 0; c < columns.size() && c < static_cast<size_t>(kNumberColumns); ++c) {
+    if (!columns[c].number) continue;
+    classes += (classes.empty() ? "n" : " n") + std::to_string(c + 1);
+  }
+  out_ += classes.empty() ? "<table>" : "<table class=\"" + escaped(classes) + "\">";
   if (!caption.empty()) out_ += "<caption>" + escaped(caption) + "</caption>";
   out_ += "<thead><tr>";
-  numbers_.clear();
-  for (const Column& column : columns) {
-    out_ += column.number ? "<th class=\"n\">" : "<th>";
-    out_ += escaped(column.head) + "</th>";
-    numbers_.push_back(column.number);
-  }
+  for (const Column& column : columns) out_ += "<th>" + escaped(column.head) + "</th>";
   out_ += "</tr></thead><tbody>\n";
 }
 
-void Page::cell_open(size_t column, bool strong) {
-  if (column == 0) out_ += strong ? "<tr class=\"strong\">" : "<tr>";
-  out_ += column < numbers_.size() && numbers_[column] ? "<td class=\"n\">" : "<td>";
-}
-
 void Page::row(const std::vector<std::string>& cells, bool strong) {
-  for (size_t c = 0; c < cells.size(); ++c) {
-    cell_open(c, strong);
-    out_ += escaped(cells[c]);
+  out_ += strong ? "<tr class=\"strong\">" : "<tr>";
+  for (const std::string& cell : cells) {
+    out_ += "<td>";
+    append_escaped(out_, cell);
     out_ += "</td>";
   }
   out_ += "</tr>\n";
 }
 
 void Page::row(const std::vector<Cell>& cells, bool strong) {
-  for (size_t c = 0; c < cells.size(); ++c) {
-    cell_open(c, strong);
-    out_ += escaped(cells[c].text);
-    out_ += cells[c].picture;
+  out_ += strong ? "<tr class=\"strong\">" : "<tr>";
+  for (const Cell& cell : cells) {
+    out_ += "<td>";
+    append_escaped(out_, cell.text);
+    out_ += cell.picture;
     out_ += "</td>";
   }
   out_ += "</tr>\n";
 }
 
+namespace {
+
+void append_cells(std::string& out, std::initializer_list<std::string_view> cells) {
+  for (const std::string_view cell : cells) {
+    out += "<td>";
+    append_escaped(out, cell);
+    out += "</td>";
+  }
+}
+
+}  // namespace
+
+RowStart::RowStart(std::initializer_list<std::string_view> cells) : markup_("<tr>") {
+  append_cells(markup_, cells);
+}
+
+void Page::row(std::initializer_list<std::string_view> cells) {
+  out_ += "<tr>";
+  append_cells(out_, cells);
+  out_ += "</tr>\n";
+}
+
+void Page::row(const RowStart& start, std::initializer_list<std::string_view> cells) {
+  out_ += start.markup_;
+  append_cells(out_, cells);
+  out_ += "</tr>\n";
+}
+
 void Page::end_table() {
   out_ += "</tbody></table>\n";
-  numbers_.clear();
 }
 
 void Page::begin_block(std::string_view css_class, bool own_page) {

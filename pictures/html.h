@@ -4,13 +4,16 @@
 // be mailed and opened in any browser. The page is well-formed XML too.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace pic {
 
-// A column of a table: its head and whether its cells are numbers (aligned right).
+// A column of a table: its head and whether its cells are numbers (aligned right). A table
+// aligns at most kNumberColumns columns so.
+inline constexpr int kNumberColumns = 16;
 struct Column {
   std::string head;
   bool number = true;
@@ -24,6 +27,17 @@ struct Cell {
       : text(std::move(cell_text)), picture(std::move(cell_picture)) {}
   std::string text;
   std::string picture;
+};
+
+// The first cells of rows that begin alike (the same grade column on every report card),
+// made once.
+class RowStart {
+ public:
+  explicit RowStart(std::initializer_list<std::string_view> cells);
+
+ private:
+  friend class Page;
+  std::string markup_;
 };
 
 class Page {
@@ -42,6 +56,9 @@ class Page {
                    std::string_view css_class = "");
   void row(const std::vector<std::string>& cells, bool strong = false);
   void row(const std::vector<Cell>& cells, bool strong = false);
+  // A row of texts, for tables of many rows; and one that begins with `start`.
+  void row(std::initializer_list<std::string_view> cells);
+  void row(const RowStart& start, std::initializer_list<std::string_view> cells);
   void end_table();
 
   // A block of the page (<section>, <div>), with its class; `own_page` starts it on a new
@@ -49,14 +66,14 @@ class Page {
   void begin_block(std::string_view css_class, bool own_page = false);
   void end_block();
 
+  // Makes room for a page of about `bytes` bytes at once.
+  void reserve(size_t bytes) { out_.reserve(bytes); }
+
   // The whole document. The page is not to be used after.
   std::string finish();
 
  private:
-  void cell_open(size_t column, bool strong);
-
   std::string out_;
-  std::vector<bool> numbers_;  // the open table's columns
 };
 
 }  // namespace pic

@@ -42,8 +42,9 @@ TEST(Html, APageIsWellFormedAndSelfContained) {
   const auto cells = doc.select("//h:tbody/h:tr[1]/h:td");
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0].text, "O'BRIEN, <ANN>");
-  EXPECT_EQ(cells[0].attributes.count("class"), 0u);  // text, aligned left
-  EXPECT_EQ(cells[1].attributes.at("class"), "n");    // a number, aligned right
+  // The table names its columns of numbers, which its style aligns right.
+  EXPECT_EQ(doc.select("//h:table")[0].attributes.at("class"), "n2");
+  EXPECT_NE(html.find("table.n2 td:nth-child(2),"), std::string::npos);
   EXPECT_EQ(doc.select("//h:tr[@class='strong']//s:svg").size(), 1u);
   EXPECT_EQ(doc.select("//h:div[@class='card own-page']//s:svg/s:title")[0].text,
             "Total average 87.25");

@@ -90,31 +90,36 @@ std::string marker_markup(Marker marker, double px, double py, double r, std::st
 std::string escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) >= 32 || c == '\t' || c == '\n' || c == '\r') out += c;
-    }
-  }
+  append_escaped(out, text);
   return out;
 }
 
+void append_escaped(std::string& out, std::string_view text) {
+  size_t start = 0;  // the first character not yet appended
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const char* reference = c == '&'    ? "&amp;"
+                            : c == '<'  ? "&lt;"
+                            : c == '>'  ? "&gt;"
+                            : c == '"'  ? "&quot;"
+                            : c == '\'' ? "&#39;"
+                                        : nullptr;
+    const bool dropped = static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n' && c != '\r';
+    if (reference == nullptr && !dropped) continue;
+    out.append(text, start, i - start);
+    if (reference != nullptr) out += reference;
+    start = i + 1;
+  }
+  out.append(text, start, text.size() - start);
+}
+
 std::string coordinate(double value) {
+  std::string out;
+  append_coordinate(out, value);
+  return out;
+}
+
+void append_coordinate(std::string& out, double value) {
   if (!std::isfinite(value)) throw std::invalid_argument("a coordinate that is not a number");
   const double rounded = std::round(value * 100) / 100;
   char buffer[64];
@@ -123,7 +128,7 @@ std::string coordinate(double value) {
   std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
   while (text.back() == '0') text.remove_suffix(1);
   if (text.back() == '.') text.remove_suffix(1);
-  return std::string(text);
+  out += text;
 }
 
 Scale::Scale(double low, double high, double from, double to)
@@ -320,9 +325,9 @@ void Plot::line(const std::vector<std::pair<double, double>>& points, std::strin
   for (const auto& [x, y] : points) {
     if (!first) out += ' ';
     first = false;
-    out += coordinate(x_(x));
+    append_coordinate(out, x_(x));
     out += ',';
-    out += coordinate(y_(y));
+    append_coordinate(out, y_(y));
   }
   picture_.raw(out + "\">" + title_element(title) + "</polyline>");
 }

@@ -17,9 +17,14 @@ namespace pic {
 // feed and carriage return) left out.
 std::string escaped(std::string_view text);
 
+// escaped(text) appended to `out`.
+void append_escaped(std::string& out, std::string_view text);
+
 // A picture coordinate as written: fixed with at most two decimals, no trailing zeros
 // ("12.5", "-3", "0").
 std::string coordinate(double value);
+// coordinate(value) appended to `out`.
+void append_coordinate(std::string& out, double value);
 
 // A linear map of the values from `low` to `high` onto the picture coordinates from `from`
 // to `to` (for a y axis, `from` is the bottom: picture coordinates run downwards). low and

@@ -196,9 +196,24 @@ std::string marks_line(const ClassImage& image, int k, const std::vector<long>& 
   return picture.finish();
 }
 
+// The first cells of each grade column's row on a card: its page, column, Date, Mark Based on
+// and Weight of grade, the same on every card.
+std::vector<pic::RowStart> column_starts(const ClassImage& image,
+                                         const std::vector<long>& columns) {
+  std::vector<pic::RowStart> starts;
+  starts.reserve(columns.size());
+  for (const long r : columns) {
+    starts.emplace_back(std::initializer_list<std::string_view>{
+        to_string((r - 1) / kColumnsPerPage + 1), to_string((r - 1) % kColumnsPerPage + 1),
+        cell_text(image.field(r, kDateField)), cell_text(image.field(r, kBasedOnField)),
+        cell_text(image.field(r, kWeightField))});
+  }
+  return starts;
+}
+
 // Student k's grades by column, in tables of kGradeRowsPerTable rows side by side.
-void grade_tables(pic::Page& page, const ClassImage& image, int k,
-                  const std::vector<long>& columns) {
+void grade_tables(pic::Page& page, const ClassImage& image, int k, const std::vector<long>& columns,
+                  const std::vector<pic::RowStart>& starts) {
   const std::vector<pic::Column> heads{
       {"Page"}, {"Column"}, {"Date", false}, {"Mark Based on", false}, {"Weight"}, {"Mark"}};
   page.begin_block("side-by-side small");
@@ -207,18 +222,15 @@ void grade_tables(pic::Page& page, const ClassImage& image, int k,
       if (c > 0) page.end_table();
       page.begin_table(c == 0 ? "Grades" : "", heads);
     }
-    const long r = columns[c];
-    page.row(std::vector<std::string>{
-        to_string((r - 1) / kColumnsPerPage + 1), to_string((r - 1) % kColumnsPerPage + 1),
-        cell_text(image.field(r, kDateField)), cell_text(image.field(r, kBasedOnField)),
-        cell_text(image.field(r, kWeightField)), cell_text(image.field(r, grade_field(k)))});
+    page.row(starts[c], {cell_text(image.field(columns[c], grade_field(k)))});
   }
   if (!columns.empty()) page.end_table();
   page.end_block();
 }
 
 void report_card(pic::Page& page, const ClassImage& image, const ClassAverages& a, int k,
-                 std::string_view class_name, const std::vector<long>& columns, Span span) {
+                 std::string_view class_name, const std::vector<long>& columns,
+                 const std::vector<pic::RowStart>& starts, Span span) {
   const std::string name = cell_text(image.name(k));
   page.begin_block("card", true);
   page.heading(2, name);
@@ -238,7 +250,7 @@ void report_card(pic::Page& page, const ClassImage& image, const ClassAverages& 
   } else {
     page.picture(line);
   }
-  grade_tables(page, image, k, columns);
+  grade_tables(page, image, k, columns, starts);
   page.end_block();
 }
 
@@ -263,7 +275,8 @@ std::string class_report_html(const ClassImage& image, const ClassAverages& aver
   const Span span = span_of(averages, students);
   pic::Page page("Class " + std::string(class_name));
   class_section(page, image, averages, students, span, class_name);
-  for (int k : students) report_card(page, image, averages, k, class_name, columns, span);
+  const std::vector<pic::RowStart> starts = column_starts(image, columns);
+  for (int k : students) report_card(page, image, averages, k, class_name, columns, starts, span);
   return page.finish();
 }
 
