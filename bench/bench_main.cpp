@@ -1,7 +1,7 @@
 // tk_bench: the speed figures of both programs, measured on the built binaries in a
 // pseudo-terminal over the largest class, printed as a table.
 //   tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH --scratch DIR [--runs N]
-//            [--only calculate|sort|print|start-up|bytes|idle|csv|verbs]
+//            [--only calculate|sort|print|start-up|bytes|idle|csv|report|verbs]
 //   tk_bench --scan FILE   (reading and splitting FILE alone)
 //   tk_bench --items-limit FILE   (the limit kestro items is measured against)
 #include <algorithm>
@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--items-limit") == 0) return bench::items_limit(argv[2]);
   bench::Setup setup;
   if (!parse(argc, argv, setup)) {
-    std::fprintf(
-        stderr,
-        "usage: tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH "
-        "--scratch DIR [--runs N] [--only calculate|sort|print|start-up|bytes|idle|csv|verbs]\n");
+    std::fprintf(stderr,
+                 "usage: tk_bench --tallowaybook PATH --kestro PATH --range-dat PATH "
+                 "--scratch DIR [--runs N] [--only "
+                 "calculate|sort|print|start-up|bytes|idle|csv|report|verbs]\n");
     return 2;
   }
   std::vector<bench::Figure> figures;
@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     if (wanted("csv")) {
       for (bench::Figure& f : bench::class_csv_figures(setup)) figures.push_back(f);
     }
+    if (wanted("report")) figures.push_back(bench::report_figure(setup));
     if (wanted("verbs")) {
       for (bench::Figure& f : bench::verb_figures(setup)) figures.push_back(f);
     }

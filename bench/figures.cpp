@@ -332,4 +332,39 @@ std::vector<Figure> class_csv_figures(const Setup& setup) {
   return figures;
 }
 
+Figure report_figure(const Setup& setup) {
+  const std::string name(kLargestClassName);
+  fresh_class(setup);
+  const std::string limit_folder = fresh_limit_class(setup);
+  // Once into a file, to see that the page is whole and know its size; then timed on
+  // standard output (/dev/null), as the limit writes it: a flush of the file to the disk is
+  // the same for any program and no part of making the page.
+  const std::string page = setup.scratch + "/report.html";
+  run_ms({setup.tallowaybook, "report", name, "--html", "report.html"}, setup.scratch);
+  std::vector<double> times, limits;
+  for (int run = 0; run <= setup.runs; ++run) {  // run 0 reads the files into the page cache
+    const double ms = run_ms({setup.tallowaybook, "report", name, "--html", "-"}, setup.scratch);
+    const double limit = report_limit_ms(limit_folder, fs::file_size(page));
+    if (run == 0) continue;
+    times.push_back(ms);
+    limits.push_back(limit);
+  }
+  // The page must hold the class and its 100 cards.
+  std::string html(fs::file_size(page), '\0');
+  std::ifstream(page, std::ios::binary)
+      .read(html.data(), static_cast<std::streamsize>(html.size()));
+  size_t cards = 0;
+  for (size_t at = 0; (at = html.find("class=\"card own-page\"", at)) != std::string::npos; ++at) {
+    ++cards;
+  }
+  if (cards != static_cast<size_t>(gb::kStudents))
+    throw std::runtime_error("the report is not whole");
+  const Beside b = beside_limit(times, limits);
+  char measured[360];
+  std::snprintf(measured, sizeof measured, "%s; the page %.1f MB", b.text.c_str(),
+                static_cast<double>(html.size()) / 1e6);
+  return {"tallowaybook report, largest class, 100 cards", "< 200 ms", measured,
+          spread(times).median < 200};
+}
+
 }  // namespace bench

@@ -38,5 +38,8 @@ std::vector<Figure> idle_cpu_figures(const Setup& setup);
 // tallowaybook export and import of the largest class, each a process of its own, beside
 // the limit for the same work.
 std::vector<Figure> class_csv_figures(const Setup& setup);
+// tallowaybook report of the largest class (100 report cards) to /dev/null, beside the limit
+// for the same work (limits.h: report_limit_ms with the page's size).
+Figure report_figure(const Setup& setup);
 
 }  // namespace bench

@@ -155,6 +155,24 @@ void put(std::string& bytes, size_t offset, std::string_view text) {
   std::copy_n(text.data(), text.size(), bytes.data() + offset);
 }
 
+// F2's total pass: every record's weight and every grade converted to a number and summed,
+// per student.
+std::pair<std::array<double, kStudents + 1>, std::array<double, kStudents + 1>> total_sums(
+    std::string_view marks) {
+  std::array<double, kStudents + 1> weighted{}, weights{};
+  for (size_t at = 0; at + kMarksRecordLength <= marks.size(); at += kMarksRecordLength) {
+    const std::string_view record(marks.data() + at, kMarksRecordLength);
+    const double weight = con::text_to_number(field_in(record, gb::kWeightField));
+    for (int k = 1; k <= kStudents; ++k) {
+      const std::string_view grade = field_in(record, gb::grade_field(k));
+      if (grade[0] == ' ' || grade[0] == '\0') continue;
+      weights[k] += weight;
+      weighted[k] += con::text_to_number(grade) * weight;
+    }
+  }
+  return {weighted, weights};
+}
+
 }  // namespace
 
 double calculate_limit_ms(const std::string& folder) {
@@ -173,17 +191,7 @@ double calculate_limit_ms(const std::string& folder) {
     flush(folder);
   }
   const std::string marks = read_all(base + ".mrk");
-  std::array<double, kStudents + 1> weighted{}, weights{};
-  for (size_t at = 0; at + kMarksRecordLength <= marks.size(); at += kMarksRecordLength) {
-    const std::string_view record(marks.data() + at, kMarksRecordLength);
-    const double weight = con::text_to_number(field_in(record, gb::kWeightField));
-    for (int k = 1; k <= kStudents; ++k) {
-      const std::string_view grade = field_in(record, gb::grade_field(k));
-      if (grade[0] == ' ' || grade[0] == '\0') continue;
-      weights[k] += weight;
-      weighted[k] += con::text_to_number(grade) * weight;
-    }
-  }
+  const auto [weighted, weights] = total_sums(marks);
   sink += weighted[1] + weights[kStudents];
   return ms_since(start);
 }
@@ -383,6 +391,21 @@ double import_limit_ms(const std::string& csv_path, const std::string& folder) {
   replace_file(base + ".mrk", marks);
   replace_file(base + ".nam", names);
   flush(folder);
+  return ms_since(start);
+}
+
+double report_limit_ms(const std::string& folder, size_t page_bytes) {
+  const Clock::time_point start = Clock::now();
+  const std::string base = base_of(folder);
+  const std::string header = read_all(base + ".grd");
+  const std::string names = read_all(base + ".nam");
+  const std::string marks = read_all(base + ".mrk");
+  const auto [weighted, weights] = total_sums(marks);
+  std::string page(page_bytes, ' ');
+  for (size_t at = 0; at < page.size(); at += 4096) page[at] = names[at % names.size()];
+  const Fd null("/dev/null", O_WRONLY);
+  write_at(null.fd, page);
+  sink += weighted[1] + weights[kStudents] + static_cast<double>(header.size());
   return ms_since(start);
 }
 

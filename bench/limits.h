@@ -37,4 +37,10 @@ double export_limit_ms(const std::string& folder);
 // flushed and renamed, with one flush of the folder. Milliseconds.
 double import_limit_ms(const std::string& csv, const std::string& folder);
 
+// `tallowaybook report`'s work on the largest class: the class's three files read once; one
+// pass over the marks file for the total sums of every student; and `page_bytes` bytes, the
+// size of the page the report writes, made and written to /dev/null with one write.
+// Milliseconds.
+double report_limit_ms(const std::string& folder, size_t page_bytes);
+
 }  // namespace bench

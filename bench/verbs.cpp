@@ -94,10 +94,13 @@ Figure stats_figure(const Setup& setup, const std::string& file) {
   return {"kestro stats, 100,000 scores", "< 50 ms", measured, verb_time.median < 50};
 }
 
-// kestro items beside its limit (items_limit in a process of its own), run in turn with it;
-// the ratio is the median of each run's to its own limit's.
-Figure items_figure(const Setup& setup, const std::string& file) {
-  const std::vector<std::string> verb{setup.kestro, "items", file};
+// kestro items (with `options`) beside its limit (items_limit in a process of its own), run
+// in turn with it; the ratio is the median of each run's to its own limit's.
+Figure items_figure(const Setup& setup, const std::string& file,
+                    const std::vector<std::string>& options, const std::string& name,
+                    double target_ms, double most_ratio) {
+  std::vector<std::string> verb{setup.kestro, "items", file};
+  verb.insert(verb.end(), options.begin(), options.end());
   const std::vector<std::string> limit{self(), "--items-limit", file};
   run_ms(verb, setup.scratch);  // the file into the page cache
   std::vector<double> times, limits, ratios;
@@ -111,8 +114,9 @@ Figure items_figure(const Setup& setup, const std::string& file) {
   std::snprintf(measured, sizeof measured,
                 "%.1f ms (%.1f-%.1f); limit %.1f ms (%.1f-%.1f); %.1fx (%.1f-%.1f run by run)",
                 t.median, t.low, t.high, l.median, l.low, l.high, r.median, r.low, r.high);
-  return {"kestro items, 10,000 students x 200 items", "< 100 ms, <= 3x limit", measured,
-          t.median < 100 && r.median <= 3};
+  char target[60];
+  std::snprintf(target, sizeof target, "< %.0f ms, <= %.0fx limit", target_ms, most_ratio);
+  return {name, target, measured, t.median < target_ms && r.median <= most_ratio};
 }
 
 }  // namespace
@@ -143,7 +147,12 @@ std::vector<Figure> verb_figures(const Setup& setup) {
   write_sheet(setup.scratch + "/SHEET.CSV");
   write_scores(setup.scratch + "/SCORES.CSV");
   fs::copy_file(setup.range_dat, setup.scratch + "/RANGE.DAT");
-  return {items_figure(setup, "SHEET.CSV"), stats_figure(setup, "SCORES.CSV")};
+  // The page of the same analysis, its item map of 200 points and a chart per item, beside
+  // the same limit: the analysis alone, without the page.
+  return {items_figure(setup, "SHEET.CSV", {}, "kestro items, 10,000 students x 200 items", 100, 3),
+          items_figure(setup, "SHEET.CSV", {"--html", "-"},
+                       "kestro items --html (item map), 10,000 x 200", 200, 5),
+          stats_figure(setup, "SCORES.CSV")};
 }
 
 int items_limit(const char* path) {

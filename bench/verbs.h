@@ -1,7 +1,7 @@
 // The speed of kestro's verbs on large files: `kestro items` on 10,000 students x 200 items
-// and `kestro stats` on 100,000 scores, each a process of its own with its report sent to
-// /dev/null, beside the machine's limit for the same work: a process that only reads the file
-// once and cuts it into fields (tk_bench --scan FILE).
+// (its report and its page, --html) and `kestro stats` on 100,000 scores, each a process of its own
+// with its report sent to /dev/null, beside the machine's limit for the same work: a process that
+// only reads the file once and cuts it into fields (tk_bench --scan FILE).
 #pragma once
 
 #include <string>
