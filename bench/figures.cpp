@@ -321,10 +321,34 @@ std::vector<Figure> class_csv_figures(const Setup& setup) {
     import_limits.push_back(import_limit);
     imports.push_back(import_ms);
   }
+  // A restore of the largest class from a backup of it: each run keeps the class as it was as
+  // a new backup, which the next run puts back.
+  std::vector<double> restores, restore_limits;
+  const std::string backup = "backups/" + name + "/0001-20260101-000000-restore";
+  for (const std::string& folder : {setup.scratch, limit_folder}) {
+    fs::remove_all(folder + "/copy");
+    fs::create_directories(folder + "/" + backup);
+    for (const char* ext : {".grd", ".nam", ".mrk"}) {
+      fs::copy_file(folder + "/" + name + ext, folder + "/" + backup + "/" + name + ext);
+    }
+  }
+  for (int run = 0; run <= setup.runs; ++run) {
+    fs::remove_all(limit_folder + "/backups/" + name + "/0001");
+    const double limit = restore_limit_ms(limit_folder, limit_folder + "/" + backup);
+    const double restore_ms = run_ms({setup.tallowaybook, "restore", name}, setup.scratch);
+    if (fs::file_size(setup.scratch + "/" + name + std::string(gb::kMarksExtension)) !=
+        fs::file_size(limit_folder + "/" + name + std::string(gb::kMarksExtension))) {
+      throw std::runtime_error("the restore did not put the whole marks file back");
+    }
+    if (run == 0) continue;
+    restore_limits.push_back(limit);
+    restores.push_back(restore_ms);
+  }
   std::vector<Figure> figures;
   for (const auto& [what, times, limits] :
        {std::tuple{"tallowaybook export, largest class", exports, export_limits},
-        std::tuple{"tallowaybook import, largest class", imports, import_limits}}) {
+        std::tuple{"tallowaybook import, largest class", imports, import_limits},
+        std::tuple{"tallowaybook restore, largest class", restores, restore_limits}}) {
     const Beside b = beside_limit(times, limits);
     figures.push_back(
         {what, "< 100 ms, <= 5x limit", b.text, spread(times).median < 100 && b.ratio <= 5});

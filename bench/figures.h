@@ -35,8 +35,8 @@ Figure print_figure(const Setup& setup);
 Figure start_up_figure(const Setup& setup, bool gradebook);
 std::vector<Figure> terminal_bytes_figures(const Setup& setup);
 std::vector<Figure> idle_cpu_figures(const Setup& setup);
-// tallowaybook export and import of the largest class, each a process of its own, beside
-// the limit for the same work.
+// tallowaybook export, import and restore of the largest class, each a process of its own,
+// beside the limit for the same work.
 std::vector<Figure> class_csv_figures(const Setup& setup);
 // tallowaybook report of the largest class (100 report cards) to /dev/null, beside the limit
 // for the same work (limits.h: report_limit_ms with the page's size).

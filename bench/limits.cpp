@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
@@ -204,7 +205,7 @@ void back_up(const std::string& folder, const std::string& names, const std::str
   const std::string of_class = backups + "/" + std::string(kLargestClassName);
   const std::string backup = of_class + "/0001";
   for (const std::string* dir : {&backups, &of_class, &backup}) {
-    check(::mkdir(dir->c_str(), 0777) == 0, "mkdir");
+    check(::mkdir(dir->c_str(), 0777) == 0 || (dir != &backup && errno == EEXIST), "mkdir");
   }
   for (const auto& [ext, bytes] :
        {std::pair{".grd", &header}, {".nam", &names}, {".mrk", &marks}}) {
@@ -359,6 +360,30 @@ double export_limit_ms(const std::string& folder) {
   const Fd null("/dev/null", O_WRONLY);
   check(::write(null.fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()), "write");
   sink += static_cast<double>(header.size());
+  return ms_since(start);
+}
+
+double restore_limit_ms(const std::string& folder, const std::string& backup) {
+  const Clock::time_point start = Clock::now();
+  const std::string base = base_of(folder);
+  const std::string kept = backup + "/" + std::string(kLargestClassName);
+  const std::string header = read_all(kept + ".grd"), names = read_all(kept + ".nam"),
+                    marks = read_all(kept + ".mrk");
+  back_up(folder, read_all(base + ".nam"), read_all(base + ".mrk"), read_all(base + ".grd"));
+  const std::string hidden = folder + "/." + std::string(kLargestClassName);
+  for (const auto& [ext, bytes] :
+       {std::pair{".mrk", &marks}, {".grd", &header}, {".nam", &names}}) {
+    const Fd f(hidden + ext + ".new", O_WRONLY | O_CREAT | O_TRUNC);
+    write_at(f.fd, *bytes);
+    check(::fsync(f.fd) == 0, "flush");
+  }
+  replace_file(hidden + ".commit", "change,restore\r\n");
+  flush(folder);
+  for (const char* ext : {".mrk", ".grd", ".nam"}) {
+    check(::rename((hidden + ext + ".new").c_str(), (base + ext).c_str()) == 0, "rename");
+  }
+  check(::unlink((hidden + ".commit").c_str()) == 0, "remove");
+  flush(folder);
   return ms_since(start);
 }
 

@@ -43,4 +43,11 @@ double import_limit_ms(const std::string& csv, const std::string& folder);
 // Milliseconds.
 double report_limit_ms(const std::string& folder, size_t page_bytes);
 
+// `tallowaybook restore`'s work on the largest class in `folder`, whose backup is the folder
+// `backup`: the backup's three files read, the class as it is copied into a new backup folder
+// and flushed, then the three files put back as one commit: each written beside its place
+// and flushed, a record written, flushed and renamed into place, the folder flushed, the files
+// renamed, the record removed and the folder flushed. Milliseconds.
+double restore_limit_ms(const std::string& folder, const std::string& backup);
+
 }  // namespace bench
