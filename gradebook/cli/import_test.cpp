@@ -31,9 +31,10 @@ std::string roster(int n) {
 class ImportTest : public ::testing::Test {
  protected:
   // Imports `bytes` as class ABC (with `more` arguments); the file is f.csv.
-  CommandRun import(const std::string& bytes, std::vector<std::string> more = {}) {
+  CommandRun import(const std::string& bytes, std::vector<std::string> more = {},
+                    const std::string& name = "abc") {
     con::put_file("f.csv", bytes);
-    std::vector<std::string> args{"import", "abc", "f.csv"};
+    std::vector<std::string> args{"import", name, "f.csv"};
     args.insert(args.end(), more.begin(), more.end());
     return run_tallowaybook(args, con::system_file_system());
   }
@@ -246,6 +247,22 @@ TEST_F(ImportTest, AnExistingClassIsRefusedAndAnOpenOneIsNotWritten) {
   const CommandRun missing =
       run_tallowaybook({"import", "NEW", "f.csv", "--merge"}, con::system_file_system());
   EXPECT_EQ(missing.err, "tallowaybook: there is no class NEW here\n");
+}
+
+// What a command cut short by earlier versions left, an empty names file where the lock was
+// taken, blocks nothing: the class is created; a names file that holds names is named.
+TEST_F(ImportTest, AnEmptyNamesFileLeftBehindBlocksNothing) {
+  con::put_file("NEW.nam", "");
+  const CommandRun made = import("ANN\n", {}, "NEW");
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(con::file_bytes("NEW.nam").substr(0, 3), "ANN");
+  con::put_file("OLD.mrk", std::string(525, ' '));
+  const CommandRun refused = import("ANN\n", {}, "OLD");
+  EXPECT_EQ(refused.err,
+            "tallowaybook: class OLD is in this folder already (OLD.mrk): --merge adds new names "
+            "to it\n");
+  const CommandRun merged = import("ANN\n", {"--merge"}, "OLD");
+  EXPECT_EQ(merged.err, "tallowaybook: class OLD: its header file OLD.grd is missing\n");
 }
 
 TEST_F(ImportTest, MergeFillsOnlyEmptySlotsWithNewNames) {
