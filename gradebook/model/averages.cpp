@@ -1,6 +1,7 @@
 #include "gradebook/model/averages.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/numbers.h"
 
@@ -13,9 +14,9 @@ struct Sum {
   double weighted = 0;
   double weights = 0;
 
-  void add(std::string_view grade, double weight) {
+  void add(double grade, double weight) {
     weights += weight;
-    weighted += con::text_to_number(grade) * weight;
+    weighted += grade * weight;
   }
   std::optional<double> average() const {
     if (weights == 0) return std::nullopt;
@@ -80,6 +81,17 @@ ClassAverages class_averages(const ClassImage& image,
   // One pass over the records: each sum still takes its grades in record order.
   std::vector<Sums> subsets(subset_names.size());
   Sums totals{};
+  // A grade that goes into a subset's sum and the total is converted once: the record whose
+  // grade value[k] holds, by student.
+  std::array<long, kStudents + 1> converted{};
+  std::array<double, kStudents + 1> value{};
+  const auto number = [&](long r, int k, std::string_view grade) {
+    if (converted[k] != r) {
+      value[k] = con::text_to_number(grade);
+      converted[k] = r;
+    }
+    return value[k];
+  };
   for (long r = 1; r <= image.records(); ++r) {
     const std::string_view record = image.record(r);
     const double weight = con::text_to_number(field_in(record, kWeightField));
@@ -88,12 +100,12 @@ ClassAverages class_averages(const ClassImage& image,
       if (!based_on_is(based_on, subset_names[j])) continue;
       for (const int k : with_valid_names) {
         const std::string_view grade = field_in(record, grade_field(k));
-        if (grade[0] != ' ' && grade[0] != '\0') subsets[j][k].add(grade, weight);
+        if (grade[0] != ' ' && grade[0] != '\0') subsets[j][k].add(number(r, k, grade), weight);
       }
     }
     for (const int k : in_totals) {
       const std::string_view grade = field_in(record, grade_field(k));
-      if (!all_of(grade, ' ') && !all_of(grade, '\0')) totals[k].add(grade, weight);
+      if (!all_of(grade, ' ') && !all_of(grade, '\0')) totals[k].add(number(r, k, grade), weight);
     }
   }
   for (int k = 1; k <= kStudents; ++k) {
