@@ -236,14 +236,26 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
                       });
   }
 
+  // Ends the connection. What the client still sends (the rest of a body refused for its size)
+  // is read and dropped for a few seconds first, so that it gets the answer instead of a reset.
   void close() {
-    beast::error_code ignored;
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
     if constexpr (std::is_same_v<Stream, beast::tcp_stream>) {
+      beast::error_code ignored;
       stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+      drain();
     } else {
-      beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
       stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
     }
+  }
+
+  void drain() {
+    buffer_.consume(buffer_.size());
+    stream_.async_read_some(buffer_.prepare(65536),
+                            [self = this->shared_from_this()](beast::error_code ec, size_t n) {
+                              self->buffer_.commit(n);
+                              if (!ec) self->drain();
+                            });
   }
 
   Counted counted_;

@@ -113,7 +113,9 @@ void sweep_every_minute(net::steady_timer& timer, WebApp& app) {
 
 con::ExitStatus serve(const con::CommandLine& line, std::ostream& out, std::ostream& log) {
   ServerConfig config;
-  config.root = root_option(line);
+  // Absolute, for the verbs, which run in the teachers' folders.
+  config.root = std::filesystem::absolute(root_option(line)).lexically_normal().string();
+  if (config.root.size() > 1 && config.root.back() == '/') config.root.pop_back();
   const bool has_cert = line.has("cert"), has_key = line.has("key");
   if (has_cert != has_key) throw con::UsageError("--cert and --key go together");
   config.tls = has_cert;

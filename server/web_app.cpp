@@ -9,6 +9,7 @@
 #include "console/cli.h"
 #include "console/file_io.h"
 #include "server/accounts.h"
+#include "server/files_api.h"
 #include "server/passwords.h"
 #include "server/server_files.h"
 
@@ -116,6 +117,15 @@ void WebApp::handle(Request req, const std::string& peer, Reply reply) {
   if (get && path == "/api/state") return serve_state(req, reply);
   if (post && path == "/api/signin") return sign_in(std::move(req), peer, reply);
   if (post && path == "/api/signout") return sign_out(req, peer, reply);
+  if (is_files_path(path) && (get || post)) {
+    const SignedIn* who = post ? checked_post(req, reply) : session_of(req);
+    if (who == nullptr) {
+      if (!post) reply(refusal(req, http::status::unauthorized, "Sign in first."));
+      return;
+    }
+    const SignedIn signed_in = *who;  // the table may change before the answer is made
+    return handle_files(*this, std::move(req), signed_in, reply);
+  }
   // Reports (the pictures of a class, as HTML) are to be served from here, under /reports/.
   if (!get && !post) return reply(refusal(req, http::status::method_not_allowed, "Not allowed."));
   reply(refusal(req, http::status::not_found, "Nothing is here."));

@@ -80,6 +80,8 @@ class WebApp {
   int64_t now_ms() const { return clock_(); }
   // The signed-in session of the request, or nullptr.
   const SignedIn* session_of(const Request& req);
+  // Copies the grade ranges delivered with kestro into `folder` when it has none.
+  void give_range_dat(const std::string& folder);
   // Runs `work` on the pool and `done` with its result on the I/O thread.
   void run_blocking(std::function<std::string()> work, std::function<void(std::string)> done);
 
@@ -89,8 +91,6 @@ class WebApp {
   void sign_in(Request req, const std::string& peer, const Reply& reply);
   void sign_out(const Request& req, const std::string& peer, const Reply& reply);
   void hang_up_account(const std::string& account);
-  // Copies the grade ranges delivered with kestro into `folder` when it has none.
-  void give_range_dat(const std::string& folder);
   Response json(const Request& req, http::status status, const std::string& body) const;
   Response refusal(const Request& req, http::status status, std::string_view message) const;
   // Whether a POST may go on: the server's Origin and the session's CSRF token.

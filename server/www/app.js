@@ -62,6 +62,7 @@ async function refresh(message = '') {
   $('who').textContent = body.name;
   $('home-message').textContent = message;
   show('home');
+  await listClasses();
 }
 
 $('signin-form').addEventListener('submit', async (event) => {
@@ -187,5 +188,78 @@ for (const button of document.querySelectorAll('#touch-keys [data-keys]')) {
     if (viewing) viewing.term.focus();
   });
 }
+
+// Files, through the programs' own commands on the server.
+const say = (text) => { $('files-output').textContent = text; };
+const chosenClass = () => $('class-list').value;
+
+async function listClasses() {
+  const { ok, body } = await api('/api/files/classes');
+  const list = $('class-list');
+  const was = list.value;
+  list.textContent = '';
+  for (const name of ok ? body.classes : []) {
+    const option = document.createElement('option');
+    option.value = option.textContent = name;
+    list.append(option);
+  }
+  if (was) list.value = was;
+}
+
+// A command's outcome: its report, or what it said when it refused.
+function sayOutcome({ ok, body }) {
+  say([body.output, body.errors, body.error].filter(Boolean).join('\n') || (ok ? 'Done.' : 'Refused.'));
+}
+
+async function download(path, name) {
+  const res = await fetch(path, { credentials: 'same-origin' });
+  if (!res.ok) {
+    let body = {};
+    try { body = await res.json(); } catch (_) { /* not JSON */ }
+    say(body.errors || body.error || `${name} cannot be downloaded.`);
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(await res.blob());
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  say(`${name} downloaded.`);
+}
+
+async function upload(path, input) {
+  const file = $(input).files[0];
+  if (!file) { say('Choose a file first.'); return null; }
+  const outcome = await api(path, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/octet-stream', 'X-File-Name': file.name },
+    body: await file.arrayBuffer(),
+  });
+  sayOutcome(outcome);
+  return outcome;
+}
+
+const classPath = (name, what) => `/api/files/classes/${encodeURIComponent(name)}/${what}`;
+$('export').addEventListener('click', () =>
+  chosenClass() && download(classPath(chosenClass(), 'csv'), `${chosenClass()}.csv`));
+$('backups').addEventListener('click', async () =>
+  chosenClass() && sayOutcome(await api(classPath(chosenClass(), 'backups'))));
+$('restore').addEventListener('click', async () =>
+  chosenClass() && sayOutcome(await api(classPath(chosenClass(), 'restore'), { method: 'POST' })));
+for (const what of ['import', 'merge']) {
+  $(what).addEventListener('click', async () => {
+    const name = $('class-name').value.trim() || chosenClass();
+    if (!name) { say('Type the class name first.'); return; }
+    await upload(classPath(name, what), 'class-file');
+    await listClasses();
+  });
+}
+$('printer').addEventListener('click', () => download('/api/files/PRINTER.TXT', 'PRINTER.TXT'));
+$('printer-clear').addEventListener('click', async () =>
+  sayOutcome(await api('/api/files/PRINTER.TXT/clear', { method: 'POST' })));
+$('ranges-down').addEventListener('click', () => download('/api/files/RANGE.DAT', 'RANGE.DAT'));
+$('ranges-up').addEventListener('click', () => upload('/api/files/RANGE.DAT', 'ranges-file'));
+$('stats').addEventListener('click', () => upload('/api/files/stats', 'report-file'));
+$('items').addEventListener('click', () => upload('/api/files/items', 'report-file'));
 
 refresh();

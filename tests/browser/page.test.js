@@ -134,3 +134,36 @@ test('a teacher signs in, works in tallowaybook as in a terminal, comes back to 
         () => server.stop());
     }
   });
+
+test('a roster goes up through the page and the class comes down as CSV', async () => {
+  const server = await h.Server.start();
+  const browser = await h.launchBrowser();
+  const roster = path.join(server.root, 'roster.csv');
+  fs.writeFileSync(roster, 'Id,Name,Homeroom\n1041,"Adams, Ann",7B\n1042,Brown,7B\n');
+  try {
+    const page = await h.openPage(browser, server.url);
+    await h.signIn(page, 'teacher', server.password);
+    await page.waitForSelector('#class-file', { visible: true });
+    await (await page.$('#class-file')).uploadFile(roster);
+    await page.type('#class-name', 'math8');
+    await page.click('#import');
+    await page.waitForFunction(() => document.getElementById('files-output').textContent ===
+      'class MATH8 created: 2 names, 0 grade columns on 1 page\n');
+    await page.waitForFunction(() => document.getElementById('class-list').value === 'MATH8');
+    // The download lands in a folder of the test's, as the browser saves it.
+    const downloads = path.join(server.root, 'downloads');
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await page.click('#export');
+    const saved = path.join(downloads, 'MATH8.csv');
+    assert.ok(await h.pollUntil(() => fs.existsSync(saved) && fs.statSync(saved).size > 0));
+    const rows = fs.readFileSync(saved, 'utf8').split(/\r?\n/);
+    assert.ok(rows.includes('1,"ADAMS, ANN",'), rows.join('\n'));
+    assert.ok(rows.some((r) => /^2,"?BROWN"?,/.test(r)), rows.join('\n'));
+    await page.waitForFunction(() =>
+      document.getElementById('files-output').textContent === 'MATH8.csv downloaded.');
+    assert.deepEqual(page.tkErrors.filter((e) => !e.includes('404')), []);
+  } finally {
+    await h.cleanUp(() => h.closeBrowser(browser), () => server.stop());
+  }
+});
