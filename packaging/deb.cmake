@@ -1,5 +1,6 @@
-# The Debian package (cpack -G DEB in a build folder): both programs in /usr/bin, their manual
-# pages compressed as Debian has them, the grade ranges delivered with kestro in
+# The Debian package (cpack -G DEB in a build folder): both programs in /usr/bin, and the server
+# where it is built with them (its page in /usr/share/tallowaybook-server, its systemd unit, a
+# postinst that makes its user), their manual pages compressed as Debian has them, the grade ranges delivered with kestro in
 # /usr/share/kestro, and the copyright file in /usr/share/doc/tallowaybook-kestro. Included by the top-level CMakeLists.txt after the install rules.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallowaybook-kestro)
@@ -13,6 +14,12 @@ set(CPACK_PACKAGE_CONTACT "Tallowaybook and Kestro developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # Named here rather than found by dpkg-shlibdeps: the same for every build configuration.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
+if(TK_HAVE_SERVER)
+  # The server: libsodium, OpenSSL, and adduser for its system user (postinst).
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsodium23, libssl3, adduser")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 
 # The package's copyright file, in Debian's machine-readable form, made from LICENSE (the one
