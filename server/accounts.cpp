@@ -91,7 +91,7 @@ void change_accounts_with(con::FileSystem& fs, const std::string& root,
   } closer{fs, fd};
   int locked;
   do {
-    locked = ::flock(fd, LOCK_EX);
+    locked = fs.flock(fd, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) throw con::UserError(lock_path + ": " + std::strerror(errno));
   std::vector<Account> accounts = read_accounts(fs, root);
