@@ -50,6 +50,14 @@ std::vector<std::string> SessionTable::end_idle(int64_t now_ms) {
   return ended;
 }
 
+std::vector<std::string> SessionTable::accounts() const {
+  std::vector<std::string> names;
+  for (const auto& s : sessions_) names.push_back(s.second.account);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
 bool SessionTable::has_account(std::string_view account) const {
   return std::any_of(sessions_.begin(), sessions_.end(),
                      [account](const auto& s) { return s.second.account == account; });

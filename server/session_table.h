@@ -34,6 +34,8 @@ class SessionTable {
   // left because of it.
   std::vector<std::string> end_idle(int64_t now_ms);
   bool has_account(std::string_view account) const;
+  // The accounts signed in, each once.
+  std::vector<std::string> accounts() const;
 
  private:
   int64_t idle_ms_;

@@ -343,6 +343,20 @@ void WebApp::sweep() {
     log_ << "tallowaybook-server: signed out: " << account << " (unused for the idle time)\n";
     hang_up_account(account);
   }
+  // An account removed (deluser) while signed in is signed out here.
+  std::vector<Account> accounts;
+  try {
+    accounts = read_accounts(con::system_file_system(), config_.root);
+  } catch (const con::UserError& e) {
+    log_ << "tallowaybook-server: " << e.what() << "\n";
+    return;
+  }
+  for (const std::string& account : sessions_.accounts()) {
+    if (find_account(accounts, account) != nullptr) continue;
+    log_ << "tallowaybook-server: signed out: " << account << " (the account was removed)\n";
+    sessions_.end_account(account);
+    hang_up_account(account);
+  }
 }
 
 void WebApp::hang_up_all() {

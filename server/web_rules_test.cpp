@@ -64,6 +64,8 @@ TEST(SessionTable, TokensExpireWhenUnused) {
 
   const std::string a = table.create("ann", 0), b = table.create("bob", 0);
   table.use(b, 4 * 60 * kMinute);
+  table.create("bob", 4 * 60 * kMinute);
+  EXPECT_EQ(table.accounts(), (std::vector<std::string>{"ann", "bob"}));
   EXPECT_EQ(table.end_idle(9 * 60 * kMinute), std::vector<std::string>{"ann"});
   EXPECT_FALSE(table.has_account("ann"));
   EXPECT_TRUE(table.has_account("bob"));
