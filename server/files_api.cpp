@@ -94,6 +94,12 @@ class FilesRequest {
       app_.give_range_dat(folder_);  // the grade ranges kestro's reports use, as at its start
       return upload_verb("kestro", {p[0]}, {});
     }
+    // The same reports as pages with their charts (HTML), sent as files to keep: a page made
+    // from a teacher's file is not shown under the server's own address.
+    if (post && p.size() == 1 && (p[0] == "stats.html" || p[0] == "items.html")) {
+      app_.give_range_dat(folder_);
+      return upload_page(p[0]);
+    }
     refuse(http::status::not_found, "Nothing is here.");
   }
 
@@ -219,6 +225,19 @@ class FilesRequest {
     for (std::string_view a : after) argv.emplace_back(a);
     run(std::move(argv),
         [self = share()](const VerbRun& r) { self->answer(r, self->upload_, self->shown_name()); });
+  }
+
+  void upload_page(std::string_view page) {
+    const std::string name(page);
+    const std::string verb = name.substr(0, name.find('.'));
+    std::vector<std::string> argv{program("kestro"), verb, save_upload(), "--html", "-"};
+    run(std::move(argv), [self = share(), name](const VerbRun& r) {
+      if (r.status != 0) return self->answer(r, self->upload_, self->shown_name());
+      Response res = make_response(http::status::ok, r.out, "text/html; charset=utf-8", self->req_,
+                                   self->app_.config().tls);
+      res.set(http::field::content_disposition, "attachment; filename=\"" + name + "\"");
+      self->reply_(std::move(res));
+    });
   }
 
   void download(const std::string& file, std::string_view type) {

@@ -262,4 +262,23 @@ $('ranges-up').addEventListener('click', () => upload('/api/files/RANGE.DAT', 'r
 $('stats').addEventListener('click', () => upload('/api/files/stats', 'report-file'));
 $('items').addEventListener('click', () => upload('/api/files/items', 'report-file'));
 
+// A report as a page (HTML), kept as a file.
+async function reportPage(name) {
+  const file = $('report-file').files[0];
+  if (!file) { say('Choose a file first.'); return; }
+  const res = await fetch(`/api/files/${name}`, {
+    method: 'POST', credentials: 'same-origin', body: await file.arrayBuffer(),
+    headers: { 'X-CSRF-Token': csrf, 'Content-Type': 'application/octet-stream', 'X-File-Name': file.name },
+  });
+  if (!res.ok) { sayOutcome({ ok: false, body: await res.json().catch(() => ({})) }); return; }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(await res.blob());
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  say(`${name} downloaded.`);
+}
+$('stats-page').addEventListener('click', () => reportPage('stats.html'));
+$('items-page').addEventListener('click', () => reportPage('items.html'));
+
 refresh();

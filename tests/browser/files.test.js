@@ -102,6 +102,12 @@ test('kestro stats and items on an uploaded file, with the report shown', async 
   res = await post(teacher, 'items', 'Student,Q1,Q2\nKEY,A,B\ns1,A,B\ns2,A,C\ns3,B,B\n', 'sheet.csv');
   assert.equal(res.status, 200, res.text);
   assert.match(res.json.output, /^ITEM ANALYSIS\nStudents {12}3\n/);
+  // The same report as a page with its charts, sent as a file to keep.
+  res = await post(teacher, 'stats.html', '70\n80\n80\n90\n95\n', 'scores.txt');
+  assert.equal(res.status, 200, res.text);
+  assert.match(res.headers.get('content-type'), /^text\/html/);
+  assert.equal(res.headers.get('content-disposition'), 'attachment; filename="stats.html"');
+  assert.match(res.text, /<svg/);
   res = await post(teacher, 'stats', '70\nseventy\n', 'scores.txt');
   assert.equal(res.status, 409);
   assert.equal(res.json.errors, "kestro: scores.txt:2:1: 'seventy' is not a score: it must be a non-negative number\n");
