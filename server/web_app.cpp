@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -109,7 +110,22 @@ bool WebApp::session_alive(const std::string& token) {
   return sessions_.use(token, now_ms()) != nullptr;
 }
 
-void WebApp::handle(Request req, const std::string& peer, Reply reply) {
+std::string WebApp::client_address(const Request& req, const std::string& peer) const {
+  // Behind a reverse proxy on this machine (--origin given), the client is the last address
+  // the proxy added to X-Forwarded-For; anyone else's header is not taken.
+  if (config_.origin.empty() || (peer != "127.0.0.1" && peer != "::1")) return peer;
+  std::string forwarded = header(req, "X-Forwarded-For");
+  const size_t comma = forwarded.rfind(',');
+  if (comma != std::string::npos) forwarded = forwarded.substr(comma + 1);
+  while (!forwarded.empty() && forwarded.front() == ' ') forwarded.erase(0, 1);
+  while (!forwarded.empty() && forwarded.back() == ' ') forwarded.pop_back();
+  boost::system::error_code ec;
+  net::ip::make_address(forwarded, ec);
+  return ec ? peer : forwarded;
+}
+
+void WebApp::handle(Request req, const std::string& connection_peer, Reply reply) {
+  const std::string peer = client_address(req, connection_peer);
   const std::string path(target_path(req));
   const bool get = req.method() == http::verb::get || req.method() == http::verb::head;
   const bool post = req.method() == http::verb::post;

@@ -86,6 +86,8 @@ class WebApp {
   void run_blocking(std::function<std::string()> work, std::function<void(std::string)> done);
 
  private:
+  // The address a request comes from, for the throttle and the log.
+  std::string client_address(const Request& req, const std::string& peer) const;
   void serve_page(const Request& req, const Reply& reply);
   void serve_state(const Request& req, const Reply& reply);
   void sign_in(Request req, const std::string& peer, const Reply& reply);

@@ -104,6 +104,28 @@ test('sign-in attempts are throttled by name and by address, with one message', 
   }
 });
 
+test('behind a reverse proxy the throttle counts the address the proxy names', async () => {
+  const proxied = 'https://grades.school.example';
+  const local = await h.Server.start(['--origin', proxied]);
+  try {
+    const from = (address) => ({ origin: proxied, headers: { 'X-Forwarded-For': `203.0.113.9, ${address}` } });
+    const client = new Client(local.url);
+    for (let i = 0; i < 5; ++i) {
+      assert.equal((await client.signIn(`nobody${i}`, 'wrong password', from('198.51.100.7'))).status, 403);
+    }
+    assert.equal((await client.signIn('nobody9', 'wrong password', from('198.51.100.7'))).status, 429);
+    // Another teacher behind the same proxy is not held up.
+    assert.equal((await client.signIn('teacher', local.password, from('198.51.100.8'))).status, 200);
+    assert.match(local.log, /refused sign-in from 198\.51\.100\.7: too many attempts/);
+    // Without --origin the header is not taken: the connection's own address counts.
+    const direct = new Client(server.url);
+    await direct.signIn('nobody', 'wrong password', { headers: { 'X-Forwarded-For': '198.51.100.99' } });
+    assert.doesNotMatch(server.log, /198\.51\.100\.99/);
+  } finally {
+    await local.stop();
+  }
+});
+
 test('an expired session opens nothing', async () => {
   const local = await h.Server.start(['--idle', '1']);
   try {
