@@ -38,12 +38,9 @@ class Server {
     server.process.stderr.on('data', (d) => { server.log += d; });
     server.exited = new Promise((resolve) => server.process.on('exit', (code, signal) =>
       resolve({ code, signal })));
-    const port = await pollUntil(() => {
-      const m = /listening on http:\/\/127\.0\.0\.1:(\d+)/.exec(server.log);
-      return m && Number(m[1]);
-    });
-    if (!port) throw new Error(`the server did not start:\n${server.log}`);
-    server.url = `http://127.0.0.1:${port}`;
+    const address = await pollUntil(() => /listening on (https?:\/\/127\.0\.0\.1:\d+)/.exec(server.log));
+    if (!address) throw new Error(`the server did not start:\n${server.log}`);
+    server.url = address[1];
     server.password = /with the password (\S+)/.exec(server.out)[1];
     return server;
   }
