@@ -80,6 +80,17 @@ test('a teacher signs in, works in tallowaybook as in a terminal, comes back to 
       assert.ok(rows.same, `page:\n${rows.page.join('\n')}\ntmux:\n${rows.tmux.join('\n')}`);
       const sheet = rows.page;
 
+      // A small window: the terminal is scaled down to fit it, still 80 x 25 with the same text.
+      await page.setViewport({ width: 720, height: 540 });
+      const fits = await h.pollUntil(() => page.evaluate(() => {
+        const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+        const count = document.querySelectorAll('#terminal .xterm-rows > div').length;
+        return count === 25 && screen.right <= window.innerWidth &&
+          screen.bottom <= window.innerHeight && screen.width > 0;
+      }));
+      assert.ok(fits, 'the terminal does not fit a 720 x 540 window');
+      assert.deepEqual(await h.terminalRows(page), sheet);
+
       // The on-screen keys send the function keys: F1 is the help, Enter leaves it.
       await page.click('#touch-keys button:first-child');
       tmux.keys('F1');
