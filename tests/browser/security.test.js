@@ -153,6 +153,24 @@ test('oversized headers and bodies are refused', async () => {
   assert.equal(body.status, 413);
 });
 
+test('a client that sends a request too slowly is cut off', async () => {
+  const socket = net.connect(Number(new URL(server.url).port), '127.0.0.1');
+  await new Promise((resolve) => socket.on('connect', resolve));
+  const started = Date.now();
+  socket.write('GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\n');  // and never the rest
+  let answer = '';
+  socket.on('data', (d) => { answer += d; });
+  // The server closes the connection once the request's 15 seconds are over.
+  const closed = await new Promise((resolve) => {
+    const timer = setTimeout(() => resolve(false), 30000);
+    socket.on('close', () => { clearTimeout(timer); resolve(true); });
+  });
+  assert.ok(closed, 'the connection stayed open');
+  const after = Date.now() - started;
+  assert.ok(after >= 14000 && after < 25000, `closed after ${after} ms`);
+  assert.equal(answer, '');
+});
+
 test('a thousand idle connections do not hold up a teacher typing', async () => {
   const idle = [];
   for (let i = 0; i < 1000; ++i) {
