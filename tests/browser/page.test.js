@@ -80,6 +80,20 @@ test('a teacher signs in, works in tallowaybook as in a terminal, comes back to 
       assert.ok(rows.same, `page:\n${rows.page.join('\n')}\ntmux:\n${rows.tmux.join('\n')}`);
       const sheet = rows.page;
 
+      // The page's connection goes (closed under it, its screen emptied): the page joins the
+      // program again by itself, and the program draws the whole screen again.
+      await page.evaluate(() => {
+        window.tkOldSocket = viewing.socket;
+        viewing.socket.onmessage = null;
+        viewing.socket.close(3999);
+        viewing.term.reset();  // nothing left on the page's screen but what the server sends
+      });
+      await page.waitForFunction(() => viewing.socket !== window.tkOldSocket &&
+        viewing.socket.readyState === WebSocket.OPEN);
+      assert.ok(await h.pollUntil(async () =>
+        (await h.terminalRows(page)).join('\n') === sheet.join('\n')));
+      assert.equal(server.log.match(/session start: teacher tallowaybook/g).length, 1);
+
       // A small window: the terminal is scaled down to fit it, still 80 x 25 with the same text.
       await page.setViewport({ width: 720, height: 540 });
       const fits = await h.pollUntil(() => page.evaluate(() => {
