@@ -119,9 +119,10 @@ async function waitForTerminalText(page, text) {
   return found;
 }
 
-// A program in tmux at 80 x 25, in `cwd`, typed to with tmux's key names and literal text.
+// A program (with `args`) in tmux at 80 x 25, in `cwd`, typed to with tmux's key names and
+// literal text.
 class TmuxWindow {
-  constructor(program, cwd) {
+  constructor(program, cwd, args = []) {
     this.socket = `tk-browser-${process.pid}-${Math.random().toString(16).slice(2)}`;
     this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-tmux-'));
     const conf = path.join(this.dir, 'tmux.conf');
@@ -129,7 +130,7 @@ class TmuxWindow {
     this.tmux = (...args) => childProcess.execFileSync('tmux', ['-L', this.socket, '-f', conf, ...args],
       { encoding: 'utf8', env: { PATH: process.env.PATH, HOME: this.dir, TERM: 'xterm-256color' } });
     this.tmux('new-session', '-d', '-x', '80', '-y', '25', '-c', cwd, '--', 'env', '-i',
-      'TERM=xterm-256color', 'COLORTERM=truecolor', program);
+      'TERM=xterm-256color', 'COLORTERM=truecolor', program, ...args);
   }
 
   rows() {

@@ -1,0 +1,44 @@
+'use strict';
+// The account commands at a terminal: the password asked twice and never shown, two that
+// differ refused with nothing changed.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test } = require('node:test');
+const h = require('./harness.js');
+
+test('adduser at a terminal asks twice and shows nothing of the password', async () => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-accounts-'));
+  const cases = [
+    { name: 'ann', again: 'hidden words 1', says: 'account ann added', added: true },
+    { name: 'bob', again: 'other words 2', says: 'the two passwords differ; nothing changed', added: false },
+  ];
+  try {
+    for (const c of cases) {
+      // tmux keeps the pane after the command ends, so its last words can be read.
+      const window = new h.TmuxWindow('sh', root, ['-c',
+        `${process.env.TK_SERVER} adduser ${c.name} --root ${root}; echo "status $?"; sleep 600`]);
+      try {
+        await window.waitForText('New password:');
+        window.text('hidden words 1');
+        window.keys('Enter');
+        await window.waitForText('Again:');
+        window.text(c.again);
+        window.keys('Enter');
+        const rows = await window.waitForText('status');
+        const screen = rows.join('\n');
+        assert.match(screen, new RegExp(c.says));
+        assert.match(screen, new RegExp(`status ${c.added ? 0 : 1}`));
+        assert.doesNotMatch(screen, /hidden words|other words/);
+      } finally {
+        await window.close();
+      }
+    }
+    const accounts = fs.readFileSync(path.join(root, 'accounts'), 'utf8');
+    assert.match(accounts, /^ann:\$argon2id\$/);
+    assert.doesNotMatch(accounts, /^bob:/m);
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});
