@@ -124,6 +124,11 @@ test('a teacher signs in, works in tallowaybook as in a terminal, comes back to 
       assert.ok(rows.same, `page:\n${rows.page.join('\n')}\ntmux:\n${rows.tmux.join('\n')}`);
       await page.keyboard.press('Escape');
       await h.waitForTerminalText(page, 'BROWN');
+      // F1 from the keyboard is the program's help, not the browser's.
+      await page.keyboard.press('F1');
+      await h.waitForTerminalText(page, 'Help Menu');
+      await page.keyboard.press('Enter');
+      await h.waitForTerminalText(page, 'F2-Calculate');
 
       // The tab closes: the program runs on, and a new sign-in elsewhere gets it back as it was.
       await page.close();
