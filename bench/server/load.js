@@ -133,6 +133,8 @@ async function throughServer() {
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-load-'));
   const server = childProcess.spawn(opts.server, ['serve', '--root', root, '--listen', '127.0.0.1:0'],
     { stdio: ['ignore', 'pipe', 'pipe'] });
+  // A run that fails midway leaves no server behind.
+  process.on('exit', () => { if (server.exitCode === null) server.kill('SIGKILL'); });
   let out = '', log = '';
   server.stdout.on('data', (d) => { out += d; });
   server.stderr.on('data', (d) => { log += d; });
