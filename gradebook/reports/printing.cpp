@@ -26,29 +26,36 @@ bool is_printer_error(int number) {
          number == con::kOutOfPaper || number == con::kDeviceUnavailable;
 }
 
-char printed_char(uint8_t ch) {
-  // Written without branches, so that printed_chars does many cells at a time. Character 0
-  // is a cell never written; the other control codes come only from damaged class files and
-  // would break the printed lines.
-  const auto code = [](char c) { return static_cast<uint8_t>(c); };
-  uint8_t p = ch < 32 ? uint8_t{' '} : ch;
-  p = ch == code(con::kLineTopLeft) || ch == code(con::kLineTopRight) ||
-              ch == code(con::kLineHorizontal)
-          ? uint8_t{'_'}
-          : p;
-  p = ch == code(con::kLineVertical) ? uint8_t{'|'} : p;
-  return static_cast<char>(p);
-}
-
 namespace {
 
-// printed_char of the cells from `cells` on into `out`, for the 4.5 million characters of a
-// largest book.
-void printed_chars(const con::Cell* cells, int n, char* out) {
-  for (int i = 0; i < n; ++i) out[i] = printed_char(cells[i].ch);
+// printed_char of each of the n cells from `cells` on, into `out`, for the 4.5 million
+// characters of a largest book. The mapping is written here, one select per character
+// replaced, and the function is kept out of line: so the compiler does 16 cells at a time.
+// Inlined into its caller, or calling a function for each cell, the tests for several
+// characters become a bit test, which it cannot do across cells. Character 0 is a cell never
+// written; the other control codes come only from damaged class files and would break the
+// printed lines.
+[[gnu::noinline]] void printed_chars(const con::Cell* cells, int n, char* out) {
+  const auto code = [](char c) { return static_cast<uint8_t>(c); };
+  for (int i = 0; i < n; ++i) {
+    const uint8_t ch = cells[i].ch;
+    uint8_t p = ch < 32 ? uint8_t{' '} : ch;
+    p = ch == code(con::kLineTopLeft) ? uint8_t{'_'} : p;
+    p = ch == code(con::kLineTopRight) ? uint8_t{'_'} : p;
+    p = ch == code(con::kLineHorizontal) ? uint8_t{'_'} : p;
+    p = ch == code(con::kLineVertical) ? uint8_t{'|'} : p;
+    out[i] = static_cast<char>(p);
+  }
 }
 
 }  // namespace
+
+char printed_char(uint8_t ch) {
+  const con::Cell cell{ch};
+  char printed = ' ';
+  printed_chars(&cell, 1, &printed);
+  return printed;
+}
 
 void print_screen_rows(Gradebook& g, int first_row, int last_row) {
   con::Printer& printer = g.console.printer();
