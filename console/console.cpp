@@ -38,6 +38,7 @@ std::string Console::read_key(bool show) {
 }
 
 std::string Console::wait_key() {
+  printer_.flush();
   if (!pending_.empty()) {
     std::string key(1, pending_.front());
     pending_.pop_front();

@@ -69,8 +69,10 @@ class Console {
     return 0;
   }
 
-  // Waits for a key (no CPU used while waiting), showing the screen first. Raises Interrupted
-  // when the user has asked the program to end.
+  // Waits for a key (no CPU used while waiting), showing the screen first. What the printer
+  // has gathered is written first, so that nothing printed waits behind a prompt: raises the
+  // printer's errors (Printer::flush), and Interrupted when the user has asked the program to
+  // end.
   std::string wait_key();
 
   // Sets function key n (1-10) to deliver `text` (at most 15 characters; "" restores the

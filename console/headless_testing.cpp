@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/keys.h"
+#include "console/temp_dir_testing.h"
 
 #ifdef TK_GTEST
 #include <gtest/gtest.h>
@@ -151,6 +152,10 @@ std::string HeadlessConsole::row_codes(int r) const {
 
 std::string HeadlessConsole::row(int r) const {
   return cp437_to_utf8(row_codes(r));
+}
+
+std::string HeadlessConsole::printer_text() const {
+  return file_bytes("PRINTER.TXT") + std::string(printer.gathered());
 }
 
 int HeadlessConsole::fore_at(int r, int c) const {

@@ -110,6 +110,9 @@ struct HeadlessConsole {
   std::string row(int r) const;
   // The same, as the raw character codes.
   std::string row_codes(int r) const;
+  // What the program has given the printer so far: the bytes of PRINTER.TXT and the text
+  // gathered for its next write, for a test that follows a printing while it runs.
+  std::string printer_text() const;
   // The foreground and background shown at (row, column) (background already AND 7).
   int fore_at(int r, int c) const;
   int back_at(int r, int c) const;

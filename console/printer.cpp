@@ -18,28 +18,41 @@ Printer::~Printer() {
 }
 
 void Printer::close() {
+  try {
+    flush();
+  } catch (const RuntimeError&) {
+    // A job ended by another error, or the program's end: nothing is left to tell it to.
+  }
   if (fd_ >= 0) fs_.close(fd_);
   fd_ = -1;
 }
 
-void Printer::emit(std::string_view bytes) {
+void Printer::flush() {
+  if (gathered_.empty()) return;
+  std::string text;
+  text.swap(gathered_);  // dropped whatever happens: a printer that fails loses its buffer
   if (fd_ < 0) {
     fd_ = fs_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw RuntimeError(kDeviceUnavailable);  // whatever the reason
+    if (fd_ < 0) {
+      column_ = flushed_column_;
+      throw RuntimeError(kDeviceUnavailable);  // whatever the reason
+    }
   }
-  if (const int err = write_all(fs_, fd_, bytes); err != 0) {
-    close();  // the next job opens the file again
+  if (const int err = write_all(fs_, fd_, text); err != 0) {
+    column_ = flushed_column_;
+    fs_.close(fd_);  // the next job opens the file again
+    fd_ = -1;
     throw RuntimeError(printer_write_error(err));
   }
+  flushed_column_ = column_;
 }
 
 void Printer::write(std::string_view text) {
   // Break the line after `width_` characters, as a printer does; a carriage return in the
   // text starts the line again, and a line feed moves the paper without moving the head, so
-  // that lines ended with CR LF can be printed with one write. The text is taken in runs
-  // between those two, each copied whole while it fits on the line.
-  std::string out;
-  out.reserve(text.size());
+  // that lines ended with CR LF can be given at once. The text is taken in runs between those
+  // two, each copied whole while it fits on the line.
+  std::string& out = gathered_;
   int column = column_;
   while (!text.empty()) {
     // The run up to the next carriage return or line feed, found by memchr: a printing hands
@@ -67,13 +80,12 @@ void Printer::write(std::string_view text) {
     out.push_back(text[run]);
     text.remove_prefix(run + 1);
   }
-  emit(out);
   column_ = column;
+  if (gathered_.size() >= kGathered) flush();
 }
 
 void Printer::line_end() {
-  emit("\r\n");
-  column_ = 1;
+  write("\r\n");
 }
 
 void Printer::skip(int n) {

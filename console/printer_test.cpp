@@ -28,10 +28,38 @@ TEST(Printer, AppendsCrLfLinesAndOpensOnlyWhenPrinting) {
   EXPECT_EQ(printer.column(), 3);
   printer.line_end();
   EXPECT_EQ(printer.column(), 1);
-  printer.close();
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), "old\r\n") << "gathered until it is flushed";
+  EXPECT_EQ(printer.gathered(), "AB\r\n");
+  printer.close();  // what was gathered goes on paper
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), "old\r\nAB\r\n");
   printer.write("C");  // opened again, still appending
   printer.line_end();
+  printer.flush();
+  EXPECT_EQ(printer.gathered(), "");
   EXPECT_EQ(file_bytes("PRINTER.TXT"), "old\r\nAB\r\nC\r\n");
+}
+
+// Gathered text goes on paper without a flush once there is a block of it, and when the
+// printer goes away.
+TEST(Printer, WritesABlockAndWhatIsLeftAtItsEnd) {
+  TempDir dir;
+  const std::string line = std::string(80, 'b') + "\r\n";
+  std::string given;
+  {
+    Printer printer{system_file_system()};
+    while (given.size() + line.size() < Printer::kGathered) {
+      printer.write(line);
+      given += line;
+    }
+    EXPECT_FALSE(std::filesystem::exists("PRINTER.TXT")) << "less than a block";
+    EXPECT_EQ(printer.gathered().size(), given.size());
+    printer.write(line);
+    given += line;
+    EXPECT_EQ(printer.gathered(), "") << "a block is written at once";
+    EXPECT_EQ(file_bytes("PRINTER.TXT"), given);
+    printer.write("end");
+  }
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), given + "end");
 }
 
 TEST(Printer, WidthBreaksLongLinesOnly) {
@@ -51,6 +79,7 @@ TEST(Printer, WidthBreaksLongLinesOnly) {
   // Lines ended in the text: the line feed takes no column, so no line is broken early.
   printer.write(std::string(10, 'd') + "\r\n" + std::string(10, 'e'));
   EXPECT_EQ(printer.column(), 11);
+  printer.flush();
   EXPECT_EQ(file_bytes("PRINTER.TXT"), std::string(81, 'a') + "\r\n" + std::string(81, 'b') +
                                            "\r\nb\r\n" + "cccccccccc\r\ncccccccccc\r\nccccc" +
                                            "x\ry\r\n" + "dddddddddd\r\neeeeeeeeee");
@@ -70,29 +99,41 @@ TEST(Printer, SkipTakesTheWidthModulo) {
   EXPECT_EQ(printer.width(), 81);
 }
 
+// A printer that fails tells it at the flush that hands it the text, which is then dropped,
+// and the column is where the text on paper left it.
 TEST(Printer, Faults) {
   TempDir dir;
   std::filesystem::create_directory("PRINTER.TXT");
   FaultFileSystem fs;
   Printer printer(fs);
-  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceUnavailable);
+  EXPECT_EQ(error_of([&] { printer.write("x"); }), 0) << "only gathered";
+  EXPECT_EQ(printer.column(), 2);
+  EXPECT_EQ(error_of([&] { printer.flush(); }), kDeviceUnavailable);
   EXPECT_EQ(printer.column(), 1) << "nothing was printed";
+  EXPECT_EQ(printer.gathered(), "");
   std::filesystem::remove("PRINTER.TXT");
 
+  printer.write("ab");
+  printer.flush();
   const struct {
     int err;
     int error;
   } cases[] = {{ENOSPC, kOutOfPaper}, {EDQUOT, kOutOfPaper}, {EIO, kDeviceFault}};
   for (const auto& c : cases) {
     fs.fail(FaultFileSystem::Call::kWrite, c.err, "PRINTER.TXT", 0, 1);
-    EXPECT_EQ(error_of([&] { printer.line_end(); }), c.error) << "errno " << c.err;
+    printer.write("cd");
+    printer.line_end();
+    EXPECT_EQ(error_of([&] { printer.flush(); }), c.error) << "errno " << c.err;
+    EXPECT_EQ(printer.column(), 3) << "errno " << c.err;
+    EXPECT_EQ(printer.gathered(), "");
   }
   fs.set_read_only(true);
-  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceUnavailable);
+  printer.write("x");
+  EXPECT_EQ(error_of([&] { printer.flush(); }), kDeviceUnavailable);
   fs.heal();
   printer.write("ok");
   printer.close();
-  EXPECT_EQ(file_bytes("PRINTER.TXT"), "ok");
+  EXPECT_EQ(file_bytes("PRINTER.TXT"), "abok");
 }
 
 TEST(Printer, FullAndWriteProtectedDisk) {
@@ -106,6 +147,7 @@ TEST(Printer, FullAndWriteProtectedDisk) {
     error = error_of([&] {
       printer.write(line);
       printer.line_end();
+      printer.flush();
     });
   }
   EXPECT_EQ(error, kOutOfPaper);
@@ -119,7 +161,8 @@ TEST(Printer, FullAndWriteProtectedDisk) {
   EXPECT_EQ(bytes.substr(bytes.size() - 7), "\r\nagain");
 
   ASSERT_TRUE(dir.set_read_only(true));
-  EXPECT_EQ(error_of([&] { printer.write("x"); }), kDeviceUnavailable);
+  printer.write("x");
+  EXPECT_EQ(error_of([&] { printer.flush(); }), kDeviceUnavailable);
   ASSERT_TRUE(dir.set_read_only(false));
 }
 

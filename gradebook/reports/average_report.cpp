@@ -116,6 +116,8 @@ void average_report(Gradebook& g) {
       if (g.report_mode == ReportMode::kScreen) con::key_pause(g.console, true, g.key, true, 25, 1);
       if (g.report_mode == ReportMode::kPrinter) print_report_page(g, s);
     }
+    // All of it on paper while report_mode still says whose printer error it would be.
+    g.console.printer().flush();
     g.screen.clear();
     g.report_mode = ReportMode::kNone;
   } catch (const PrintingEnded&) {

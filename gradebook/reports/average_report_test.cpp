@@ -71,7 +71,7 @@ void expect_sheet(const con::HeadlessConsole& h, int page, int section) {
 void esc_in_second_row(con::HeadlessConsole& h) {
   h.keys.then([&h] {
     h.keys.on_poll = [&h, checks = 0]() mutable {
-      if (checks == 0 && Paper{file_bytes("PRINTER.TXT")}.lines() != 10) return;
+      if (checks == 0 && Paper{h.printer_text()}.lines() != 10) return;
       if (++checks == con::kCols + 1) h.keys.type_ahead(kKeyEsc);
     };
   });
@@ -309,7 +309,7 @@ TEST(ReportPrinting, EscDuringARow) {
     int polls = 0;  // counted from the first character of row 1, when the sheet top is on paper
     h.keys.then([&] {
       h.keys.on_poll = [&] {
-        if (polls == 0 && file_bytes("PRINTER.TXT") != top) return;
+        if (polls == 0 && h.printer_text() != top) return;
         if (++polls == con::kCols + 20) h.keys.type_ahead(kKeyEsc);
       };
     });

@@ -59,6 +59,7 @@ void print_from_menu(Gradebook& g, bool again) {
   try {
     const con::Files::KeepFilesOpen keep(g.files);  // every page is loaded in turn
     print_pages(g);
+    g.console.printer().flush();  // the end of the job: all of it on paper
     back_to_saved_page(g);
   } catch (const PrintingEnded&) {
     // Stopped at a printing prompt, which has loaded the user's page again.

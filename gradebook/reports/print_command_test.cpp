@@ -211,7 +211,7 @@ TEST_F(PrintTest, EscDuringARowThenAbort) {
   h.keys.press(kKeyF3).then([&] {
     // Esc as the first character of the first row is sent.
     h.keys.on_poll = [&] {
-      if (!pressed && file_bytes("PRINTER.TXT") == top) {
+      if (!pressed && h.printer_text() == top) {
         pressed = true;
         h.keys.type_ahead(con::kKeyEsc);
       }
@@ -283,7 +283,7 @@ TEST(PrintRecovery, AfterAFailedReportTheGradebookPrintsAsUsual) {
   h.keys.press(kKeyF3).then([&] {
     expect_sheet_of(h, 2, 1);
     h.keys.on_poll = [&] {
-      if (!pressed && file_bytes("PRINTER.TXT").size() > 10) {
+      if (!pressed && h.printer_text().size() > 10) {
         pressed = true;
         h.keys.type_ahead(con::kKeyEsc);
       }

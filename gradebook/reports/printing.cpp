@@ -92,6 +92,9 @@ void print_screen_rows(Gradebook& g, int first_row, int last_row) {
   }
   printer.write(sent);
   if (g.printing_stopped) {
+    // On paper while printing_stopped still tells the recovery that a failure here ends a
+    // printing the user had stopped.
+    printer.flush();
     g.printing_stopped = false;
     throw PrintingEnded{};
   }
@@ -121,10 +124,12 @@ void end_sheet(Gradebook& g, int fill) {
     new_sheet_prompt(g);
   } else {
     empty_lines(g, fill);
+    g.console.printer().flush();  // a sheet at a time, as a printer's buffer takes it
   }
 }
 
 void new_sheet_prompt(Gradebook& g) {
+  g.console.printer().flush();  // the sheet is out before the box asks for a new one
   const auto choice =
       ask<PromptChoice>(g, " Place a new sheet of paper in the printer ", {"Continue", "Abort"});
   if (choice == PromptChoice::kContinue) return;
@@ -134,6 +139,7 @@ void new_sheet_prompt(Gradebook& g) {
 }
 
 void continue_printing_prompt(Gradebook& g) {
+  g.console.printer().flush();  // what was printed before the Esc is on paper first
   if (ask<PromptChoice>(g, "", {"Continue Printing", "Abort"}) == PromptChoice::kContinue) return;
   end_printing(g);
   g.printing_stopped = true;

@@ -20,7 +20,9 @@ enum class PrintChoice { kPrintContinuously = 1, kPauseBetweenPages, kAbortPrint
 struct PrintingEnded {};
 
 // One print job: the printer file is closed when the job ends however it ends, so that the
-// next job opens PRINTER.TXT again (and finds it anew when it was printed and removed).
+// next job opens PRINTER.TXT again (and finds it anew when it was printed and removed). A job
+// that ends on an error or a signal has what the printer gathered written first, as far as it
+// can be; one that ends as it should flushes the printer itself, to have a failure told.
 class PrintJob {
  public:
   explicit PrintJob(Gradebook& g) : g_(g) {}

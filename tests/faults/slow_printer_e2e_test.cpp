@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "tests/faults/faults.h"
@@ -71,6 +73,30 @@ class FifoReader {
   int fd_;
 };
 
+// Whether process `pid` is in a write to the file `path` (x86-64 system call 1, on a
+// descriptor of that file): a write that the printer holds back.
+bool writing_to(int pid, const std::string& path) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::istringstream call(con::file_bytes(proc + "/syscall"));
+  long number = -1;
+  std::string fd;
+  call >> number >> fd;
+  if (number != 1 || fd.empty()) return false;
+  std::error_code ec;
+  const auto file =
+      std::filesystem::read_symlink(proc + "/fd/" + std::to_string(std::stol(fd, nullptr, 16)), ec);
+  return !ec && file == std::filesystem::canonical(path, ec);
+}
+
+// A pipe of one page (`page` bytes) that holds `filler` already: a write of at most a page goes
+// into it whole or not at all, so one that does not fit beside the filler waits until the
+// filler is read.
+void fill_pipe(const FifoReader& printer, int page, const std::string& filler) {
+  ASSERT_GE(printer.fd(), 0);
+  ASSERT_EQ(fcntl(printer.fd(), F_SETPIPE_SZ, page), page);
+  ASSERT_TRUE(printer.put(filler));
+}
+
 // Prints the whole gradebook (F3, Print Continuously) into the FIFO `path`, read as fast as it
 // comes; returns what was printed. The printer file is closed after the sheet is drawn again.
 std::string print_through(GradebookWindow& window, const std::string& path) {
@@ -82,10 +108,10 @@ std::string print_through(GradebookWindow& window, const std::string& path) {
   return reader.read_to_end();
 }
 
-// Esc reaches the terminal while the last empty lines of the printing wait for the printer:
-// the program reads it only after its last look for Esc, in the discard of keys typed ahead
-// that follows the printing. The discard must take it; the grade sheet must not read it as
-// its exit key (SCREEN #8).
+// Esc reaches the terminal while the printing's one sheet waits for the printer, which takes
+// it in one write at the end of the sheet: the program reads the Esc only after its last look
+// for Esc, in the discard of keys typed ahead that follows the printing. The discard must take
+// it; the grade sheet must not read it as its exit key (SCREEN #8).
 TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   con::TempDir dir{con::TempDir::Cwd::kStay};
   GradebookWindow window(dir.path());
@@ -97,30 +123,25 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   // A first printing, read as fast as it comes, tells how many bytes one printing sends. The
   // printer file is closed after the sheet is drawn again, so keys typed after its end are
   // not among the keys typed ahead that the drawing throws away.
-  ASSERT_EQ(mkfifo(dir.file("PRINTER.TXT").c_str(), 0644), 0);
-  const std::string printout = print_through(window, dir.file("PRINTER.TXT"));
+  const std::string fifo = dir.file("PRINTER.TXT");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string printout = print_through(window, fifo);
   ASSERT_EQ(count_lines(printout), 66);
   ASSERT_TRUE(printout.ends_with("\r\n\r\n\r\n"));
 
-  // A pipe of one page, filled so that all but the last write of the printing fit: its 32
-  // empty lines, one write, which the pipe takes whole or not at all.
-  FifoReader printer(dir.file("PRINTER.TXT"));
-  ASSERT_GE(printer.fd(), 0);
+  // The pipe filled so that the sheet does not fit.
+  FifoReader printer(fifo);
   const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
-  ASSERT_EQ(fcntl(printer.fd(), F_SETPIPE_SZ, page), page);
-  const int held_back = 32 * 2;
-  const int sent = static_cast<int>(printout.size()) - held_back;
-  ASSERT_LT(sent, page);
-  const std::string filler(page - sent, 'x');
-  ASSERT_TRUE(printer.put(filler));
+  ASSERT_LT(printout.size(), static_cast<size_t>(page));
+  const std::string filler(page - printout.size() + 1, 'x');
+  ASSERT_NO_FATAL_FAILURE(fill_pipe(printer, page, filler));
 
   window.session().send_keys({"F3"});
   ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
   window.session().send_keys({"Enter"});
-  ASSERT_TRUE(window.session().wait_for([&](const std::vector<std::string>&) {
-    return printer.queued() == page;
-  })) << "the printing waits for the printer; queued "
-      << printer.queued();
+  ASSERT_TRUE(wait_until([&] { return writing_to(window.pid(), fifo); }))
+      << "the printing waits for the printer";
+  EXPECT_EQ(printer.queued(), static_cast<int>(filler.size())) << "nothing of the sheet yet";
 
   window.session().send_keys({"Escape"});
   ASSERT_TRUE(window.session().wait_for(
@@ -151,37 +172,34 @@ TEST(SlowPrinter, EscTypedWhileThePrinterHoldsTheProgramBackStopsThePrinting) {
   window.next_page(2);  // two pages of one section each
 
   // A first printing, read as fast as it comes, gives the text of both pages.
-  ASSERT_EQ(mkfifo(dir.file("PRINTER.TXT").c_str(), 0644), 0);
-  const std::string printout = print_through(window, dir.file("PRINTER.TXT"));
+  const std::string fifo = dir.file("PRINTER.TXT");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string printout = print_through(window, fifo);
   ASSERT_EQ(count_lines(printout), 2 * 66);
   ASSERT_TRUE(window.expect_row(25, page_line(2)));
   size_t page_one = 0;
   for (int line = 0; line < 66; ++line) page_one = printout.find("\r\n", page_one) + 2;
 
-  // A pipe of one page, filled so that page 1 fits but for its last write, its 32 empty lines.
-  FifoReader printer(dir.file("PRINTER.TXT"));
-  ASSERT_GE(printer.fd(), 0);
+  // The pipe filled so that page 1, one sheet and one write, does not fit.
+  FifoReader printer(fifo);
   const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
-  ASSERT_EQ(fcntl(printer.fd(), F_SETPIPE_SZ, page), page);
-  const size_t sent = page_one - 32 * 2;
-  ASSERT_LT(sent, static_cast<size_t>(page));
-  const std::string filler(static_cast<size_t>(page) - sent, 'x');
-  ASSERT_TRUE(printer.put(filler));
+  ASSERT_LT(page_one, static_cast<size_t>(page));
+  const std::string filler(static_cast<size_t>(page) - page_one + 1, 'x');
+  ASSERT_NO_FATAL_FAILURE(fill_pipe(printer, page, filler));
 
   window.session().send_keys({"F3"});
   ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
   window.session().send_keys({"Enter"});
-  ASSERT_TRUE(window.session().wait_for([&](const std::vector<std::string>&) {
-    return printer.queued() == page;
-  })) << "the printing waits for the printer; queued "
-      << printer.queued();
+  ASSERT_TRUE(wait_until([&] { return writing_to(window.pid(), fifo); }))
+      << "the printing waits for the printer";
+  EXPECT_EQ(printer.queued(), static_cast<int>(filler.size())) << "nothing of page 1 yet";
   window.session().send_keys({"7", "Escape"});
   ASSERT_TRUE(window.session().wait_for(
       [&](const std::vector<std::string>&) { return window.session().pending_input() > 0; }));
-  EXPECT_EQ(printer.read_exactly(static_cast<size_t>(page)), filler + printout.substr(0, sent));
+  EXPECT_EQ(printer.read_exactly(filler.size() + page_one), filler + printout.substr(0, page_one));
   ASSERT_TRUE(window.expect_row(0, "Continue Printing")) << "the Esc was lost";
   window.session().send_keys({"Enter"});
-  EXPECT_EQ(printer.read_to_end(), printout.substr(sent));
+  EXPECT_EQ(printer.read_to_end(), printout.substr(page_one));
   ASSERT_TRUE(window.expect_row(25, page_line(2)));
   window.exit_program();
 }
