@@ -58,6 +58,13 @@ struct Files::OpenFile {
   int refill();
   // Takes the input as ended: nothing more is read from the file.
   void end_input();
+  // Where bytes `at` to `at + length` of a fixed-record file start in `ahead`, which is read
+  // again (a block of at least kReadAhead bytes from `at`) unless it holds them already. Near
+  // the end of the file the block holds fewer.
+  size_t ahead_for(off_t at, size_t length);
+  // After `bytes` were written at `at`: the block read ahead takes them where it holds them,
+  // and is dropped when they reach past it.
+  void wrote(off_t at, std::string_view bytes);
 };
 
 namespace {
@@ -127,6 +134,26 @@ void Files::OpenFile::end_input() {
   chunk.clear();
   pos = 0;
   eof = true;
+}
+
+size_t Files::OpenFile::ahead_for(off_t at, size_t length) {
+  if (at < ahead_at ||
+      at + static_cast<off_t>(length) > ahead_at + static_cast<off_t>(ahead.size())) {
+    ahead = read_at(fs, fd.get(), at, std::max(length, kReadAhead), path);
+    ahead_at = at;
+  }
+  return static_cast<size_t>(at - ahead_at);
+}
+
+void Files::OpenFile::wrote(off_t at, std::string_view bytes) {
+  const off_t end = at + static_cast<off_t>(bytes.size());
+  const off_t ahead_end = ahead_at + static_cast<off_t>(ahead.size());
+  if (end <= ahead_at || at >= ahead_end) return;
+  if (at < ahead_at || end > ahead_end) {
+    ahead.clear();
+    return;
+  }
+  std::copy(bytes.begin(), bytes.end(), ahead.begin() + (at - ahead_at));
 }
 
 std::string item_line(const std::vector<Item>& items) {
@@ -387,12 +414,8 @@ void Files::read_record(int file_number, long k) {
   if (k < 1) throw RuntimeError(kBadRecordNumber);
   const off_t at = (k - 1) * file.record_length;
   const size_t length = static_cast<size_t>(file.record_length);
-  if (at < file.ahead_at || at + length > file.ahead_at + file.ahead.size()) {
-    file.ahead = read_at(fs_, file.fd.get(), at, std::max(length, kReadAhead), file.path);
-    file.ahead_at = at;
-  }
   // Bytes beyond the end of the file (where the block read came up short) read as 0.
-  const size_t from = static_cast<size_t>(at - file.ahead_at);
+  const size_t from = file.ahead_for(at, length);
   const size_t have = std::min(length, file.ahead.size() - std::min(from, file.ahead.size()));
   file.buffer.assign(file.ahead, from, have);
   file.buffer.resize(length, '\0');
@@ -402,16 +425,19 @@ void Files::write_record(int file_number, long k) {
   OpenFile& file = get_fixed(file_number);
   if (k < 1) throw RuntimeError(kBadRecordNumber);
   if (file.write_error != 0) throw RuntimeError(file.write_error);
-  file.ahead.clear();  // the block read ahead may hold the record's old bytes
-  write_at(fs_, file.fd.get(), (k - 1) * file.record_length, file.buffer);
-  file.written = true;
+  write_in_place(file, (k - 1) * file.record_length, file.buffer);
 }
 
 std::string_view Files::read_records(int file_number, long k, long count) {
   OpenFile& file = get_fixed(file_number);
   if (k < 1) throw RuntimeError(kBadRecordNumber);
   const size_t bytes = static_cast<size_t>(count * file.record_length);
-  file.run = read_at(fs_, file.fd.get(), (k - 1) * file.record_length, bytes, file.path);
+  // From the block read ahead: a command going through a class page after page (with its files
+  // kept open) reads a block for a dozen pages, and the names file once.
+  const size_t from = file.ahead_for((k - 1) * file.record_length, bytes);
+  if (from + bytes <= file.ahead.size()) return std::string_view(file.ahead).substr(from, bytes);
+  // Bytes beyond the end of the file read as 0.
+  file.run.assign(file.ahead, std::min(from, file.ahead.size()));
   file.run.resize(bytes, '\0');
   return file.run;
 }
@@ -421,8 +447,17 @@ void Files::write_records(int file_number, long k, std::string_view bytes) {
   if (k < 1) throw RuntimeError(kBadRecordNumber);
   if (bytes.size() % file.record_length != 0) throw RuntimeError(kIllegalCall);
   if (file.write_error != 0) throw RuntimeError(file.write_error);
-  file.ahead.clear();  // the block read ahead may hold the records' old bytes
-  write_at(fs_, file.fd.get(), (k - 1) * file.record_length, bytes);
+  write_in_place(file, (k - 1) * file.record_length, bytes);
+}
+
+void Files::write_in_place(OpenFile& file, off_t at, std::string_view bytes) {
+  try {
+    write_at(fs_, file.fd.get(), at, bytes);
+  } catch (const RuntimeError&) {
+    file.ahead.clear();  // some of the bytes may be written
+    throw;
+  }
+  file.wrote(at, bytes);
   file.written = true;
 }
 

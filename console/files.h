@@ -112,7 +112,9 @@ class Files {
   // A run of records at once, for a routine that takes many of them (a page of grade columns,
   // the whole names file): one read or one write instead of one per record, the record buffer
   // untouched. read_records returns the bytes of `count` records from record k on (bytes
-  // beyond the end of the file as 0), valid until the next call on this file number.
+  // beyond the end of the file as 0), valid until the next call on this file number; like
+  // read_record it reads them from a block read ahead, which the writes of this file number
+  // keep up to date, so a file kept open (KeepFilesOpen) is read a block of pages at a time.
   std::string_view read_records(int file_number, long k, long count);
   // write_records writes `bytes`, whole records (5 otherwise), as records k, k + 1, ... and
   // stands for write_record on each of them in turn: the same errors, the records before a
@@ -174,6 +176,8 @@ class Files {
   OpenFile& get_fixed(int file_number);
   void read_item(int file_number, std::string& item);
   void note_written(const OpenFile& file);
+  // Writes `bytes` at `at` of the fixed-record file, keeping its block read ahead the file's.
+  void write_in_place(OpenFile& file, off_t at, std::string_view bytes);
   void drop_kept(const std::string& path);
   // The file kept under `name`, taken out of the kept files for file number `file_number`
   // (52 when that is taken): a fixed-record file of `record_length`, or text input for 0.

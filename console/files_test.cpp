@@ -227,6 +227,35 @@ TEST_F(FilesTest, RunsOfRecords) {
   EXPECT_EQ(file_bytes("M.MRK"), "aaaaXXXXYYYYZZZZ");
 }
 
+// Runs of records come from the block read ahead, which takes the bytes written where it holds
+// them: each read gives the file's bytes, after a write inside the block, one reaching past
+// it, one beside it, and one that the disk refuses half way.
+TEST_F(FilesTest, RunsOfRecordsReadBackAsWritten) {
+  FaultFileSystem faults;
+  Files records(faults);
+  put_file("M.MRK", "aaaabbbbccccdddd");
+  records.open_fixed("M.MRK", 3, 4);
+  const auto expect_file = [&](const char* after) {
+    const std::string bytes = file_bytes("M.MRK");
+    EXPECT_EQ(records.read_records(3, 1, static_cast<long>(bytes.size() / 4)), bytes) << after;
+    EXPECT_EQ(records.read_records(3, 2, 2), bytes.substr(4, 8)) << after;
+  };
+  EXPECT_EQ(records.read_records(3, 1, 2), "aaaabbbb");
+  records.write_records(3, 2, "BBBB");
+  expect_file("a write inside the block");
+  records.read_records(3, 3, 1);  // the block from record 3 on
+  records.write_records(3, 1, "AAAA");
+  expect_file("a write beside the block");
+  records.read_records(3, 3, 1);
+  records.write_records(3, 4, "DDDDEEEE");
+  expect_file("a write reaching past the block");
+  faults.set_free_bytes(4);
+  EXPECT_EQ(error_of([&] { records.write_records(3, 4, "WWWWXXXXYYYYZZZZ"); }), kDiskFull);
+  EXPECT_EQ(file_bytes("M.MRK"), "AAAABBBBccccWWWWXXXXYYYY") << "all but the last record";
+  expect_file("a write that failed");
+  records.close(3);
+}
+
 // Within a KeepFilesOpen scope a fixed-record file that is closed is taken back by the next
 // open of the same name and record length without opening it again (an open that would fail
 // is never made); writes reach the file. Another record length, a deletion and the end of
