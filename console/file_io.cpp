@@ -210,15 +210,16 @@ double free_space(FileSystem& fs, const std::string& dir) {
   return bytes;
 }
 
-void replace_contents(FileSystem& fs, const std::string& path, FileDescriptor fd,
+bool replace_contents(FileSystem& fs, const std::string& path, FileDescriptor fd,
                       std::string_view bytes) {
   struct stat link, st;
   const bool plain = fs.lstat(path, &link) == 0 && S_ISREG(link.st_mode) &&
                      fs.fstat(fd.get(), &st) == 0 && st.st_ino == link.st_ino &&
                      st.st_dev == link.st_dev && st.st_nlink == 1;
-  if (plain && replace_by_rename(fs, path, bytes, st) == 0) return;
+  if (plain && replace_by_rename(fs, path, bytes, st) == 0) return true;
   rewrite_in_place(fs, fd.get(), bytes);
   fd.close_checked();
+  return false;
 }
 
 }  // namespace con

@@ -79,7 +79,9 @@ double free_space(FileSystem& fs, const std::string& dir);
 // where that is not possible (a link, no room for a second copy, a directory that refuses new
 // files) the file is rewritten in place, never emptied first: a disk too full for that as
 // well leaves the old contents as they were. Raises 61 for a full disk, 57 for a failed write.
-void replace_contents(FileSystem& fs, const std::string& path, FileDescriptor fd,
+// Returns true when the file was replaced, its new contents flushed (its directory not yet),
+// false when it was rewritten in place, unflushed.
+bool replace_contents(FileSystem& fs, const std::string& path, FileDescriptor fd,
                       std::string_view bytes);
 
 }  // namespace con

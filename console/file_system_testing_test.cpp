@@ -71,15 +71,23 @@ TEST(FaultFileSystem, FailuresByCallPathAndCount) {
   files.close_all();
 }
 
+// A file replaced through a temporary file has its new contents flushed before they replace
+// the old (replace_contents), and sync_all flushes only its folder then; one rewritten in place
+// (a link to a file) is flushed by sync_all with its folder.
 TEST(FaultFileSystem, FlushesAreLoggedByPath) {
   TempDir dir;
   FaultFileSystem fs;
   Files files(fs);
   write_text(files, "A.DAT", "a");
   files.sync_all();
-  // The new contents are flushed before they replace the old (replace_contents), then the
-  // file and its folder by sync_all.
-  EXPECT_EQ(fs.flushes(), (std::vector<std::string>{".A.DAT.tmp", "A.DAT", "."}));
+  EXPECT_EQ(fs.flushes(), (std::vector<std::string>{".A.DAT.tmp", "."}));
+  fs.clear_flushes();
+  put_file("T.DAT", "");
+  std::filesystem::create_symlink("T.DAT", "L.DAT");
+  write_text(files, "L.DAT", "l");
+  files.sync_all();
+  EXPECT_EQ(fs.flushes(), (std::vector<std::string>{"L.DAT", "."}));
+  EXPECT_EQ(file_bytes("T.DAT"), "\"l\"\r\n");
 }
 
 // What a crash keeps: a file's bytes as last flushed, a folder's names as last flushed.

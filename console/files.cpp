@@ -484,25 +484,31 @@ void Files::close(int file_number) {
   // The number is free again whatever happens below.
   std::unique_ptr<OpenFile> file = std::move(it->second);
   open_.erase(it);
-  if (file->mode == OpenFile::kOutput) file->written = true;
+  if (file->mode == OpenFile::kOutput) {
+    file->written = true;
+    bool flushed = false;
+    try {
+      flushed = replace_contents(fs_, file->path, std::move(file->fd), file->pending);
+    } catch (const RuntimeError&) {
+      // The old contents are still there; a file this open created is not left empty.
+      if (file->created) fs_.unlink(file->path);
+      note_written(*file);
+      throw;
+    }
+    // Contents replaced through a flushed temporary file need only their folder flushed.
+    if (flushed) file->written = false;
+    note_written(*file);
+    unsynced_dirs_.insert(directory_of(file->path));
+    return;
+  }
   note_written(*file);
-  if (file->mode != OpenFile::kOutput && keep_depth_ > 0) {
+  if (keep_depth_ > 0) {
     file->written = false;  // noted for the next sync_all
     drop_kept(file->path);  // the same file under another name
     kept_[file->name] = std::move(file);
     return;
   }
-  if (file->mode == OpenFile::kOutput) {
-    try {
-      replace_contents(fs_, file->path, std::move(file->fd), file->pending);
-    } catch (const RuntimeError&) {
-      // The old contents are still there; a file this open created is not left empty.
-      if (file->created) fs_.unlink(file->path);
-      throw;
-    }
-  } else {
-    file->fd.close_checked();
-  }
+  file->fd.close_checked();
 }
 
 void Files::close_all() {

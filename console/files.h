@@ -135,9 +135,11 @@ class Files {
 
   // Flushes to storage every file written, created or deleted through this object since the
   // last sync_all, and the directories that hold them, so that what was saved survives a
-  // crash or a power cut. One call at the end of a command that saves, not one per record:
-  // a flush costs a disk round trip. Files still open are flushed too and stay open. Raises
-  // 61 when the disk turns out to be full, 57 for any other failed flush (after trying all).
+  // crash or a power cut; a text file whose new contents were flushed as they replaced the old
+  // (close) has only its directory flushed. One call at the end of a command that saves, not one
+  // per record: a flush costs a disk round trip. Files still open are flushed too and stay open.
+  // Raises 61 when the disk turns out to be full, 57 for any other failed flush (after trying
+  // all).
   void sync_all();
 
   // While a command works through a class page after page (the sort, the printing), the

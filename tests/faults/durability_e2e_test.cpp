@@ -58,10 +58,12 @@ struct DurabilityTest : e2e::GradebookSession {
 
 TEST_F(DurabilityTest, EachCommandThatSavesFlushesItsFilesOnce) {
   const std::string marks = dir.file("ABC.mrk"), names = dir.file("ABC.nam");
-  // A new class: its header, and the names and marks files the first load creates.
+  // A new class: its header, whose contents are flushed once in the temporary file that then
+  // replaces it (and not again), and the names and marks files the first load creates.
   window->create_class("abc");
   std::vector<std::string> paths = flushes_until(dir.path());
-  EXPECT_EQ(count(paths, dir.file("ABC.grd")), 1);
+  EXPECT_EQ(count(paths, dir.file(".ABC.grd.tmp")), 1) << ::testing::PrintToString(paths);
+  EXPECT_EQ(count(paths, dir.file("ABC.grd")), 0);
   EXPECT_EQ(count(paths, marks), 1);
 
   // A page change: the header, the names and the ten records of the page, flushed once each
