@@ -176,21 +176,31 @@ std::pair<std::array<double, kStudents + 1>, std::array<double, kStudents + 1>> 
 
 }  // namespace
 
+namespace {
+
+// The save of page 1 that a command makes before it reads the class: the names, the page's
+// ten marks records, the header through a temporary file, and one flush of them and their
+// folder.
+void save_page_one(const std::string& folder) {
+  const std::string base = base_of(folder);
+  const Fd names(base + ".nam"), marks(base + ".mrk");
+  std::string bytes(kStudents * kNameWidth, '\0');
+  check(::pread(names.fd, bytes.data(), bytes.size(), 0) > 0, "read");
+  write_at(names.fd, bytes);
+  bytes.assign(gb::kColumnsPerPage * kMarksRecordLength, '\0');
+  check(::pread(marks.fd, bytes.data(), bytes.size(), 0) > 0, "read");
+  write_at(marks.fd, bytes);
+  replace_file(base + ".grd", "500,1\r\n");
+  check(::fsync(names.fd) == 0 && ::fsync(marks.fd) == 0, "flush");
+  flush(folder);
+}
+
+}  // namespace
+
 double calculate_limit_ms(const std::string& folder) {
   const Clock::time_point start = Clock::now();
   const std::string base = base_of(folder);
-  {
-    const Fd names(base + ".nam"), marks(base + ".mrk");
-    std::string bytes(kStudents * kNameWidth, '\0');
-    check(::pread(names.fd, bytes.data(), bytes.size(), 0) > 0, "read");
-    write_at(names.fd, bytes);
-    bytes.assign(gb::kColumnsPerPage * kMarksRecordLength, '\0');
-    check(::pread(marks.fd, bytes.data(), bytes.size(), 0) > 0, "read");
-    write_at(marks.fd, bytes);
-    replace_file(base + ".grd", "500,1\r\n");
-    check(::fsync(names.fd) == 0 && ::fsync(marks.fd) == 0, "flush");
-    flush(folder);
-  }
+  save_page_one(folder);
   const std::string marks = read_all(base + ".mrk");
   const auto [weighted, weights] = total_sums(marks);
   sink += weighted[1] + weights[kStudents];
@@ -265,6 +275,7 @@ double sort_limit_ms(const std::string& folder) {
 double print_limit_ms(const std::string& folder, const std::string& printer) {
   const Clock::time_point start = Clock::now();
   const std::string base = base_of(folder);
+  save_page_one(folder);
   const std::string names = read_all(base + ".nam");
   const std::string marks = read_all(base + ".mrk");
   std::string out;

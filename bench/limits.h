@@ -20,9 +20,11 @@ double calculate_limit_ms(const std::string& folder);
 // with one write, and one flush of them and their folder. Milliseconds.
 double sort_limit_ms(const std::string& folder);
 
-// F3's work: the class read once and the printed text of every page and section formatted
-// once (sheet tops, 80-character rows and empty lines, each ended by CR LF: 99,000 lines)
-// and written to `printer` with one write. Milliseconds.
+// F3's work: the save of page 1 with its one flush, as for F2 (the page being edited is on
+// the disk before the printing reads the others); then the class read once and the printed
+// text of every page and section formatted once (sheet tops, 80-character rows and empty
+// lines, each ended by CR LF: 99,000 lines) and written to `printer` with one write.
+// Milliseconds.
 double print_limit_ms(const std::string& folder, const std::string& printer);
 
 // `tallowaybook export`'s work: the class read once; in one pass over the marks file the sums
