@@ -78,9 +78,18 @@ int seconds_option(const con::CommandLine& line, std::string_view name, int fall
   return con::int_option(line, name, 0, 30 * 24 * 3600, fallback);
 }
 
-// The first start: an account to sign in with, its password shown once.
-void first_account(const std::string& root, std::ostream& out) {
+// The first start: an account to sign in with, its password shown once, and only on a
+// terminal. Anywhere else (a service's journal, a log file) the password would be kept in the
+// clear, so no account is made and the log says how to add one.
+void first_account(const std::string& root, std::ostream& out, std::ostream& log) {
   if (!read_accounts(con::system_file_system(), root).empty()) return;
+  if (::isatty(STDOUT_FILENO) != 1) {
+    log << "tallowaybook-server: no accounts yet; add one with: tallowaybook-server adduser NAME "
+           "--root "
+        << root << "\n"
+        << std::flush;
+    return;
+  }
   const std::string password = random_hex(8);
   const std::string hash = hash_password(password);
   change_accounts(con::system_file_system(), root, [&](std::vector<Account>& accounts) {
@@ -137,7 +146,7 @@ con::ExitStatus serve(const con::CommandLine& line, std::ostream& out, std::ostr
     }
   }
   make_root(con::system_file_system(), config.root);
-  first_account(config.root, out);
+  first_account(config.root, out, log);
   raise_file_limit();
   ::signal(SIGPIPE, SIG_IGN);
 

@@ -140,9 +140,8 @@ async function throughServer() {
   server.stderr.on('data', (d) => { log += d; });
   await until(() => /listening on http:\/\/127\.0\.0\.1:\d+/.test(log));
   const url = `http://127.0.0.1:${/127\.0\.0\.1:(\d+)/.exec(log)[1]}`;
-  const password = /with the password (\S+)/.exec(out)[1];
-  const accounts = [['teacher', password]];
-  for (let i = 1; i < opts.sessions; ++i) {
+  const accounts = [];
+  for (let i = 0; i < opts.sessions; ++i) {
     childProcess.execFileSync(opts.server, ['adduser', `t${i}`, '--root', root],
       { input: `password ${i}\n`, stdio: ['pipe', 'ignore', 'inherit'] });
     accounts.push([`t${i}`, `password ${i}`]);

@@ -6,6 +6,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { test } = require('node:test');
+const childProcess = require('node:child_process');
+const { Client } = require('./client.js');
 const h = require('./harness.js');
 
 test('adduser at a terminal asks twice and shows nothing of the password', async () => {
@@ -39,6 +41,40 @@ test('adduser at a terminal asks twice and shows nothing of the password', async
     assert.match(accounts, /^ann:\$argon2id\$/);
     assert.doesNotMatch(accounts, /^bob:/m);
   } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+});
+
+// The first start without accounts makes one only where its password is shown to a person: on
+// a terminal. Without one (a service's journal, a log file) the password would be kept in the
+// clear, so the log says how to add an account instead.
+test('a first start makes an account and shows its password only at a terminal', async () => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-first-'));
+  const unseen = childProcess.spawn(process.env.TK_SERVER,
+    ['serve', '--root', root, '--listen', '127.0.0.1:0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '', log = '';
+  unseen.stdout.on('data', (d) => { out += d; });
+  unseen.stderr.on('data', (d) => { log += d; });
+  const ended = new Promise((resolve) => unseen.on('exit', resolve));
+  try {
+    assert.ok(await h.pollUntil(() => log.includes('listening on')), log);
+    assert.match(log, /no accounts yet; add one with: tallowaybook-server adduser NAME --root /);
+    assert.doesNotMatch(out + log, /password/);
+    assert.equal(fs.existsSync(path.join(root, 'accounts')), false);
+  } finally {
+    unseen.kill('SIGTERM');
+    await ended;
+  }
+  const window = new h.TmuxWindow('sh', root, ['-c',
+    `${process.env.TK_SERVER} serve --root ${root} --listen 127.0.0.1:0`]);
+  try {
+    const rows = (await window.waitForText('listening on')).join(' ');
+    const password = /with the password (\S+)/.exec(rows);
+    assert.ok(password, rows);
+    const url = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(rows)[1];
+    assert.equal((await new Client(url).signIn('teacher', password[1])).status, 200);
+  } finally {
+    await window.close();
     fs.rmSync(root, { recursive: true, force: true });
   }
 });

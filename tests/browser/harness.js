@@ -28,6 +28,11 @@ class Server {
   static async start(extraArgs = []) {
     const server = new Server();
     server.root = fs.mkdtempSync(path.join(os.tmpdir(), 'tk-server-'));
+    // Started without a terminal, the server makes no account of its own: the teacher's is
+    // added as an administrator would.
+    server.password = `pw ${Math.random().toString(16).slice(2)}`;
+    childProcess.execFileSync(process.env.TK_SERVER, ['adduser', 'teacher', '--root', server.root],
+      { input: `${server.password}\n`, stdio: ['pipe', 'ignore', 'inherit'] });
     server.log = '';
     server.out = '';
     server.process = childProcess.spawn(
@@ -41,7 +46,6 @@ class Server {
     const address = await pollUntil(() => /listening on (https?:\/\/127\.0\.0\.1:\d+)/.exec(server.log));
     if (!address) throw new Error(`the server did not start:\n${server.log}`);
     server.url = address[1];
-    server.password = /with the password (\S+)/.exec(server.out)[1];
     return server;
   }
 
