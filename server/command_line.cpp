@@ -14,7 +14,7 @@ constexpr std::string_view kAbout =
 int run_command_line(const std::vector<std::string>& args, PasswordInput input, std::ostream& out,
                      std::ostream& err, con::FileSystem& fs) {
   const std::vector<con::Verb> verbs = {
-      serve_verb(out, err),
+      serve_verb(fs, out, err),
       adduser_verb(fs, input, out),
       deluser_verb(fs, out),
       passwd_verb(fs, input, out),

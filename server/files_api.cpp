@@ -40,16 +40,16 @@ std::vector<std::string_view> parts_of(std::string_view path) {
 
 // The name `wanted` has in `folder`, matched without regard to case as the programs match it;
 // "" when there is none.
-std::string name_in(const std::string& folder, std::string_view wanted) {
-  for (const std::string& n : con::directory_names(con::system_file_system(), folder)) {
+std::string name_in(con::FileSystem& fs, const std::string& folder, std::string_view wanted) {
+  for (const std::string& n : con::directory_names(fs, folder)) {
     if (lower(n) == lower(wanted)) return n;
   }
   return {};
 }
 
-bool is_link(const std::string& path) {
+bool is_link(con::FileSystem& fs, const std::string& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  return fs.lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 class FilesRequest {
@@ -66,7 +66,7 @@ class FilesRequest {
     const std::vector<std::string_view> p = parts_of(target.substr(0, target.find('?')));
     const bool get = req_.method() == http::verb::get;
     const bool post = req_.method() == http::verb::post;
-    make_folder(con::system_file_system(), folder_);
+    make_folder(app_.file_system(), folder_);
     if (get && p.size() == 1 && p[0] == "classes") return list_classes();
     if (p.size() >= 2 && p[0] == "classes") {
       const std::string_view cls = p[1];
@@ -117,8 +117,8 @@ class FilesRequest {
   // A class whose files include a link is not touched: a link could lead out of the folder.
   bool linked_class(std::string_view cls) {
     for (const char* ext : {".grd", ".nam", ".mrk"}) {
-      const std::string n = name_in(folder_, std::string(cls) + ext);
-      if (!n.empty() && is_link(folder_ + "/" + n)) {
+      const std::string n = name_in(app_.file_system(), folder_, std::string(cls) + ext);
+      if (!n.empty() && is_link(app_.file_system(), folder_ + "/" + n)) {
         refuse(http::status::forbidden, n + " is a link, which the server does not follow");
         return true;
       }
@@ -128,7 +128,7 @@ class FilesRequest {
 
   void list_classes() {
     nlohmann::json classes = nlohmann::json::array();
-    for (const std::string& n : con::directory_names(con::system_file_system(), folder_)) {
+    for (const std::string& n : con::directory_names(app_.file_system(), folder_)) {
       if (n.size() > 4 && lower(n.substr(n.size() - 4)) == ".grd" &&
           valid_class_name(n.substr(0, n.size() - 4))) {
         std::string cls = n.substr(0, n.size() - 4);
@@ -213,7 +213,7 @@ class FilesRequest {
   // when the request is answered.
   std::string save_upload() {
     upload_ = uploads_folder(app_.config().root) + "/" + random_hex(16) + ".upload";
-    write_private_file(con::system_file_system(), upload_, req_.body());
+    write_private_file(app_.file_system(), upload_, req_.body());
     return upload_;
   }
 
@@ -241,11 +241,11 @@ class FilesRequest {
   }
 
   void download(const std::string& file, std::string_view type) {
-    const std::string name = name_in(folder_, file);
+    const std::string name = name_in(app_.file_system(), folder_, file);
     std::string bytes;
     if (name.empty()) return refuse(http::status::not_found, file + " is not in your folder yet");
     try {
-      read_small_file(con::system_file_system(), folder_ + "/" + name, kDownloadLimit, bytes);
+      read_small_file(app_.file_system(), folder_ + "/" + name, kDownloadLimit, bytes);
     } catch (const con::UserError&) {
       return refuse(http::status::forbidden, file + " cannot be sent: a link or not a file");
     }
@@ -255,8 +255,8 @@ class FilesRequest {
   }
 
   void clear_printer() {
-    const std::string name = name_in(folder_, "PRINTER.TXT");
-    if (!name.empty() && con::system_file_system().unlink(folder_ + "/" + name) != 0) {
+    const std::string name = name_in(app_.file_system(), folder_, "PRINTER.TXT");
+    if (!name.empty() && app_.file_system().unlink(folder_ + "/" + name) != 0) {
       return refuse(http::status::internal_server_error, "PRINTER.TXT cannot be removed");
     }
     reply_(make_response(http::status::ok,
@@ -269,18 +269,18 @@ class FilesRequest {
   void upload_ranges() {
     const std::string ranges = save_upload();
     const std::string score = uploads_folder(app_.config().root) + "/" + random_hex(16) + ".score";
-    write_private_file(con::system_file_system(), score, "50\n60\n");
+    write_private_file(app_.file_system(), score, "50\n60\n");
     score_ = score;
     run({program("kestro"), "stats", score, "--ranges", ranges},
         [self = share()](const VerbRun& r) {
           if (r.status != 0) return self->answer(r, self->upload_, "RANGE.DAT");
-          const std::string name = name_in(self->folder_, "RANGE.DAT");
+          const std::string name = name_in(self->app_.file_system(), self->folder_, "RANGE.DAT");
           const std::string target = self->folder_ + "/" + (name.empty() ? "RANGE.DAT" : name);
-          if (is_link(target)) {
+          if (is_link(self->app_.file_system(), target)) {
             return self->refuse(http::status::forbidden,
                                 "RANGE.DAT is a link, which the server does not follow");
           }
-          write_private_file(con::system_file_system(), target, self->req_.body());
+          write_private_file(self->app_.file_system(), target, self->req_.body());
           self->answer(VerbRun{0, "RANGE.DAT replaced\n", ""});
         });
   }
@@ -289,8 +289,8 @@ class FilesRequest {
 
  public:
   ~FilesRequest() {
-    if (!upload_.empty()) con::system_file_system().unlink(upload_);
-    if (!score_.empty()) con::system_file_system().unlink(score_);
+    if (!upload_.empty()) app_.file_system().unlink(upload_);
+    if (!score_.empty()) app_.file_system().unlink(score_);
   }
   std::weak_ptr<FilesRequest> self_;
 

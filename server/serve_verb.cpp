@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
@@ -28,7 +29,8 @@ namespace {
 constexpr auto kSweepEvery = std::chrono::minutes(1);
 constexpr auto kEndWait = std::chrono::seconds(35);  // for the programs to save, at a stop
 
-// The folder of this program's executable, where tallowaybook and kestro are installed too.
+// The folder of this program's executable, where tallowaybook and kestro are installed too (the
+// process's own link in /proc, not a file of the data, so not through the seam).
 std::string own_folder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -38,13 +40,20 @@ std::string own_folder() {
 
 // `relative` under the installation's share folder (BIN/../share), or under the build
 // folder's own (BIN/share), or "" when neither has it.
-std::string shared_file(const std::string& bin, const std::string& relative) {
+std::string shared_file(con::FileSystem& fs, const std::string& bin, const std::string& relative) {
   for (const std::string& share : {bin + "/../share/", bin + "/share/"}) {
-    if (std::filesystem::exists(share + relative)) {
-      return std::filesystem::weakly_canonical(share + relative).string();
+    struct stat st {};
+    if (fs.stat(share + relative, &st) == 0) {
+      return std::filesystem::path(share + relative).lexically_normal().string();
     }
   }
   return {};
+}
+
+// Whether `path` is a program this server can start: a regular file that may be run.
+bool runnable(con::FileSystem& fs, const std::string& path) {
+  struct stat st {};
+  return fs.stat(path, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
 }
 
 tcp::endpoint listen_endpoint(const std::string& text, bool tls) {
@@ -81,8 +90,9 @@ int seconds_option(const con::CommandLine& line, std::string_view name, int fall
 // The first start: an account to sign in with, its password shown once, and only on a
 // terminal. Anywhere else (a service's journal, a log file) the password would be kept in the
 // clear, so no account is made and the log says how to add one.
-void first_account(const std::string& root, std::ostream& out, std::ostream& log) {
-  if (!read_accounts(con::system_file_system(), root).empty()) return;
+void first_account(con::FileSystem& fs, const std::string& root, std::ostream& out,
+                   std::ostream& log) {
+  if (!read_accounts(fs, root).empty()) return;
   if (::isatty(STDOUT_FILENO) != 1) {
     log << "tallowaybook-server: no accounts yet; add one with: tallowaybook-server adduser NAME "
            "--root "
@@ -92,10 +102,10 @@ void first_account(const std::string& root, std::ostream& out, std::ostream& log
   }
   const std::string password = random_hex(8);
   const std::string hash = hash_password(password);
-  change_accounts(con::system_file_system(), root, [&](std::vector<Account>& accounts) {
+  change_accounts(fs, root, [&](std::vector<Account>& accounts) {
     if (accounts.empty()) accounts.push_back({"teacher", hash});
   });
-  make_folder(con::system_file_system(), teacher_folder(root, "teacher"));
+  make_folder(fs, teacher_folder(root, "teacher"));
   out << "No accounts yet: made the account 'teacher' with the password " << password << "\n"
       << "(shown only this once; change it with: tallowaybook-server passwd teacher --root " << root
       << ")\n"
@@ -120,7 +130,8 @@ void sweep_every_minute(net::steady_timer& timer, WebApp& app) {
   });
 }
 
-con::ExitStatus serve(const con::CommandLine& line, std::ostream& out, std::ostream& log) {
+con::ExitStatus serve(const con::CommandLine& line, con::FileSystem& fs, std::ostream& out,
+                      std::ostream& log) {
   ServerConfig config;
   // Absolute, for the verbs, which run in the teachers' folders.
   config.root = std::filesystem::absolute(root_option(line)).lexically_normal().string();
@@ -135,18 +146,18 @@ con::ExitStatus serve(const con::CommandLine& line, std::ostream& out, std::ostr
   config.idle = std::chrono::seconds(seconds_option(line, "idle", 8 * 3600));
   if (config.idle.count() == 0) throw con::UsageError("--idle must be at least 1 second");
   config.programs_dir = own_folder();
-  config.www_dir = shared_file(config.programs_dir, "tallowaybook-server/www");
+  config.www_dir = shared_file(fs, config.programs_dir, "tallowaybook-server/www");
   if (config.www_dir.empty()) {
     throw con::UserError("the page's files (share/tallowaybook-server/www) are not installed");
   }
-  config.range_dat = shared_file(config.programs_dir, "kestro/RANGE.DAT");
+  config.range_dat = shared_file(fs, config.programs_dir, "kestro/RANGE.DAT");
   for (const char* program : {"tallowaybook", "kestro"}) {
-    if (::access((config.programs_dir + "/" + program).c_str(), X_OK) != 0) {
+    if (!runnable(fs, config.programs_dir + "/" + program)) {
       throw con::UserError(config.programs_dir + "/" + program + " is missing");
     }
   }
-  make_root(con::system_file_system(), config.root);
-  first_account(config.root, out, log);
+  make_root(fs, config.root);
+  first_account(fs, config.root, out, log);
   raise_file_limit();
   ::signal(SIGPIPE, SIG_IGN);
 
@@ -163,7 +174,7 @@ con::ExitStatus serve(const con::CommandLine& line, std::ostream& out, std::ostr
     tls->use_private_key_file(line.value_or("key", ""), net::ssl::context::pem, ec);
     if (ec) throw con::UserError(line.value_or("key", "") + ": " + ec.message());
   }
-  WebApp app(io, config, log);
+  WebApp app(io, fs, config, log);
   unsigned short port = 0;
   try {
     port = listen(io, endpoint, app, tls ? &*tls : nullptr);
@@ -207,7 +218,7 @@ con::ExitStatus serve(const con::CommandLine& line, std::ostream& out, std::ostr
 
 }  // namespace
 
-con::Verb serve_verb(std::ostream& out, std::ostream& log) {
+con::Verb serve_verb(con::FileSystem& fs, std::ostream& out, std::ostream& log) {
   return {"serve",
           "",
           "the server: the sign-in page, then tallowaybook or kestro in an 80 x 25 terminal in "
@@ -224,9 +235,9 @@ con::Verb serve_verb(std::ostream& out, std::ostream& log) {
             "(https://grades.school.example)"},
            {"grace", 0, true, "SECONDS", "how long a program runs on without its window (600)"},
            {"idle", 0, true, "SECONDS", "how long a sign-in lasts unused (28800)"}},
-          [&out, &log](const con::CommandLine& line) {
+          [&fs, &out, &log](const con::CommandLine& line) {
             if (!line.operands.empty()) throw con::UsageError("serve takes no operands");
-            return serve(line, out, log);
+            return serve(line, fs, out, log);
           }};
 }
 

@@ -5,11 +5,12 @@
 #include <ostream>
 
 #include "console/cli.h"
+#include "console/file_system.h"
 
 namespace srv {
 
-// The serve command as a verb of con::run_verbs: the one-time password of a first account on
-// `out`, the log on `log`.
-con::Verb serve_verb(std::ostream& out, std::ostream& log);
+// The serve command as a verb of con::run_verbs: its files on `fs`, the one-time password of a
+// first account on `out`, the log on `log`.
+con::Verb serve_verb(con::FileSystem& fs, std::ostream& out, std::ostream& log);
 
 }  // namespace srv

@@ -59,8 +59,10 @@ int64_t steady_ms() {
 
 }  // namespace
 
-WebApp::WebApp(net::io_context& io, ServerConfig config, std::ostream& log, Clock clock)
+WebApp::WebApp(net::io_context& io, con::FileSystem& fs, ServerConfig config, std::ostream& log,
+               Clock clock)
     : io_(io),
+      fs_(fs),
       config_(std::move(config)),
       log_(log),
       clock_(clock ? std::move(clock) : Clock(steady_ms)),
@@ -68,7 +70,7 @@ WebApp::WebApp(net::io_context& io, ServerConfig config, std::ostream& log, Cloc
   for (const PageFile& f : kPageFiles) {
     StaticFile file{f.type, {}};
     const std::string path = config_.www_dir + "/" + f.file;
-    if (!read_small_file(con::system_file_system(), path, kPageFileLimit, file.bytes)) {
+    if (!read_small_file(fs_, path, kPageFileLimit, file.bytes)) {
       throw con::UserError(path + ": the page's file is missing");
     }
     files_[f.path] = std::move(file);
@@ -220,7 +222,7 @@ void WebApp::sign_in(Request req, const std::string& peer, const Reply& reply) {
   bool known = false;
   try {
     if (valid_account_name(name)) {
-      const std::vector<Account> accounts = read_accounts(con::system_file_system(), config_.root);
+      const std::vector<Account> accounts = read_accounts(fs_, config_.root);
       if (const Account* a = find_account(accounts, name)) {
         hash = a->hash;
         known = true;
@@ -307,8 +309,8 @@ std::shared_ptr<ProgramProcess> WebApp::attach(const Upgrade& up,
     const std::string folder = teacher_folder(config_.root, up.account);
     const std::string name(program_name(up.kind));
     try {
-      make_root(con::system_file_system(), config_.root);
-      make_folder(con::system_file_system(), folder);
+      make_root(fs_, config_.root);
+      make_folder(fs_, folder);
       if (up.kind == ProgramKind::kKestro) give_range_dat(folder);
       ProgramSpec spec{config_.programs_dir + "/" + name,
                        folder,
@@ -339,12 +341,12 @@ std::shared_ptr<ProgramProcess> WebApp::attach(const Upgrade& up,
 void WebApp::give_range_dat(const std::string& folder) {
   if (config_.range_dat.empty()) return;
   // File names on the data disk ignore letter case, as the programs look them up.
-  for (const std::string& n : con::directory_names(con::system_file_system(), folder)) {
+  for (const std::string& n : con::directory_names(fs_, folder)) {
     if (lower(n) == "range.dat") return;
   }
   std::string bytes;
-  if (read_small_file(con::system_file_system(), config_.range_dat, 4096, bytes)) {
-    write_private_file(con::system_file_system(), folder + "/RANGE.DAT", bytes);
+  if (read_small_file(fs_, config_.range_dat, 4096, bytes)) {
+    write_private_file(fs_, folder + "/RANGE.DAT", bytes);
   }
 }
 
@@ -362,7 +364,7 @@ void WebApp::sweep() {
   // An account removed (deluser) while signed in is signed out here.
   std::vector<Account> accounts;
   try {
-    accounts = read_accounts(con::system_file_system(), config_.root);
+    accounts = read_accounts(fs_, config_.root);
   } catch (const con::UserError& e) {
     log_ << "tallowaybook-server: " << e.what() << "\n";
     return;

@@ -14,6 +14,7 @@
 #include <string>
 #include <variant>
 
+#include "console/file_system.h"
 #include "server/http_rules.h"
 #include "server/program_process.h"
 #include "server/session_table.h"
@@ -43,7 +44,9 @@ class WebApp {
   using Clock = std::function<int64_t()>;  // milliseconds, steady
 
   // Reads the page's files from config.www_dir; raises con::UserError when one is missing.
-  WebApp(boost::asio::io_context& io, ServerConfig config, std::ostream& log, Clock clock = {});
+  // Every file it reads or writes (the page's, the accounts, the teachers' folders) is on `fs`.
+  WebApp(boost::asio::io_context& io, con::FileSystem& fs, ServerConfig config, std::ostream& log,
+         Clock clock = {});
   ~WebApp();
 
   // The largest body a request for `target` may carry.
@@ -76,6 +79,7 @@ class WebApp {
   size_t programs_running() const { return programs_.size(); }
 
   const ServerConfig& config() const { return config_; }
+  con::FileSystem& file_system() const { return fs_; }
   std::ostream& log() { return log_; }
   int64_t now_ms() const { return clock_(); }
   // The signed-in session of the request, or nullptr.
@@ -104,6 +108,7 @@ class WebApp {
   };
 
   boost::asio::io_context& io_;
+  con::FileSystem& fs_;
   ServerConfig config_;
   std::ostream& log_;
   Clock clock_;

@@ -31,7 +31,8 @@ class WebAppTest : public ::testing::Test {
       a.push_back({"ann", hash_password("ann's password")});
       a.push_back({"bob", hash_password("bob's password")});
     });
-    app_ = std::make_unique<WebApp>(io_, config_, log_, [this] { return now_; });
+    app_ = std::make_unique<WebApp>(io_, con::system_file_system(), config_, log_,
+                                    [this] { return now_; });
   }
 
   Request request(http::verb verb, const std::string& target) {
