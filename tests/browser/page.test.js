@@ -69,8 +69,14 @@ test('a teacher signs in, works in tallowaybook as in a terminal, comes back to 
       await page.type('#password', server.password);
       await page.click('#signin-button');
       await page.waitForSelector('#open-tallowaybook', { visible: true });
+      // One view at a time: the choice of programs shows no terminal, touch keys or empty box.
+      const shown = (selector) => page.$eval(selector, (e) => e.getClientRects().length > 0);
+      assert.equal(await shown('#terminal-view'), false);
+      assert.equal(await shown('#files-output'), false);
       await page.click('#open-tallowaybook');
       await h.waitForTerminalText(page, 'Screen #1');
+      assert.equal(await shown('#home'), false);
+      assert.equal(await shown('#touch-keys'), true);
       await tmux.waitForText('Screen #1');
       for (const step of kMakeClass) {
         await typeInPage(page, step);
