@@ -47,6 +47,11 @@ std::string name_in(con::FileSystem& fs, const std::string& folder, std::string_
   return {};
 }
 
+std::string upper_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 bool is_link(con::FileSystem& fs, const std::string& path) {
   struct stat st {};
   return fs.lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
@@ -73,6 +78,7 @@ class FilesRequest {
       if (!valid_class_name(cls)) return refuse(http::status::bad_request, "not a class name");
       if (linked_class(cls)) return;
       if (get && p.size() == 3 && p[2] == "csv") return export_class(cls);
+      if (get && p.size() == 3 && p[2] == "report.html") return report_class(cls);
       if (get && p.size() == 3 && p[2] == "backups") return verb("tallowaybook", {"backups", cls});
       if (post && p.size() == 3 && p[2] == "import")
         return upload_verb("tallowaybook", {"import", cls}, {});
@@ -131,8 +137,7 @@ class FilesRequest {
     for (const std::string& n : con::directory_names(app_.file_system(), folder_)) {
       if (n.size() > 4 && lower(n.substr(n.size() - 4)) == ".grd" &&
           valid_class_name(n.substr(0, n.size() - 4))) {
-        std::string cls = n.substr(0, n.size() - 4);
-        for (char& c : cls) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string cls = upper_case(n.substr(0, n.size() - 4));
         classes.push_back(cls);
       }
     }
@@ -188,11 +193,25 @@ class FilesRequest {
       if (r.status != 0) return self->answer(r);
       Response res = make_response(http::status::ok, r.out, "text/csv; charset=utf-8", self->req_,
                                    self->app_.config().tls);
-      std::string upper = name;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      res.set(http::field::content_disposition, "attachment; filename=\"" + upper + ".csv\"");
+      res.set(http::field::content_disposition,
+              "attachment; filename=\"" + upper_case(name) + ".csv\"");
       self->reply_(std::move(res));
     });
+  }
+
+  // The class as a page with its charts and a report card per student (HTML), sent as a file
+  // to keep, as kestro's pages are.
+  void report_class(std::string_view cls) {
+    const std::string name = std::string(cls);
+    run({program("tallowaybook"), "report", name, "--html", "-"},
+        [self = share(), name](const VerbRun& r) {
+          if (r.status != 0) return self->answer(r);
+          Response res = make_response(http::status::ok, r.out, "text/html; charset=utf-8",
+                                       self->req_, self->app_.config().tls);
+          res.set(http::field::content_disposition,
+                  "attachment; filename=\"" + upper_case(name) + ".html\"");
+          self->reply_(std::move(res));
+        });
   }
 
   // The name the page gave the uploaded file, for messages; only plain characters are kept.

@@ -144,7 +144,6 @@ void WebApp::handle(Request req, const std::string& connection_peer, Reply reply
     const SignedIn signed_in = *who;  // the table may change before the answer is made
     return handle_files(*this, std::move(req), signed_in, reply);
   }
-  // Reports (the pictures of a class, as HTML) are to be served from here, under /reports/.
   if (!get && !post) return reply(refusal(req, http::status::method_not_allowed, "Not allowed."));
   reply(refusal(req, http::status::not_found, "Nothing is here."));
 }

@@ -242,6 +242,8 @@ async function upload(path, input) {
 const classPath = (name, what) => `/api/files/classes/${encodeURIComponent(name)}/${what}`;
 $('export').addEventListener('click', () =>
   chosenClass() && download(classPath(chosenClass(), 'csv'), `${chosenClass()}.csv`));
+$('class-report').addEventListener('click', () =>
+  chosenClass() && download(classPath(chosenClass(), 'report.html'), `${chosenClass()}.html`));
 $('backups').addEventListener('click', async () =>
   chosenClass() && sayOutcome(await api(classPath(chosenClass(), 'backups'))));
 $('restore').addEventListener('click', async () =>

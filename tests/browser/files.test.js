@@ -46,6 +46,19 @@ test('a roster in, the class out as CSV, names merged, and a refused file named 
   assert.ok(rows.includes('1,"ADAMS, ANN",'), res.text);
   assert.ok(rows.some((r) => r.startsWith('3,"ZHANG, WEI"')), res.text);
 
+  // The class as a page with its charts (tallowaybook report), kept as a file.
+  res = await teacher.request('/api/files/classes/math8/report.html');
+  assert.equal(res.status, 200, res.text);
+  assert.match(res.headers.get('content-type'), /^text\/html/);
+  assert.equal(res.headers.get('content-disposition'), 'attachment; filename="MATH8.html"');
+  assert.equal(res.headers.get('cache-control'), 'no-store');
+  assert.match(res.text, /ZHANG, WEI/);
+  assert.match(res.text, /<title>Class MATH8<\/title>/);
+  assert.doesNotMatch(res.text, /<script/i);
+  res = await teacher.request('/api/files/classes/NONE/report.html');
+  assert.equal(res.status, 409);
+  assert.match(res.json.errors, /^tallowaybook: .*NONE/);
+
   res = await post(teacher, 'classes/math9/import', 'Smith\nO~Brien\n', 'roster.csv');
   assert.equal(res.status, 409);
   assert.equal(res.json.errors, "tallowaybook: roster.csv:2:2: '~' cannot be typed in a name\n");
@@ -126,7 +139,7 @@ test('names, encoded paths and planted links reach nothing outside the folder', 
   }
   fs.symlinkSync(accounts, path.join(folder, 'PRINTER.TXT'));
   const before = fs.readFileSync(accounts, 'latin1');
-  const gets = ['classes/LINKED/csv', 'classes/LINKED/backups', 'PRINTER.TXT',
+  const gets = ['classes/LINKED/csv', 'classes/LINKED/report.html', 'classes/LINKED/backups', 'PRINTER.TXT',
     'classes/SECRET/csv', 'classes/..%2f..%2fbob%2fSECRET/csv', 'classes/../csv',
     'classes/%2e%2e/csv', 'classes/%2Fetc%2Fpasswd/csv', 'classes//etc/passwd/csv',
     'classes/TOOLONGNAME/csv', 'classes/a.b/csv', '../accounts', 'PRINTER.TXT/../../accounts',
