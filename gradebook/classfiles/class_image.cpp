@@ -1,8 +1,10 @@
 #include "gradebook/classfiles/class_image.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -19,16 +21,22 @@ namespace {
 constexpr std::array<std::string_view, 3> kExtensions = {kHeaderExtension, kNamesExtension,
                                                          kMarksExtension};
 
-// The whole file, or nothing when it is missing.
+// The whole file, or nothing when it is missing: read at once at the size the file has (a
+// largest marks file is 2.6 MB), and on to its end should it have grown meanwhile.
 std::optional<std::string> file_contents(con::FileSystem& fs, const std::string& path) {
   if (!con::exists(fs, path)) return std::nullopt;
   con::FileDescriptor in = con::open_file(fs, path, O_RDONLY, con::FileOp::kRead);
-  std::string bytes;
-  for (;;) {
-    const std::string block = con::read_some(fs, in.get(), 1 << 16, path);
-    if (block.empty()) return bytes;
-    bytes += block;
+  struct stat st;
+  if (fs.fstat(in.get(), &st) != 0) con::raise_errno(fs, errno, con::FileOp::kRead, path);
+  const size_t size = static_cast<size_t>(st.st_size);
+  std::string bytes = con::read_at(fs, in.get(), 0, size + 1, path);
+  while (bytes.size() > size) {
+    const std::string more =
+        con::read_at(fs, in.get(), static_cast<off_t>(bytes.size()), 1 << 16, path);
+    if (more.empty()) break;
+    bytes += more;
   }
+  return bytes;
 }
 
 // Whole records: a record cut short reads as completed with zero characters.
