@@ -211,7 +211,7 @@ Backup back_up_image(con::FileSystem& fs, const std::string& folder, std::string
   Backup made = parse_folder_name(base);
   made.folder = dir + "/" + base;
   try {
-    write_class_image(fs, staging, name, image);
+    write_class_image_in_new_folder(fs, staging, name, image);
     if (fs.rename(staging, made.folder) != 0) {
       con::raise_errno(fs, errno, con::FileOp::kCreate, made.folder);
     }

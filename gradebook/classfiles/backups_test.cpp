@@ -114,7 +114,8 @@ TEST_F(BackupsTest, OneThatFailsLeavesTheBackupsAsTheyWere) {
   };
   const std::vector<Case> cases = {
       {"a full disk", [&] { faults.set_free_bytes(1000); }, con::kDiskFull},
-      {"a failed rename", [&] { faults.fail(Call::kRename, EIO, "backups/", 3); }, con::kDeviceIO},
+      {"a failed rename (of the folder into place)",
+       [&] { faults.fail(Call::kRename, EIO, "backups/"); }, con::kDeviceIO},
       {"a folder that cannot be made", [&] { faults.fail(Call::kMkdir, EACCES); },
        con::kPermissionDenied},
   };

@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <optional>
-#include <vector>
+#include <utility>
 
 #include "console/errors.h"
 #include "console/file_io.h"
@@ -85,33 +85,23 @@ std::string header_bytes(int page_count, int current_page) {
   return con::item_line({page_count, current_page}) + "\r\n";
 }
 
-void write_class_image(con::FileSystem& fs, const std::string& folder, std::string_view name,
-                       const ClassImage& image) {
-  // The names file goes last: it is the one a window locks before it reads the others.
+void write_class_image_in_new_folder(con::FileSystem& fs, const std::string& folder,
+                                     std::string_view name, const ClassImage& image) {
   const std::string header = header_bytes(image.page_count, image.current_page);
-  const std::array<std::pair<std::string_view, std::string_view>, 3> files = {{
-      {kMarksExtension, image.marks},
-      {kHeaderExtension, header},
-      {kNamesExtension, image.names},
-  }};
-  std::vector<con::StagedFile> staged;
-  std::vector<bool> existed;
-  for (const auto& [ext, bytes] : files) {
-    const std::string path = class_path(fs, folder, name, ext);
-    existed.push_back(con::exists(fs, path));
-    staged.emplace_back(fs, path, bytes);
-  }
-  for (size_t i = 0; i < staged.size(); ++i) {
-    try {
-      staged[i].commit();
-    } catch (const con::RuntimeError&) {
-      // A file this class did not have before is taken away again.
-      for (size_t j = 0; j < i; ++j) {
-        if (!existed[j]) fs.unlink(staged[j].path());
-      }
-      throw;
+  for (const auto& [ext, bytes] :
+       {std::pair<std::string_view, std::string_view>{kMarksExtension, image.marks},
+        {kHeaderExtension, header},
+        {kNamesExtension, image.names}}) {
+    const std::string path = path_in(folder, std::string(name) + std::string(ext));
+    con::FileDescriptor out =
+        con::open_file(fs, path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, con::FileOp::kCreate);
+    con::write_at(fs, out.get(), 0, bytes);
+    if (fs.fsync(out.get()) != 0) {
+      throw con::RuntimeError(con::flush_error(errno), {path, errno});
     }
+    out.close_checked();
   }
+  con::sync_directory(fs, folder);
 }
 
 }  // namespace gb

@@ -39,12 +39,12 @@ ClassImage read_class_image(con::FileSystem& fs, const std::string& folder, std:
 // The bytes of the header file for these two values ("1,1" and CR LF for a new class).
 std::string header_bytes(int page_count, int current_page);
 
-// Writes the three files of class `name` in `folder` from `image`: each is written beside its
-// place and flushed first, and only when all three are written are they renamed into place,
-// the names file last. A failure raises its run-time error: while writing (a full disk, a
-// write-protected one) every file is left as it was; at a rename, which fails only when the
-// folder itself does, the files renamed before stay, except those the class did not have.
-void write_class_image(con::FileSystem& fs, const std::string& folder, std::string_view name,
-                       const ClassImage& image);
+// Writes the three files of class `name` from `image` into `folder`, a new folder that holds
+// none of them and that nobody reads until it is renamed into place (a backup being made):
+// each file is written under its own name and flushed, then the folder is flushed once, so
+// that its names are on the disk before the rename shows them. A failure raises its run-time
+// error; the files written before it stay, for the caller to remove with the folder.
+void write_class_image_in_new_folder(con::FileSystem& fs, const std::string& folder,
+                                     std::string_view name, const ClassImage& image);
 
 }  // namespace gb

@@ -80,9 +80,10 @@ TEST_F(DurabilityTest, EachCommandThatSavesFlushesItsFilesOnce) {
 
   // Erasing the grades is one commit: the new marks file and header and the record naming
   // them, each flushed once, and the folder twice (with the record, then with the files
-  // renamed and the record gone). The backup kept first flushes each of its three files once;
-  // its folders are there already (as after an earlier backup), so the data folder's flushes
-  // are the erase's.
+  // renamed and the record gone). The backup kept first flushes each of its three files once,
+  // the hidden folder they are written in once, and the folder it is renamed into; its folders
+  // are there already (as after an earlier backup), so the data folder's flushes are the
+  // erase's.
   std::filesystem::create_directories(dir.file("backups/ABC"));
   window->session().send_keys({"F10"});
   window->expect_row(0, "SCREEN #10");
@@ -98,10 +99,12 @@ TEST_F(DurabilityTest, EachCommandThatSavesFlushesItsFilesOnce) {
   for (const char* ext : {".grd", ".nam", ".mrk"}) {
     EXPECT_EQ(
         std::count_if(backup.begin(), backup.end(),
-                      [&](const std::string& p) { return p.ends_with(std::string(ext) + ".tmp"); }),
+                      [&](const std::string& p) { return p.ends_with("/ABC" + std::string(ext)); }),
         1)
         << ext << " in " << ::testing::PrintToString(backup);
   }
+  EXPECT_EQ(backup.size(), 5u) << ::testing::PrintToString(backup);
+  EXPECT_EQ(count(backup, dir.file("backups/ABC")), 1);
 
   // Leaving through the exit menu.
   window->exit_program();
