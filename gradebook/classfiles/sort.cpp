@@ -84,7 +84,53 @@ void move_rows(Gradebook& g, const Order& order, int n) {
   }
 }
 
-void sort_page(Gradebook& g, int page, const NameList& names) {
+// The order of a sort: positions 1 to n, each holding the position its student had before,
+// and the number of gaps the Shell sort went through (sort_rows writes a dot for each).
+struct Sorted {
+  Order order;
+  int n = -1;
+  int gaps = 0;
+};
+
+// Shell-sorts positions 1 to n of the sheet by name (character codes, ascending). The
+// exchanges are made on the order of the positions, each name compared where the exchanges
+// so far have put it; the rows then move once, each to where they have left it, instead of
+// eleven cells at every exchange.
+Sorted shell_sort(const Gradebook& g, int n) {
+  Sorted sorted;
+  sorted.n = n;
+  Order& order = sorted.order;
+  std::array<const std::string*, kStudents + 1> name;  // the name at each position
+  for (int j = 0; j <= kStudents; ++j) {
+    order[j] = j;
+    name[j] = j > 0 ? &student_name(g, j) : nullptr;
+  }
+  int h = 4;
+  while (h < n) h = 3 * h + 1;
+  do {
+    h /= 3;
+    for (int i = h + 1; i <= n; ++i) {
+      // std::string's < compares character codes as unsigned, the first differing character
+      // deciding, and puts a name that is the start of a longer one first.
+      for (int j = i; *name[j] < *name[j - h]; j -= h) {
+        std::swap(order[j], order[j - h]);
+        std::swap(name[j], name[j - h]);
+        if (j - h <= h) break;
+      }
+    }
+    ++sorted.gaps;
+  } while (h > 1);
+  return sorted;
+}
+
+// The rest of sort_rows once the order is known: a dot at the cursor for each gap, then the
+// rows moved.
+void sort_rows_in(Gradebook& g, const Sorted& sorted) {
+  g.screen.write(std::string(static_cast<size_t>(sorted.gaps), '.'));
+  move_rows(g, sorted.order, sorted.n);
+}
+
+void sort_page(Gradebook& g, int page, const NameList& names, Sorted& sorted) {
   g.screen.locate(12, 24, 0);
   g.screen.write("Compressing and Sorting Xpage " + con::print_int(page));
   g.screen.line_end();
@@ -98,7 +144,10 @@ void sort_page(Gradebook& g, int page, const NameList& names) {
   }
   const int student_count = compress_rows(g);
   g.screen.locate(12, 59, 0);
-  sort_rows(g, student_count);
+  // Every page holds the same names in the same places after the compression, so every page
+  // sorts to the order of the first.
+  if (page == 1 || student_count != sorted.n) sorted = shell_sort(g, student_count);
+  sort_rows_in(g, sorted);
   // The header changes only in its current page, and the names, from temp.wrk, are the same
   // after every page's sort: both are written with the last page, which the sheet shows
   // afterwards, instead of 500 times. A sort cut short is put back from its backup anyway.
@@ -127,9 +176,10 @@ void sort_and_compress(Gradebook& g) {
   const NameList names = write_work_file(g);
   g.screen.clear();
   const int pages = g.page_count;
+  Sorted sorted;
   for (int page = 1; page <= pages; ++page) {
     g.current_page = page;
-    sort_page(g, page, names);
+    sort_page(g, page, names, sorted);
   }
   g.current_page = g.page_count;
   g.files.sync_all();  // every page on the disk before the record goes
@@ -161,32 +211,7 @@ int compress_rows(Gradebook& g) {
 }
 
 void sort_rows(Gradebook& g, int student_count) {
-  const int n = student_count;
-  // The exchanges are made on the order of the positions, each name compared where the
-  // exchanges so far have put it; the rows then move once, each to where they have left it,
-  // instead of eleven cells at every exchange.
-  Order order;
-  std::array<const std::string*, kStudents + 1> name;  // the name at each position
-  for (int j = 0; j <= kStudents; ++j) {
-    order[j] = j;
-    name[j] = j > 0 ? &student_name(g, j) : nullptr;
-  }
-  int h = 4;
-  while (h < n) h = 3 * h + 1;
-  do {
-    h /= 3;
-    for (int i = h + 1; i <= n; ++i) {
-      // std::string's < compares character codes as unsigned, the first differing character
-      // deciding, and puts a name that is the start of a longer one first.
-      for (int j = i; *name[j] < *name[j - h]; j -= h) {
-        std::swap(order[j], order[j - h]);
-        std::swap(name[j], name[j - h]);
-        if (j - h <= h) break;
-      }
-    }
-    g.screen.write(".");
-  } while (h > 1);
-  move_rows(g, order, n);
+  sort_rows_in(g, shell_sort(g, student_count));
 }
 
 }  // namespace gb
