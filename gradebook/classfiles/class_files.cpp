@@ -1,5 +1,7 @@
 #include "gradebook/classfiles/class_files.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -125,6 +127,20 @@ std::string page_bytes(const Gradebook& g) {
   return marks;
 }
 
+// Whether the header file holds exactly the bytes write_header would write for these values.
+// Anything it cannot read (a missing or damaged file) does not.
+bool header_holds(Gradebook& g, int pages, int page) {
+  con::FileSystem& fs = g.files.file_system();
+  const std::string expected = header_bytes(pages, page);
+  try {
+    const std::string path = con::resolve_file_name(fs, class_file(g, kHeaderExtension));
+    const con::FileDescriptor in = con::open_file(fs, path, O_RDONLY, con::FileOp::kRead);
+    return con::read_at(fs, in.get(), 0, expected.size() + 1, path) == expected;
+  } catch (const con::RuntimeError&) {
+    return false;
+  }
+}
+
 // All 100 names and the ten grade columns of current_page, each file with one write.
 void write_page_records(Gradebook& g) {
   const FilesWrite writing = writing_files(g);
@@ -203,7 +219,12 @@ void save_class_page(Gradebook& g) {
 void write_class_page(Gradebook& g) {
   g.file_phase = FilePhase::kSave;
   if (g.page_count < g.current_page) g.page_count = g.current_page;
-  write_header(g, g.page_count, g.current_page);
+  // A header that holds these values already is not written again: its rewrite is a
+  // temporary file, its flush and a rename, for nothing, in every save that stays on its page
+  // (the one that F2, F3 and F4 begin with, for one).
+  if (!header_holds(g, g.page_count, g.current_page)) {
+    write_header(g, g.page_count, g.current_page);
+  }
   write_page_records(g);
 }
 

@@ -47,8 +47,9 @@ void write_header(Gradebook& g, int pages, int page);
 // Takes the class's lock first (lock_class).
 void load_class_page(Gradebook& g);
 
-// save_class_page: raises page_count to current_page, rewrites the header, writes all 100
-// names and the ten grade columns of current_page. Sets file_phase to 2; closes the files and
+// save_class_page: raises page_count to current_page, rewrites the header (unless it holds
+// those two values already, byte for byte), writes all 100 names and the ten grade columns of
+// current_page. Sets file_phase to 2; closes the files and
 // discards type-ahead. Errors go to the recovery handler, which may have it run again. The
 // command that saves flushes the files to storage when it is done (Files::sync_all), so that
 // a command saving every page flushes once.
