@@ -178,9 +178,9 @@ std::pair<std::array<double, kStudents + 1>, std::array<double, kStudents + 1>> 
 
 namespace {
 
-// The save of page 1 that a command makes before it reads the class: the names, the page's
-// ten marks records, the header through a temporary file, and one flush of them and their
-// folder.
+// The save of page 1 that a command makes before it reads the class: the names and the page's
+// ten marks records written, the header read (it holds page 1 already, so it is not written
+// again), and one flush of the two files and their folder.
 void save_page_one(const std::string& folder) {
   const std::string base = base_of(folder);
   const Fd names(base + ".nam"), marks(base + ".mrk");
@@ -190,7 +190,7 @@ void save_page_one(const std::string& folder) {
   bytes.assign(gb::kColumnsPerPage * kMarksRecordLength, '\0');
   check(::pread(marks.fd, bytes.data(), bytes.size(), 0) > 0, "read");
   write_at(marks.fd, bytes);
-  replace_file(base + ".grd", "500,1\r\n");
+  check(read_all(base + ".grd") == "500,1\r\n", "header");
   check(::fsync(names.fd) == 0 && ::fsync(marks.fd) == 0, "flush");
   flush(folder);
 }

@@ -7,10 +7,11 @@
 
 namespace bench {
 
-// F2's work: the save of page 1 (the names, the page's ten marks records, the header through
-// a temporary file) and one flush of them and their folder; then one pass over the marks
-// file: the file read once, every record's weight and every grade converted to a number
-// (the program's text-to-number) and summed. Milliseconds.
+// F2's work: the save of page 1 (the names and the page's ten marks records written; the
+// header read, which holds page 1 already and is left as it is) and one flush of them and
+// their folder; then one pass over the marks file: the file read once, every record's weight
+// and every grade converted to a number (the program's text-to-number) and summed.
+// Milliseconds.
 double calculate_limit_ms(const std::string& folder);
 
 // F4's work: the names and marks files read once; the class's three files copied into a
