@@ -35,8 +35,10 @@ class TerminalBackend : public Backend {
   std::string read_key(bool wait) override;
 
   // A read without waiting reads the clock twice, some 60 ns, and may ask the system; the printing
-  // checks for Esc after each of its millions of characters, a few nanoseconds apart.
-  int checks_per_read() const override { return 256; }
+  // checks for Esc after each of its millions of characters, a few nanoseconds apart. The
+  // terminal is looked at once a millisecond at most anyway, thousands of rows of a printing
+  // apart: a read every dozen rows takes an Esc as soon.
+  int checks_per_read() const override { return 1024; }
 
   void bell() override;
   DisplayKind display_kind() const override;
