@@ -1,5 +1,6 @@
 #include "gradebook/sheet/grid.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,15 @@ std::string frame_line(const Gradebook& g, Half h, char left, char right) {
 bool whole_row(const Gradebook& g, Half h, int r, std::string& line) {
   const size_t width = static_cast<size_t>(g.grid_width[h]);
   if (g.grid_left[h] <= 0) return false;  // no line left of the first cell
-  line.assign(1, con::kLineVertical);
+  // Made in place, each cell copied where it goes: a printing draws 110,000 such rows.
+  line.resize(1 + (width + 1) * static_cast<size_t>(g.grid_across[h]));
+  char* at = line.data();
+  *at++ = con::kLineVertical;
   for (int c = 1; c <= g.grid_across[h]; ++c) {
     const std::string& cell = g.sheet_cells(r, c, h, g.current_section);
     if (cell.size() != width) return false;
-    line.append(cell).push_back(con::kLineVertical);
+    at = std::copy_n(cell.data(), width, at);
+    *at++ = con::kLineVertical;
   }
   return true;
 }
