@@ -47,16 +47,26 @@ void Printer::flush() {
   flushed_column_ = column_;
 }
 
+void Printer::append_chars(std::string_view chars) {
+  while (!chars.empty()) {
+    if (column_ > width_) {
+      gathered_ += "\r\n";
+      column_ = 1;
+    }
+    const size_t fits = std::min(chars.size(), static_cast<size_t>(width_ - column_ + 1));
+    gathered_.append(chars.substr(0, fits));
+    column_ += static_cast<int>(fits);
+    chars.remove_prefix(fits);
+  }
+}
+
 void Printer::write(std::string_view text) {
   // Break the line after `width_` characters, as a printer does; a carriage return in the
   // text starts the line again, and a line feed moves the paper without moving the head, so
   // that lines ended with CR LF can be given at once. The text is taken in runs between those
   // two, each copied whole while it fits on the line.
-  std::string& out = gathered_;
-  int column = column_;
   while (!text.empty()) {
-    // The run up to the next carriage return or line feed, found by memchr: a printing hands
-    // over some 8 MB.
+    // The run up to the next carriage return or line feed, found by memchr.
     const char* begin = text.data();
     const void* cr = std::memchr(begin, '\r', text.size());
     size_t run =
@@ -64,28 +74,24 @@ void Printer::write(std::string_view text) {
     if (const void* lf = std::memchr(begin, '\n', run); lf != nullptr) {
       run = static_cast<size_t>(static_cast<const char*>(lf) - begin);
     }
-    std::string_view chars = text.substr(0, run);
-    while (!chars.empty()) {
-      if (column > width_) {
-        out += "\r\n";
-        column = 1;
-      }
-      const size_t fits = std::min(chars.size(), static_cast<size_t>(width_ - column + 1));
-      out.append(chars.substr(0, fits));
-      column += static_cast<int>(fits);
-      chars.remove_prefix(fits);
-    }
+    append_chars(text.substr(0, run));
     if (run == text.size()) break;
-    if (text[run] == '\r') column = 1;
-    out.push_back(text[run]);
+    if (text[run] == '\r') column_ = 1;
+    gathered_.push_back(text[run]);
     text.remove_prefix(run + 1);
   }
-  column_ = column;
+  if (gathered_.size() >= kGathered) flush();
+}
+
+void Printer::write_chars(std::string_view chars) {
+  append_chars(chars);
   if (gathered_.size() >= kGathered) flush();
 }
 
 void Printer::line_end() {
-  write("\r\n");
+  gathered_ += "\r\n";
+  column_ = 1;
+  if (gathered_.size() >= kGathered) flush();
 }
 
 void Printer::skip(int n) {

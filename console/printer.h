@@ -34,6 +34,10 @@ class Printer {
   // a carriage return in the text starts the line again and a line feed leaves the column as
   // it is (so "\r\n" in the text is a line end). Raises as flush() does when it writes.
   void write(std::string_view text);
+  // write() of characters that hold no carriage return and no line feed (the printed rows of
+  // a screen, whose control codes print as blanks), without looking for them: a printing
+  // gives the printer 4.5 million characters.
+  void write_chars(std::string_view chars);
   // Carriage return + line feed; the current column goes back to 1.
   void line_end();
   // Gives n blanks (n taken modulo the width).
@@ -56,6 +60,10 @@ class Printer {
   void close();
 
  private:
+  // Gathers characters without a carriage return or line feed, breaking the line after
+  // `width_` of them.
+  void append_chars(std::string_view chars);
+
   FileSystem& fs_;
   std::string path_;
   int fd_ = -1;

@@ -79,10 +79,13 @@ TEST(Printer, WidthBreaksLongLinesOnly) {
   // Lines ended in the text: the line feed takes no column, so no line is broken early.
   printer.write(std::string(10, 'd') + "\r\n" + std::string(10, 'e'));
   EXPECT_EQ(printer.column(), 11);
+  printer.write_chars(std::string(12, 'f'));  // characters alone, broken the same way
+  EXPECT_EQ(printer.column(), 3);
   printer.flush();
   EXPECT_EQ(file_bytes("PRINTER.TXT"), std::string(81, 'a') + "\r\n" + std::string(81, 'b') +
                                            "\r\nb\r\n" + "cccccccccc\r\ncccccccccc\r\nccccc" +
-                                           "x\ry\r\n" + "dddddddddd\r\neeeeeeeeee");
+                                           "x\ry\r\n" + "dddddddddd\r\neeeeeeeeee" +
+                                           "\r\nffffffffff\r\nff");
 }
 
 TEST(Printer, SkipTakesTheWidthModulo) {

@@ -59,10 +59,6 @@ char printed_char(uint8_t ch) {
 
 void print_screen_rows(Gradebook& g, int first_row, int last_row) {
   con::Printer& printer = g.console.printer();
-  // The rows copied and the row under way, handed to the printer in one write when the rows
-  // are done or the box comes up: one system call instead of two a row.
-  std::string sent;
-  sent.reserve(static_cast<size_t>(last_row - first_row + 1) * (con::kCols + 2));
   if (g.esc_typed_ahead && g.printing_section > 0) {
     g.esc_typed_ahead = false;
     continue_printing_prompt(g);  // before the first character, as an Esc read just then
@@ -70,27 +66,25 @@ void print_screen_rows(Gradebook& g, int first_row, int last_row) {
   for (int row = first_row; row <= last_row && !g.printing_stopped; ++row) {
     if (row < 1 || row > con::kRows) throw con::RuntimeError(con::kIllegalCall);
     // The keyboard is looked at after each character: the rest of the row is copied, and when
-    // Esc was there after one of its characters, the characters after it are taken back and
-    // copied again, from the screen as the box gives it back, once the box is answered.
+    // Esc was there after one of its characters, the characters up to it are printed and the
+    // rest is copied again, from the screen as the box gives it back, once the box is
+    // answered.
     for (int col = 1; col <= con::kCols;) {
       const con::Page& page = g.screen.page(g.screen.written_page());
       const int from = col;
+      const int left = con::kCols - from + 1;
       char line[con::kCols];
-      printed_chars(&page[row - 1][from - 1], con::kCols - from + 1, line);
-      col = con::kCols + 1;
-      sent.append(line, static_cast<size_t>(col - from));
-      const int esc_after = g.console.check_for_key_over(con::kCols - from + 1, con::kKeyEsc);
+      printed_chars(&page[row - 1][from - 1], left, line);
+      const int esc_after = g.console.check_for_key_over(left, con::kKeyEsc);
+      printer.write_chars(
+          std::string_view(line, static_cast<size_t>(esc_after == 0 ? left : esc_after)));
       if (esc_after == 0) break;
       col = from + esc_after;
-      sent.resize(sent.size() - (con::kCols - col + 1));
-      printer.write(sent);  // the rows so far are on paper before the box comes up
-      sent.clear();
-      continue_printing_prompt(g);
+      continue_printing_prompt(g);  // the row so far is on paper before the box comes up
       if (g.printing_stopped) break;
     }
-    sent += "\r\n";
+    printer.line_end();
   }
-  printer.write(sent);
   if (g.printing_stopped) {
     // On paper while printing_stopped still tells the recovery that a failure here ends a
     // printing the user had stopped.
