@@ -3,11 +3,12 @@
 // than the printer width is broken after that many characters. Characters are written as the
 // code page 437 codes they are (a printer file is a byte stream).
 // The text is gathered and written to the file in pieces, as a printer's buffer takes it: at
-// flush() (the printing flushes at the end of each sheet, before each of its prompts and at
-// the end of a job), before every wait for a key (Console::wait_key), whenever kGathered bytes
-// are waiting, and when the printer is closed. So a write that fails raises its error at the
-// flush that hands the text over, not at the write or line_end that gave it; the text that
-// could not be written is dropped, as a printer that fails loses its buffer.
+// flush() (the printing of the gradebook flushes at the end of each page of the class, its
+// three sheets at most; both printings before each of their prompts and at the end of a job),
+// before every wait for a key (Console::wait_key), whenever kGathered bytes are waiting, and
+// when the printer is closed. So a write that fails raises its error at the flush that hands
+// the text over, not at the write or line_end that gave it; the text that could not be
+// written is dropped, as a printer that fails loses its buffer.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,8 @@ namespace con {
 
 class Printer {
  public:
-  // Text waiting beyond this many bytes is written at once (a sheet is some 5 KB).
+  // Text waiting beyond this many bytes is written at once (a page of the class prints as
+  // some 16 KB).
   static constexpr size_t kGathered = 64 * 1024;
 
   // The printer file `path` on `fs` (the system's file system, or a stand-in for tests).

@@ -34,6 +34,9 @@ void print_pages(Gradebook& g) {
       print_section(g, page);
     }
     if (last % 2 == 1) end_sheet(g, 32);  // the last sheet holds one section
+    // A page's sheets at a time, in one write: 500 writes for a largest class, against 1,500
+    // for a sheet at a time (measured at 1.9x and 2.1x the limit of the printing).
+    g.console.printer().flush();
   }
 }
 

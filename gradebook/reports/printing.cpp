@@ -118,7 +118,6 @@ void end_sheet(Gradebook& g, int fill) {
     new_sheet_prompt(g);
   } else {
     empty_lines(g, fill);
-    g.console.printer().flush();  // a sheet at a time, as a printer's buffer takes it
   }
 }
 

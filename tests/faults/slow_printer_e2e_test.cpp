@@ -108,10 +108,10 @@ std::string print_through(GradebookWindow& window, const std::string& path) {
   return reader.read_to_end();
 }
 
-// Esc reaches the terminal while the printing's one sheet waits for the printer, which takes
-// it in one write at the end of the sheet: the program reads the Esc only after its last look
-// for Esc, in the discard of keys typed ahead that follows the printing. The discard must take
-// it; the grade sheet must not read it as its exit key (SCREEN #8).
+// Esc reaches the terminal while the printing's one page (one sheet) waits for the printer,
+// which takes it in one write at the end of the page: the program reads the Esc only after
+// its last look for Esc, in the discard of keys typed ahead that follows the printing. The
+// discard must take it; the grade sheet must not read it as its exit key (SCREEN #8).
 TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   con::TempDir dir{con::TempDir::Cwd::kStay};
   GradebookWindow window(dir.path());
@@ -129,7 +129,7 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   ASSERT_EQ(count_lines(printout), 66);
   ASSERT_TRUE(printout.ends_with("\r\n\r\n\r\n"));
 
-  // The pipe filled so that the sheet does not fit.
+  // The pipe filled so that the page does not fit.
   FifoReader printer(fifo);
   const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
   ASSERT_LT(printout.size(), static_cast<size_t>(page));
@@ -141,7 +141,7 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   window.session().send_keys({"Enter"});
   ASSERT_TRUE(wait_until([&] { return writing_to(window.pid(), fifo); }))
       << "the printing waits for the printer";
-  EXPECT_EQ(printer.queued(), static_cast<int>(filler.size())) << "nothing of the sheet yet";
+  EXPECT_EQ(printer.queued(), static_cast<int>(filler.size())) << "nothing of the page yet";
 
   window.session().send_keys({"Escape"});
   ASSERT_TRUE(window.session().wait_for(
@@ -180,7 +180,7 @@ TEST(SlowPrinter, EscTypedWhileThePrinterHoldsTheProgramBackStopsThePrinting) {
   size_t page_one = 0;
   for (int line = 0; line < 66; ++line) page_one = printout.find("\r\n", page_one) + 2;
 
-  // The pipe filled so that page 1, one sheet and one write, does not fit.
+  // The pipe filled so that page 1, one write, does not fit.
   FifoReader printer(fifo);
   const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
   ASSERT_LT(page_one, static_cast<size_t>(page));
