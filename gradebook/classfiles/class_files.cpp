@@ -69,35 +69,61 @@ bool is_page(double value) {
   return value >= 1 && value <= kLastPage;
 }
 
-// The names file and the page's ten marks records, each read at once; without `with_names`
-// the marks only, the names staying as the sheet holds them.
-void read_class_page(Gradebook& g, bool with_names = true) {
+// The page's ten marks records, and with `with_names` the names file, each read at once
+// under the class's lock and handed to `take` (the names empty without them); then the files
+// are closed and type-ahead discarded.
+template <typename Take>
+void read_page_records(Gradebook& g, bool with_names, Take&& take) {
   lock_class(g);
   g.class_open = false;
   g.file_phase = FilePhase::kLoad;
   open_class_files(g);
-  if (with_names) {
-    const std::string_view names = g.files.read_records(kNamesFile, 1, kStudents);
-    for (int s = 1; s <= kSections; ++s) {
+  const std::string_view names =
+      with_names ? g.files.read_records(kNamesFile, 1, kStudents) : std::string_view();
+  take(names, g.files.read_records(kMarksFile, marks_record(g, 1), kColumnsPerPage));
+  g.files.close_all();
+  discard_type_ahead(g);
+  g.class_open = true;
+}
+
+// The names file and the page's ten marks records, each read at once; without `with_names`
+// the marks only, the names staying as the sheet holds them.
+void read_class_page(Gradebook& g, bool with_names = true) {
+  read_page_records(g, with_names, [&](std::string_view names, std::string_view marks) {
+    for (int s = 1; with_names && s <= kSections; ++s) {
       for (int r = 1; r <= kRowsPerSection; ++r) {
         set_cell(g.sheet_cells(r, 1, Half::kNames, s),
                  names.substr(names_offset(s, r), kNameWidth));
       }
     }
-  }
-  const std::string_view marks =
-      g.files.read_records(kMarksFile, marks_record(g, 1), kColumnsPerPage);
-  for (int c = 1; c <= kColumnsPerPage; ++c) {
-    const std::string_view record = marks.substr(column_offset(c), kMarksRecordLength);
-    for (int s = 1; s <= kSections; ++s) {
-      for (int r = 1; r <= rows_in(s); ++r) {
-        set_cell(g.sheet_cells(r, c, Half::kGrades, s), field_in(record, mark_field(r, s)));
+    for (int c = 1; c <= kColumnsPerPage; ++c) {
+      const std::string_view record = marks.substr(column_offset(c), kMarksRecordLength);
+      for (int s = 1; s <= kSections; ++s) {
+        for (int r = 1; r <= rows_in(s); ++r) {
+          set_cell(g.sheet_cells(r, c, Half::kGrades, s), field_in(record, mark_field(r, s)));
+        }
       }
     }
+  });
+}
+
+// The page's records `marks` as a save writes them once the rows have moved on the sheet
+// (save_moved_page_marks): a record's 5 unused bytes and an emptied row's grades blanks, student
+// k's grades those of the row from[k], every other field as it was read.
+std::string moved_rows(std::string_view marks, const RowSources& from) {
+  std::string moved(marks.size(), ' ');
+  for (int c = 1; c <= kColumnsPerPage; ++c) {
+    const char* in = marks.data() + column_offset(c);
+    char* out = moved.data() + column_offset(c);
+    std::copy_n(in + field_offset(kDateField), kCellWidth * (grade_field(1) - kDateField),
+                out + field_offset(kDateField));  // the column header and the row under it
+    for (int k = 1; k <= kStudents; ++k) {
+      if (from[k] == 0) continue;
+      std::copy_n(in + field_offset(grade_field(from[k])), kCellWidth,
+                  out + field_offset(grade_field(k)));
+    }
   }
-  g.files.close_all();
-  discard_type_ahead(g);
-  g.class_open = true;
+  return moved;
 }
 
 // The names file as a save writes it: all 100 names, each cut or padded with blanks to its
@@ -228,14 +254,27 @@ void write_class_page(Gradebook& g) {
   write_page_records(g);
 }
 
-void save_page_marks(Gradebook& g) {
+std::string read_page_marks(Gradebook& g) {
+  std::string page;
+  run_guarded(
+      g,
+      [&] {
+        read_page_records(g, false,
+                          [&](std::string_view, std::string_view marks) { page.assign(marks); });
+      },
+      Place::kRepeatLoad);
+  return page;
+}
+
+void save_moved_page_marks(Gradebook& g, std::string_view page, const RowSources& from) {
+  const std::string moved = moved_rows(page, from);
   run_guarded(
       g,
       [&] {
         g.file_phase = FilePhase::kSave;
         const FilesWrite writing = writing_files(g);
         open_class_files(g);
-        g.files.write_records(kMarksFile, marks_record(g, 1), page_bytes(g));
+        g.files.write_records(kMarksFile, marks_record(g, 1), moved);
         g.files.close_all();
         discard_type_ahead(g);
       },

@@ -4,6 +4,7 @@
 // that reads or writes them; creating and erasing a class are built on them.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -62,11 +63,22 @@ void write_class_page(Gradebook& g);
 // as the sheet holds them. For the sort, which takes every page's names from temp.wrk.
 void load_page_marks(Gradebook& g);
 
-// save_class_page without the header and the names: the ten grade columns of current_page
-// (page_count must be at least current_page). For the sort, which saves page after page with
-// the same names and whose last save writes the header and the names: each header rewrite is
-// flushed to storage before it replaces the old one, and nothing reads either file between.
-void save_page_marks(Gradebook& g);
+// For the sort, which moves the rows of every page alike and shows none but the last: the ten
+// grade columns of current_page read as load_page_marks reads them, without the sheet, which
+// stays as it is.
+std::string read_page_marks(Gradebook& g);
+
+// Where each student's grades of a page are taken from by save_moved_page_marks: position k
+// (1 to 100) takes those of the row that stood at position from[k], or blanks where from[k]
+// is 0.
+using RowSources = std::array<int, kStudents + 1>;
+
+// For the sort: the ten grade columns of current_page, `page` as read_page_marks read them,
+// written as save_class_page would write them once the rows had moved on the sheet (student
+// k's grades from the row from[k], the column headers as they were), without the sheet. The
+// header and the names are not written: the sort's last save writes them. Errors go to the
+// recovery handler as the save's do.
+void save_moved_page_marks(Gradebook& g, std::string_view page, const RowSources& from);
 
 // The class as save_class_page would leave it, without writing anything: `image` (the class's
 // files as read) with page_count raised to current_page, current_page, the 100 names and the

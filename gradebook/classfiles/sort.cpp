@@ -92,6 +92,32 @@ struct Sorted {
   int gaps = 0;
 };
 
+// Compresses the rows as compress_rows does, noting in `came_from` the position each row
+// stood at before (0 for a row emptied); `came_from` must start as 0, 1, 2, ...
+int compress_noting(Gradebook& g, RowSources& came_from) {
+  int t = 0;
+  int q = 1;
+  int student_count = 0;
+  for (int s = 1; s <= kSections; ++s) {
+    for (int r = 1; r <= kRowsPerSection; ++r) {
+      if (!valid_name(name_cell(g, s, r))) continue;
+      if (t > 19) {
+        t = 0;
+        ++q;
+      }
+      ++t;
+      ++student_count;
+      if (s == q && r == t) continue;  // already in place
+      name_cell(g, q, t) = std::exchange(name_cell(g, s, r), "");
+      for (int c = 1; c <= kColumnsPerPage; ++c) {
+        grade_cell(g, q, t, c) = std::exchange(grade_cell(g, s, r, c), "");
+      }
+      came_from[student_at(q, t)] = std::exchange(came_from[student_at(s, r)], 0);
+    }
+  }
+  return student_count;
+}
+
 // Shell-sorts positions 1 to n of the sheet by name (character codes, ascending). The
 // exchanges are made on the order of the positions, each name compared where the exchanges
 // so far have put it; the rows then move once, each to where they have left it, instead of
@@ -123,38 +149,61 @@ Sorted shell_sort(const Gradebook& g, int n) {
   return sorted;
 }
 
-// The rest of sort_rows once the order is known: a dot at the cursor for each gap, then the
-// rows moved.
-void sort_rows_in(Gradebook& g, const Sorted& sorted) {
+// What sort_rows shows of the sort: a dot at the cursor for each gap.
+void write_gaps(Gradebook& g, const Sorted& sorted) {
   g.screen.write(std::string(static_cast<size_t>(sorted.gaps), '.'));
-  move_rows(g, sorted.order, sorted.n);
 }
 
-void sort_page(Gradebook& g, int page, const NameList& names, Sorted& sorted) {
+// Where the grades of each position of every page come from once the names are compressed and
+// sorted, and what the sort shows (the dots), found on the first page.
+struct PageMoves {
+  Sorted sorted;
+  RowSources from{};
+};
+
+// The names as temp.wrk gives them back on the sheet, compressed and sorted there: the moves
+// of every page, the same for all since their names are.
+PageMoves page_moves(Gradebook& g, const NameList& names) {
+  read_work_file(g, names);
+  RowSources came_from;
+  for (int k = 0; k <= kStudents; ++k) came_from[k] = k;
+  PageMoves moves;
+  moves.sorted = shell_sort(g, compress_noting(g, came_from));
+  for (int k = 0; k <= kStudents; ++k) moves.from[k] = came_from[moves.sorted.order[k]];
+  return moves;
+}
+
+void sort_page(Gradebook& g, int page, const NameList& names, PageMoves& moves) {
   g.screen.locate(12, 24, 0);
   g.screen.write("Compressing and Sorting Xpage " + con::print_int(page));
   g.screen.line_end();
-  load_page_marks(g);  // the names come from temp.wrk
-  if (page == 1) {
-    read_work_file(g, names);
-  } else {
-    // What temp.wrk gives back is the names as written (read_work_file): the same for every
-    // page, read once.
-    for (int k = 0; k < kStudents; ++k) student_name(g, k + 1) = names[k];
-  }
-  const int student_count = compress_rows(g);
-  g.screen.locate(12, 59, 0);
-  // Every page holds the same names in the same places after the compression, so every page
-  // sorts to the order of the first.
-  if (page == 1 || student_count != sorted.n) sorted = shell_sort(g, student_count);
-  sort_rows_in(g, sorted);
   // The header changes only in its current page, and the names, from temp.wrk, are the same
   // after every page's sort: both are written with the last page, which the sheet shows
   // afterwards, instead of 500 times. A sort cut short is put back from its backup anyway.
-  if (page == g.page_count) {
+  // The pages before it are shown by nobody: their rows move from file to file, each page
+  // read and written as the sheet would have left it, without the sheet.
+  const bool last = page == g.page_count;
+  std::string marks;
+  if (last) {
+    load_page_marks(g);  // the names come from temp.wrk
+  } else {
+    marks = read_page_marks(g);
+  }
+  if (page == 1) {
+    moves = page_moves(g, names);
+  } else if (last) {
+    // What temp.wrk gives back is the names as written (read_work_file): the same for every
+    // page, read once.
+    for (int k = 0; k < kStudents; ++k) student_name(g, k + 1) = names[k];
+    compress_rows(g);
+  }
+  g.screen.locate(12, 59, 0);
+  write_gaps(g, moves.sorted);
+  if (last) {
+    move_rows(g, moves.sorted.order, moves.sorted.n);
     save_class_page(g);
   } else {
-    save_page_marks(g);
+    save_moved_page_marks(g, marks, moves.from);
   }
 }
 
@@ -176,10 +225,10 @@ void sort_and_compress(Gradebook& g) {
   const NameList names = write_work_file(g);
   g.screen.clear();
   const int pages = g.page_count;
-  Sorted sorted;
+  PageMoves moves;
   for (int page = 1; page <= pages; ++page) {
     g.current_page = page;
-    sort_page(g, page, names, sorted);
+    sort_page(g, page, names, moves);
   }
   g.current_page = g.page_count;
   g.files.sync_all();  // every page on the disk before the record goes
@@ -188,30 +237,14 @@ void sort_and_compress(Gradebook& g) {
 }
 
 int compress_rows(Gradebook& g) {
-  int t = 0;
-  int q = 1;
-  int student_count = 0;
-  for (int s = 1; s <= kSections; ++s) {
-    for (int r = 1; r <= kRowsPerSection; ++r) {
-      if (!valid_name(name_cell(g, s, r))) continue;
-      if (t > 19) {
-        t = 0;
-        ++q;
-      }
-      ++t;
-      ++student_count;
-      if (s == q && r == t) continue;  // already in place
-      name_cell(g, q, t) = std::exchange(name_cell(g, s, r), "");
-      for (int c = 1; c <= kColumnsPerPage; ++c) {
-        grade_cell(g, q, t, c) = std::exchange(grade_cell(g, s, r, c), "");
-      }
-    }
-  }
-  return student_count;
+  RowSources came_from{};
+  return compress_noting(g, came_from);
 }
 
 void sort_rows(Gradebook& g, int student_count) {
-  sort_rows_in(g, shell_sort(g, student_count));
+  const Sorted sorted = shell_sort(g, student_count);
+  write_gaps(g, sorted);
+  move_rows(g, sorted.order, sorted.n);
 }
 
 }  // namespace gb
