@@ -58,10 +58,12 @@ size_t column_offset(int column) {
 // Sets a cell to `bytes`; a cell already as long (every cell after the first load) takes
 // them in place.
 void set_cell(std::string& cell, std::string_view bytes) {
-  if (cell.size() == bytes.size()) {
-    std::copy_n(bytes.data(), bytes.size(), cell.data());
-  } else {
+  if (cell.size() != bytes.size()) {
     cell.assign(bytes);
+  } else if (bytes.size() == kCellWidth) {
+    std::copy_n(bytes.data(), kCellWidth, cell.data());  // a grade cell: inline, not a call
+  } else {
+    std::copy_n(bytes.data(), bytes.size(), cell.data());
   }
 }
 

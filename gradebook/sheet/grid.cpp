@@ -35,7 +35,9 @@ bool whole_row(const Gradebook& g, Half h, int r, std::string& line) {
   for (int c = 1; c <= g.grid_across[h]; ++c) {
     const std::string& cell = g.sheet_cells(r, c, h, g.current_section);
     if (cell.size() != width) return false;
-    at = std::copy_n(cell.data(), width, at);
+    // A grade cell's five bytes inline, not a call: 240 of them a section.
+    at = width == kCellWidth ? std::copy_n(cell.data(), kCellWidth, at)
+                             : std::copy_n(cell.data(), width, at);
     *at++ = con::kLineVertical;
   }
   return true;
