@@ -94,23 +94,16 @@ void print_screen_rows(Gradebook& g, int first_row, int last_row) {
   }
 }
 
-namespace {
-
-// n line ends, for one write.
-std::string line_ends(int n) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += "\r\n";
-  return text;
-}
-
-}  // namespace
-
 void empty_lines(Gradebook& g, int n) {
-  g.console.printer().write(line_ends(n));
+  // Line ends given as such, not as text the printer looks through for them: a printing of a
+  // largest book gives 75,000.
+  for (int i = 0; i < n; ++i) g.console.printer().line_end();
 }
 
 void sheet_top(Gradebook& g, const std::string& heading) {
-  g.console.printer().write(line_ends(5) + heading + line_ends(1) + line_ends(4));
+  empty_lines(g, 5);
+  g.console.printer().write(heading);
+  empty_lines(g, 5);
 }
 
 void end_sheet(Gradebook& g, int fill) {
