@@ -44,13 +44,20 @@ bool counts_in_totals(std::string_view name) {
   return !name.empty() && name[0] != '\0';
 }
 
-// The students among those considered whose name `takes` admits, in order. The names do not
-// change during the calculation, so each is looked at once, not once a grade column.
-std::vector<int> students_taken(const ClassImage& image, int considered,
-                                bool (*takes)(std::string_view)) {
-  std::vector<int> students;
+// A student the calculation looks at, with what takes their grades: the subsets (a valid name)
+// and the total. The names do not change during the calculation, so each is looked at once,
+// not once a grade column.
+struct Taken {
+  int k;
+  bool subsets;
+  bool total;
+};
+
+std::vector<Taken> students_taken(const ClassImage& image, int considered) {
+  std::vector<Taken> students;
   for (int k = 1; k <= considered; ++k) {
-    if (takes(image.name(k))) students.push_back(k);
+    const Taken taken{k, valid_name(image.name(k)), counts_in_totals(image.name(k))};
+    if (taken.subsets || taken.total) students.push_back(taken);
   }
   return students;
 }
@@ -76,36 +83,32 @@ ClassAverages class_averages(const ClassImage& image,
   averages.subset_names = subset_names;
   averages.last_section = last_section_of(image);
   const int considered = students_considered(averages.last_section);
-  const std::vector<int> with_valid_names = students_taken(image, considered, valid_name);
-  const std::vector<int> in_totals = students_taken(image, considered, counts_in_totals);
-  // One pass over the records: each sum still takes its grades in record order.
+  const std::vector<Taken> students = students_taken(image, considered);
+  // One pass over the records, and in each one over the students: each sum still takes its
+  // grades in record order, and a grade that goes into subsets' sums and the total is
+  // converted once.
   std::vector<Sums> subsets(subset_names.size());
   Sums totals{};
-  // A grade that goes into a subset's sum and the total is converted once: the record whose
-  // grade value[k] holds, by student.
-  std::array<long, kStudents + 1> converted{};
-  std::array<double, kStudents + 1> value{};
-  const auto number = [&](long r, int k, std::string_view grade) {
-    if (converted[k] != r) {
-      value[k] = con::text_to_number(grade);
-      converted[k] = r;
-    }
-    return value[k];
-  };
+  std::vector<size_t> based_on_subsets;  // the subset names a record's Mark Based on is
   for (long r = 1; r <= image.records(); ++r) {
     const std::string_view record = image.record(r);
     const double weight = con::text_to_number(field_in(record, kWeightField));
     const std::string_view based_on = field_in(record, kBasedOnField);
+    based_on_subsets.clear();
     for (size_t j = 0; j < subset_names.size(); ++j) {
-      if (!based_on_is(based_on, subset_names[j])) continue;
-      for (const int k : with_valid_names) {
-        const std::string_view grade = field_in(record, grade_field(k));
-        if (grade[0] != ' ' && grade[0] != '\0') subsets[j][k].add(number(r, k, grade), weight);
-      }
+      if (based_on_is(based_on, subset_names[j])) based_on_subsets.push_back(j);
     }
-    for (const int k : in_totals) {
-      const std::string_view grade = field_in(record, grade_field(k));
-      if (!all_of(grade, ' ') && !all_of(grade, '\0')) totals[k].add(number(r, k, grade), weight);
+    for (const Taken& student : students) {
+      const std::string_view grade = field_in(record, grade_field(student.k));
+      const bool in_subsets =
+          student.subsets && !based_on_subsets.empty() && grade[0] != ' ' && grade[0] != '\0';
+      const bool in_total = student.total && !all_of(grade, ' ') && !all_of(grade, '\0');
+      if (!in_subsets && !in_total) continue;
+      const double value = con::text_to_number(grade);
+      if (in_subsets) {
+        for (const size_t j : based_on_subsets) subsets[j][student.k].add(value, weight);
+      }
+      if (in_total) totals[student.k].add(value, weight);
     }
   }
   for (int k = 1; k <= kStudents; ++k) {
