@@ -29,16 +29,17 @@ void Printer::close() {
 
 void Printer::flush() {
   if (gathered_.empty()) return;
-  std::string text;
-  text.swap(gathered_);  // dropped whatever happens: a printer that fails loses its buffer
+  // Emptied whatever happens (a printer that fails loses its buffer), its room kept for the
+  // text to come: a page of the class is some 16 KB, which would be grown anew every time.
+  int err = 0;
+  if (fd_ < 0) fd_ = fs_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ >= 0) err = write_all(fs_, fd_, gathered_);
+  gathered_.clear();
   if (fd_ < 0) {
-    fd_ = fs_.open(path_, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) {
-      column_ = flushed_column_;
-      throw RuntimeError(kDeviceUnavailable);  // whatever the reason
-    }
+    column_ = flushed_column_;
+    throw RuntimeError(kDeviceUnavailable);  // whatever the reason
   }
-  if (const int err = write_all(fs_, fd_, text); err != 0) {
+  if (err != 0) {
     column_ = flushed_column_;
     fs_.close(fd_);  // the next job opens the file again
     fd_ = -1;
