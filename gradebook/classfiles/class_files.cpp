@@ -98,11 +98,14 @@ void read_class_page(Gradebook& g, bool with_names = true) {
                  names.substr(names_offset(s, r), kNameWidth));
       }
     }
+    // A record's fields 1-104 are the rows of the sections in turn (mark_field): each is
+    // taken from where the last one ended, for the thousand cells of a page.
     for (int c = 1; c <= kColumnsPerPage; ++c) {
-      const std::string_view record = marks.substr(column_offset(c), kMarksRecordLength);
+      const char* field =
+          marks.substr(column_offset(c), kMarksRecordLength).data() + field_offset(kDateField);
       for (int s = 1; s <= kSections; ++s) {
-        for (int r = 1; r <= rows_in(s); ++r) {
-          set_cell(g.sheet_cells(r, c, Half::kGrades, s), field_in(record, mark_field(r, s)));
+        for (int r = 1; r <= rows_in(s); ++r, field += kCellWidth) {
+          set_cell(g.sheet_cells(r, c, Half::kGrades, s), std::string_view(field, kCellWidth));
         }
       }
     }
