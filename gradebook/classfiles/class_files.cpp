@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "console/file_io.h"
@@ -61,7 +62,9 @@ void set_cell(std::string& cell, std::string_view bytes) {
   if (cell.size() != bytes.size()) {
     cell.assign(bytes);
   } else if (bytes.size() == kCellWidth) {
-    std::copy_n(bytes.data(), kCellWidth, cell.data());  // a grade cell: inline, not a call
+    // A grade cell: memcpy of a constant size is inlined, where std::copy_n (a memmove)
+    // calls the library for each of the thousand cells of a page.
+    std::memcpy(cell.data(), bytes.data(), kCellWidth);
   } else {
     std::copy_n(bytes.data(), bytes.size(), cell.data());
   }

@@ -1,6 +1,7 @@
 #include "gradebook/sheet/grid.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,14 @@ bool whole_row(const Gradebook& g, Half h, int r, std::string& line) {
   for (int c = 1; c <= g.grid_across[h]; ++c) {
     const std::string& cell = g.sheet_cells(r, c, h, g.current_section);
     if (cell.size() != width) return false;
-    // A grade cell's five bytes inline, not a call: 240 of them a section.
-    at = width == kCellWidth ? std::copy_n(cell.data(), kCellWidth, at)
-                             : std::copy_n(cell.data(), width, at);
+    // A grade cell's five bytes inline (memcpy of a constant size; std::copy_n would call
+    // memmove), not a call: 240 of them a section.
+    if (width == kCellWidth) {
+      std::memcpy(at, cell.data(), kCellWidth);
+      at += kCellWidth;
+    } else {
+      at = std::copy_n(cell.data(), width, at);
+    }
     *at++ = con::kLineVertical;
   }
   return true;
