@@ -1,6 +1,7 @@
 #include "gradebook/sheet/grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,10 +17,19 @@ namespace {
 // The vertical line between and beside the cells.
 constexpr std::string_view kVerticalLine{&con::kLineVertical, 1};
 
-// A frame line: `left`, the horizontal line across the half, `right`.
-std::string frame_line(const Gradebook& g, Half h, char left, char right) {
+// Writes a frame line at the cursor: `left`, the horizontal line across the half, `right`.
+// Made on the stack when it fits a row, as the sheet's always do: a printing draws 6,000.
+void write_frame_line(con::Screen& s, const Gradebook& g, Half h, char left, char right) {
   const int across = (g.grid_width[h] + 1) * g.grid_across[h] - 1;
-  return left + std::string(across, con::kLineHorizontal) + right;
+  std::array<char, con::kCols> line;
+  if (across < 0 || across + 2 > con::kCols) {
+    s.write(left + std::string(across, con::kLineHorizontal) + right);
+    return;
+  }
+  line[0] = left;
+  std::fill_n(&line[1], across, con::kLineHorizontal);
+  line[across + 1] = right;
+  s.write(std::string_view(line.data(), static_cast<size_t>(across + 2)));
 }
 
 // Row r of half h as the cells and the lines between and beside them leave it, from the left
@@ -53,7 +63,7 @@ void draw_half(Gradebook& g, Half h) {
   con::Screen& s = g.screen;
   if (g.grid_top[h] > 0) {
     s.locate(g.grid_top[h], g.grid_left[h], 0);
-    s.write(frame_line(g, h, con::kLineTopLeft, con::kLineTopRight));
+    write_frame_line(s, g, h, con::kLineTopLeft, con::kLineTopRight);
   }
   std::string line;
   for (int r = 1; r <= g.grid_rows[h]; ++r) {
@@ -75,7 +85,7 @@ void draw_half(Gradebook& g, Half h) {
     s.write(kVerticalLine);
   }
   s.locate(g.grid_top[h] + g.grid_rows[h] + 1, g.grid_left[h], 0);
-  s.write(frame_line(g, h, con::kLineBottomLeft, con::kLineBottomRight));
+  write_frame_line(s, g, h, con::kLineBottomLeft, con::kLineBottomRight);
 }
 
 void write_labels(Gradebook& g) {
