@@ -88,6 +88,23 @@ void draw_half(Gradebook& g, Half h) {
   write_frame_line(s, g, h, con::kLineBottomLeft, con::kLineBottomRight);
 }
 
+// Row `row` (1-3) of the column header above the grades of sections 2-5, from its first
+// cell to its last, each two cells with the blank between them that the cleared sheet
+// shows: one write that shows what the writes of the cells one by one would. Only when every
+// cell holds its five characters (as a loaded page's do) and the class name left of them is
+// no longer than a class name can be; false otherwise. A printing shows 1,000 such headers.
+bool header_row(const Gradebook& g, int row, std::string& line) {
+  if (g.class_name.size() > kClassNameWidth) return false;
+  line.assign(static_cast<size_t>((kCellWidth + 1) * kColumnsPerPage - 1), ' ');
+  char* at = line.data();
+  for (int c = 1; c <= kColumnsPerPage; ++c, at += kCellWidth + 1) {
+    const std::string& cell = g.sheet_cells(row, c, Half::kGrades, 1);
+    if (cell.size() != kCellWidth) return false;
+    std::memcpy(at, cell.data(), kCellWidth);
+  }
+  return true;
+}
+
 void write_labels(Gradebook& g) {
   con::Screen& s = g.screen;
   s.locate(1, 1, 0);
@@ -97,7 +114,13 @@ void write_labels(Gradebook& g) {
   s.locate(3, 4, 0);
   s.write("Mark Based on >");
   if (g.current_section <= 1) return;
+  std::string line;
   for (int row = 1; row <= 3; ++row) {
+    if (header_row(g, row, line)) {
+      s.locate(row, cell_screen_col(g, Half::kGrades, 1), 0);
+      s.write_glyphs(line);
+      continue;
+    }
     for (int c = 1; c <= kColumnsPerPage; ++c) {
       s.locate(row, cell_screen_col(g, Half::kGrades, c), 0);
       s.write_glyphs(g.sheet_cells(row, c, Half::kGrades, 1));
