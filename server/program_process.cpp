@@ -33,9 +33,9 @@ std::optional<ProgramKind> program_named(std::string_view name) {
   return std::nullopt;
 }
 
-ProgramProcess::ProgramProcess(net::any_io_executor executor, ProgramSpec spec,
+ProgramProcess::ProgramProcess(net::any_io_executor executor, ProgramLaunch launch,
                                std::chrono::milliseconds grace, Ended ended)
-    : spec_(std::move(spec)),
+    : launch_(std::move(launch)),
       grace_(grace),
       on_ended_(std::move(ended)),
       master_(executor),
@@ -53,9 +53,9 @@ ProgramProcess::~ProgramProcess() {
 void ProgramProcess::start() {
   // Everything the child needs is made before the fork: after it, only calls that are safe in
   // a copy of a threaded process.
-  std::vector<char*> argv{spec_.path.data(), nullptr};
+  std::vector<char*> argv{launch_.path.data(), nullptr};
   std::vector<char*> envp;
-  for (std::string& e : spec_.environment) envp.push_back(e.data());
+  for (std::string& e : launch_.environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   winsize size{};
   size.ws_row = 25;
@@ -64,7 +64,7 @@ void ProgramProcess::start() {
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
   if (pid == 0) {
-    if (::chdir(spec_.folder.c_str()) != 0) ::_exit(127);
+    if (::chdir(launch_.folder.c_str()) != 0) ::_exit(127);
     ::close_range(3, ~0U, 0);  // none of the server's sockets or files
     ::signal(SIGPIPE, SIG_DFL);
     ::execve(argv[0], argv.data(), envp.data());

@@ -38,7 +38,8 @@ class ProgramViewer {
   virtual void taken_over() = 0;
 };
 
-struct ProgramSpec {
+// What a program is started with.
+struct ProgramLaunch {
   std::string path;                      // the program's executable
   std::string folder;                    // its current directory
   std::vector<std::string> environment;  // NAME=VALUE, the whole environment
@@ -48,7 +49,7 @@ class ProgramProcess : public std::enable_shared_from_this<ProgramProcess> {
  public:
   using Ended = std::function<void(int wait_status)>;
 
-  ProgramProcess(boost::asio::any_io_executor executor, ProgramSpec spec,
+  ProgramProcess(boost::asio::any_io_executor executor, ProgramLaunch launch,
                  std::chrono::milliseconds grace, Ended ended);
   ~ProgramProcess();
   ProgramProcess(const ProgramProcess&) = delete;
@@ -78,7 +79,7 @@ class ProgramProcess : public std::enable_shared_from_this<ProgramProcess> {
   void reap();
   void start_grace();
 
-  ProgramSpec spec_;
+  ProgramLaunch launch_;
   std::chrono::milliseconds grace_;
   Ended on_ended_;
   boost::asio::posix::stream_descriptor master_;

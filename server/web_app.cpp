@@ -311,11 +311,11 @@ std::shared_ptr<ProgramProcess> WebApp::attach(const Upgrade& up,
       make_root(fs_, config_.root);
       make_folder(fs_, folder);
       if (up.kind == ProgramKind::kKestro) give_range_dat(folder);
-      ProgramSpec spec{config_.programs_dir + "/" + name,
-                       folder,
-                       {"TERM=xterm-256color", "COLORTERM=truecolor"}};
+      ProgramLaunch launch{config_.programs_dir + "/" + name,
+                           folder,
+                           {"TERM=xterm-256color", "COLORTERM=truecolor"}};
       auto process = std::make_shared<ProgramProcess>(
-          io_.get_executor(), std::move(spec), config_.grace,
+          io_.get_executor(), std::move(launch), config_.grace,
           [this, key, account = up.account, name](int status) {
             log_ << "tallowaybook-server: session end: " << account << " " << name
                  << (WIFSIGNALED(status) ? " (killed by signal " + std::to_string(WTERMSIG(status))
