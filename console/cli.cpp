@@ -249,11 +249,9 @@ namespace {
 std::string verbs_taking(const Program& program, std::string_view shown) {
   std::vector<std::string_view> names;
   for (const Verb& verb : program.verbs) {
-    const bool takes = std::any_of(verb.options.begin(), verb.options.end(), [&](const Option& o) {
-      return shown == "--" + std::string(o.name) ||
-             (o.letter != 0 && shown == std::string("-") + o.letter);
-    });
-    if (takes) names.push_back(verb.name);
+    const Option* option = shown.starts_with("--") ? find_long(verb.options, shown.substr(2))
+                                                   : find_letter(verb.options, shown[1]);
+    if (option != nullptr) names.push_back(verb.name);
   }
   std::string text;
   for (size_t i = 0; i < names.size(); ++i) {
