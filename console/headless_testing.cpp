@@ -59,8 +59,7 @@ void report_unrun(const std::string& message) {
 ScriptBackend::~ScriptBackend() {
   if (script_.empty() && ahead_.empty()) return;
   std::string message = "the key script did not run to its end; unrun:";
-  for (const Step& step : script_) message += "\n  " + describe(step, false);
-  for (const Step& step : ahead_) message += "\n  " + describe(step, true);
+  for (const std::string& step : unrun(true)) message += "\n  " + step;
   report_unrun(message);
 }
 
@@ -90,16 +89,20 @@ ScriptBackend& ScriptBackend::interrupt(Where where) {
 }
 
 std::vector<std::string> ScriptBackend::drop_unrun() {
-  std::vector<std::string> unrun;
-  for (const Step& step : script_) unrun.push_back(describe(step, false));
-  for (const Step& step : ahead_) unrun.push_back(describe(step, true));
-  for (std::string& text : unrun) text.erase(text.find(" (at "));
+  std::vector<std::string> steps = unrun(false);
   script_.clear();
   ahead_.clear();
-  return unrun;
+  return steps;
 }
 
-std::string ScriptBackend::describe(const Step& step, bool ahead) {
+std::vector<std::string> ScriptBackend::unrun(bool where) const {
+  std::vector<std::string> steps;
+  for (const Step& step : script_) steps.push_back(describe(step, false, where));
+  for (const Step& step : ahead_) steps.push_back(describe(step, true, where));
+  return steps;
+}
+
+std::string ScriptBackend::describe(const Step& step, bool ahead, bool where) {
   std::string text;
   if (const auto* key = std::get_if<std::string>(&step.what)) {
     text = std::string(ahead ? "key typed ahead " : "key ") + key_name(*key);
@@ -108,6 +111,7 @@ std::string ScriptBackend::describe(const Step& step, bool ahead) {
   } else {
     text = "check";
   }
+  if (!where) return text;
   return text + " (at " + step.where.file + ":" + std::to_string(step.where.line) + ")";
 }
 

@@ -82,8 +82,10 @@ class ScriptBackend : public Backend {
     std::variant<std::string, std::function<void()>, InterruptMark> what;
     Where where;
   };
-  // What a step left unrun was, and where the test placed it.
-  static std::string describe(const Step& step, bool ahead);
+  // What a step left unrun was, and (with `where`) where the test placed it.
+  static std::string describe(const Step& step, bool ahead, bool where);
+  // describe() of every step and key typed ahead still unrun, in script order.
+  std::vector<std::string> unrun(bool where) const;
 
   std::deque<Step> script_;
   std::deque<Step> ahead_;
