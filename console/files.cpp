@@ -496,9 +496,11 @@ void Files::close(int file_number) {
       throw;
     }
     // Contents replaced through a flushed temporary file need only their folder flushed.
-    if (flushed) file->written = false;
-    note_written(*file);
-    unsynced_dirs_.insert(directory_of(file->path));
+    if (flushed) {
+      unsynced_dirs_.insert(directory_of(file->path));
+    } else {
+      note_written(*file);
+    }
     return;
   }
   note_written(*file);
