@@ -104,7 +104,9 @@ class Screen {
     if (start != kKeep) cursor_.start = start;
     if (stop != kKeep) cursor_.stop = stop;
     wrap_pending_ = false;
-  }  // Moves the cursor to (row, col) and shows it in `shape`.
+  }
+
+  // Moves the cursor to (row, col) and shows it in `shape`.
   void show_cursor_at(int row, int col, CursorShape shape) {
     locate(row, col, 1, shape.start, shape.stop);
   }
