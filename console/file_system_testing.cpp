@@ -15,8 +15,9 @@ namespace con {
 
 namespace {
 
-std::string absolute_directory_of(const std::string& path) {
-  return std::filesystem::absolute(directory_of(path)).lexically_normal().string();
+// `path` made absolute, without "." and ".." steps: the key of a folder or a file watched.
+std::string absolute_of(const std::string& path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
 }
 
 // The regular files of `dir` by name, with their inodes.
@@ -105,7 +106,7 @@ std::string FaultFileSystem::path_of(int fd) const {
 }
 
 void FaultFileSystem::watch_directory_of(const std::string& path) {
-  const std::string dir = absolute_directory_of(path);
+  const std::string dir = absolute_of(directory_of(path));
   if (flushed_names_.count(dir) != 0) return;
   Names names = regular_files_in(dir);
   for (const auto& [name, ino] : names) {
@@ -115,7 +116,7 @@ void FaultFileSystem::watch_directory_of(const std::string& path) {
 }
 
 void FaultFileSystem::touch(const std::string& path) {
-  touched_.insert(std::filesystem::absolute(path).lexically_normal().string());
+  touched_.insert(absolute_of(path));
 }
 
 // `path` is about to be deleted or replaced: its room comes back, and its inode is held.
@@ -215,7 +216,7 @@ int FaultFileSystem::fsync(int fd) {
     if (S_ISREG(st.st_mode)) {
       flushed_bytes_[st.st_ino] = file_bytes("/proc/self/fd/" + std::to_string(fd));
     } else if (S_ISDIR(st.st_mode)) {
-      const std::string dir = std::filesystem::absolute(path).lexically_normal().string();
+      const std::string dir = absolute_of(path);
       flushed_names_[dir] = regular_files_in(dir);
     }
   }
