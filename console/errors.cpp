@@ -1,9 +1,8 @@
 #include "console/errors.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace con {
 
