@@ -175,12 +175,14 @@ bool header_holds(Gradebook& g, int pages, int page) {
   }
 }
 
-// All 100 names and the ten grade columns of current_page, each file with one write.
-void write_page_records(Gradebook& g) {
+// The ten grade columns of current_page as `marks`, and with `with_names` all 100 names as
+// the sheet holds them, each file with one write, under the files lock; then the files are
+// closed and type-ahead discarded.
+void write_page_records(Gradebook& g, std::string_view marks, bool with_names) {
   const FilesWrite writing = writing_files(g);
   open_class_files(g);
-  g.files.write_records(kNamesFile, 1, names_bytes(g));
-  g.files.write_records(kMarksFile, marks_record(g, 1), page_bytes(g));
+  if (with_names) g.files.write_records(kNamesFile, 1, names_bytes(g));
+  g.files.write_records(kMarksFile, marks_record(g, 1), marks);
   g.files.close_all();
   discard_type_ahead(g);
 }
@@ -259,7 +261,7 @@ void write_class_page(Gradebook& g) {
   if (!header_holds(g, g.page_count, g.current_page)) {
     write_header(g, g.page_count, g.current_page);
   }
-  write_page_records(g);
+  write_page_records(g, page_bytes(g), true);
 }
 
 std::string read_page_marks(Gradebook& g) {
@@ -280,11 +282,7 @@ void save_moved_page_marks(Gradebook& g, std::string_view page, const RowSources
       g,
       [&] {
         g.file_phase = FilePhase::kSave;
-        const FilesWrite writing = writing_files(g);
-        open_class_files(g);
-        g.files.write_records(kMarksFile, marks_record(g, 1), moved);
-        g.files.close_all();
-        discard_type_ahead(g);
+        write_page_records(g, moved, false);
       },
       Place::kRepeatSave);
 }
