@@ -75,12 +75,19 @@ void write_record(con::FileSystem& fs, const std::string& folder, std::string_vi
   con::StagedFile(fs, record_path(folder, name), con::item_line(items) + "\r\n").commit();
 }
 
-void remove_record(con::FileSystem& fs, const std::string& folder, std::string_view name) {
-  const std::string record = record_path(folder, name);
-  if (fs.unlink(record) != 0 && errno != ENOENT) {
-    con::raise_errno(fs, errno, con::FileOp::kCreate, record);
+// Removes `files` (paths in `folder`; one already gone is no failure) and flushes the folder.
+void remove_files(con::FileSystem& fs, const std::string& folder,
+                  const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    if (fs.unlink(file) != 0 && errno != ENOENT) {
+      con::raise_errno(fs, errno, con::FileOp::kCreate, file);
+    }
   }
   con::sync_directory(fs, folder);
+}
+
+void remove_record(con::FileSystem& fs, const std::string& folder, std::string_view name) {
+  remove_files(fs, folder, {record_path(folder, name)});
 }
 
 // Renames what the record names into place and removes the record; one flush of the folder
@@ -264,12 +271,7 @@ Recovered recover_class(con::FileSystem& fs, const std::string& folder, std::str
   if (!con::exists(fs, record)) {
     const std::vector<std::string> files = uncommitted_files(fs, folder, name);
     if (files.empty()) return Recovered::kNothing;
-    for (const std::string& file : files) {
-      if (fs.unlink(file) != 0 && errno != ENOENT) {
-        con::raise_errno(fs, errno, con::FileOp::kCreate, file);
-      }
-    }
-    con::sync_directory(fs, folder);
+    remove_files(fs, folder, files);
     return Recovered::kDropped;
   }
   const std::vector<std::string> items = read_record(fs, record);
