@@ -23,11 +23,12 @@ std::string hidden_file(const std::string& folder, std::string_view name, std::s
                        std::generic_category().message(lock.error()) + "): nothing was written");
 }
 
+// How a reader that cannot have the files says so; a command holding them is told as
+// held_message tells it.
 std::string files_held_message(std::string_view name, ClassHolder holder) {
+  if (holder == ClassHolder::kCommand) return held_message(name, holder);
   return "class " + std::string(name) +
-         (holder == ClassHolder::kWindow ? " is being saved in a tallowaybook window"
-                                         : " is being changed by another tallowaybook command") +
-         ": try again once it is done";
+         " is being saved in a tallowaybook window: try again once it is done";
 }
 
 }  // namespace
