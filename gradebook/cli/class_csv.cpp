@@ -39,22 +39,6 @@ bool take_word(std::string_view& text, std::string_view word) {
   return true;
 }
 
-std::vector<long> columns_in_use(const ClassImage& image) {
-  std::vector<long> records;
-  for (long r = 1; r <= image.records(); ++r) {
-    if (column_in_use(image, r)) records.push_back(r);
-  }
-  return records;
-}
-
-int page_of(long record) {
-  return static_cast<int>((record - 1) / kColumnsPerPage) + 1;
-}
-
-int column_of(long record) {
-  return static_cast<int>((record - 1) % kColumnsPerPage) + 1;
-}
-
 std::vector<std::string> heading_record(const std::vector<long>& records,
                                         const ClassAverages& averages) {
   std::vector<std::string> fields{std::string(kSlotHeading), std::string(kNameHeading)};
@@ -130,6 +114,14 @@ bool column_in_use(const ClassImage& image, long record) {
     if (!blank(image.field(record, grade_field(k)))) return true;
   }
   return false;
+}
+
+std::vector<long> columns_in_use(const ClassImage& image) {
+  std::vector<long> records;
+  for (long r = 1; r <= image.records(); ++r) {
+    if (column_in_use(image, r)) records.push_back(r);
+  }
+  return records;
 }
 
 std::string spreadsheet_safe_text(std::string text) {

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gradebook/classfiles/class_image.h"
 #include "gradebook/cli/class_averages.h"
@@ -34,6 +35,13 @@ std::string column_heading(int page, int column);
 // Reads a heading of that form back; false for any other text or a page or column out of
 // range.
 bool parse_column_heading(std::string_view heading, int& page, int& column);
+// The page (1-500) and the column (1-10) of marks record `record`: record_of backwards.
+constexpr int page_of(long record) {
+  return static_cast<int>((record - 1) / kColumnsPerPage) + 1;
+}
+constexpr int column_of(long record) {
+  return static_cast<int>((record - 1) % kColumnsPerPage) + 1;
+}
 
 // A name or field as the CSV gives it: zero characters as blanks, the blanks that pad it on
 // the right removed, code page 437 as UTF-8.
@@ -42,6 +50,8 @@ std::string cell_text(std::string_view bytes);
 // Whether the slot or the grade column holds anything: a name, a grade, a column header.
 bool slot_in_use(const ClassImage& image, int k);
 bool column_in_use(const ClassImage& image, long record);
+// The records of the grade columns in use, in record order.
+std::vector<long> columns_in_use(const ClassImage& image);
 
 // The class as CSV in that layout: every grade column in use and every slot in use, with
 // the averages of `averages`. Every field that is text (names, Dates, Mark Based on, grades

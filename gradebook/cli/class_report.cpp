@@ -6,6 +6,7 @@
 
 #include "console/cli.h"
 #include "console/numbers.h"
+#include "gradebook/classfiles/students.h"
 #include "gradebook/cli/class_csv.h"
 #include "gradebook/sheet/field_editor.h"
 #include "pictures/html.h"
@@ -147,8 +148,7 @@ void class_section(pic::Page& page, const ClassImage& image, const ClassAverages
 }
 
 std::string column_place(long record) {
-  return "page " + to_string((record - 1) / kColumnsPerPage + 1) + " column " +
-         to_string((record - 1) % kColumnsPerPage + 1);
+  return "page " + to_string(page_of(record)) + " column " + to_string(column_of(record));
 }
 
 // Student k's marks over the term: a line through each mark (its number as the averages
@@ -204,9 +204,8 @@ std::vector<pic::RowStart> column_starts(const ClassImage& image,
   starts.reserve(columns.size());
   for (const long r : columns) {
     starts.emplace_back(std::initializer_list<std::string_view>{
-        to_string((r - 1) / kColumnsPerPage + 1), to_string((r - 1) % kColumnsPerPage + 1),
-        cell_text(image.field(r, kDateField)), cell_text(image.field(r, kBasedOnField)),
-        cell_text(image.field(r, kWeightField))});
+        to_string(page_of(r)), to_string(column_of(r)), cell_text(image.field(r, kDateField)),
+        cell_text(image.field(r, kBasedOnField)), cell_text(image.field(r, kWeightField))});
   }
   return starts;
 }
@@ -235,8 +234,7 @@ void report_card(pic::Page& page, const ClassImage& image, const ClassAverages& 
   page.begin_block("card", true);
   page.heading(2, name);
   page.paragraph("Class " + std::string(class_name) + ", student " + to_string(k) + " (section " +
-                 to_string((k - 1) / kRowsPerSection + 1) + ", row " +
-                 to_string((k - 1) % kRowsPerSection + 1) + ")");
+                 to_string(student_section(k)) + ", row " + to_string(student_row(k)) + ")");
   page.begin_table("Averages", {{"Average", false}, {"Value"}});
   const std::vector<pic::Cell> cells = average_cells(a, k, span, name);
   page.row({pic::Cell("Total cumulative average"), cells[0]});
@@ -258,7 +256,7 @@ void report_card(pic::Page& page, const ClassImage& image, const ClassAverages& 
 
 std::vector<int> reported_students(const ClassImage& image, const ClassAverages& averages) {
   std::vector<int> students;
-  const int last = students_considered(std::max(1, averages.last_section));
+  const int last = students_considered(averages.last_section);
   for (int k = 1; k <= last; ++k) {
     if (valid_name(image.name(k))) students.push_back(k);
   }
@@ -268,10 +266,7 @@ std::vector<int> reported_students(const ClassImage& image, const ClassAverages&
 std::string class_report_html(const ClassImage& image, const ClassAverages& averages,
                               std::string_view class_name) {
   const std::vector<int> students = reported_students(image, averages);
-  std::vector<long> columns;
-  for (long r = 1; r <= image.records(); ++r) {
-    if (column_in_use(image, r)) columns.push_back(r);
-  }
+  const std::vector<long> columns = columns_in_use(image);
   const Span span = span_of(averages, students);
   pic::Page page("Class " + std::string(class_name));
   class_section(page, image, averages, students, span, class_name);
