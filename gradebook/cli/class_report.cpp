@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/cli.h"
+#include "console/cli_input.h"
 #include "console/numbers.h"
 #include "gradebook/classfiles/students.h"
 #include "gradebook/cli/class_csv.h"
@@ -279,10 +280,8 @@ std::vector<std::string> subset_names_given(std::string_view list) {
   std::vector<std::string> names;
   for (size_t start = 0;;) {
     const size_t comma = list.find(',', start);
-    std::string_view word =
-        list.substr(start, comma == std::string_view::npos ? list.npos : comma - start);
-    while (!word.empty() && word.front() == ' ') word.remove_prefix(1);
-    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    const std::string_view word = con::trim_blanks(
+        list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
     const std::string shown = "'" + std::string(word) + "'";
     if (word.empty()) throw con::UsageError("--subsets: a subset name is empty");
     if (word.size() > static_cast<size_t>(kCellWidth)) {
