@@ -122,11 +122,7 @@ ClassImage read_class_to_report(con::FileSystem& fs, const std::string& name, st
   }
   const ReadLock lock(fs, ".", name);
   report_recovered(err, lock.recovered(), name);
-  try {
-    return read_class(fs, name);
-  } catch (const con::RuntimeError& e) {
-    refuse(e, "class " + name);
-  }
+  return read_class(fs, name);
 }
 
 con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std::ostream& err,
