@@ -75,8 +75,7 @@ void files_below(con::FileSystem& fs, const std::string& dir, int levels,
   }
 }
 
-}  // namespace
-
+// Why writing `output` would turn `what` against the data, or "" when it would not.
 std::string why_not_output(con::FileSystem& fs, const std::string& output, std::string_view what) {
   struct stat here, backups, out;
   if (fs.stat(".", &here) != 0) return "";
@@ -116,6 +115,16 @@ std::string why_not_output(con::FileSystem& fs, const std::string& output, std::
   return "";
 }
 
+}  // namespace
+
+void check_output(con::FileSystem& fs, const std::string& name, const std::string& output,
+                  std::string_view what) {
+  if (output == "-" || !class_exists(fs, ".", name)) return;
+  if (const std::string why = why_not_output(fs, output, what); !why.empty()) {
+    throw con::UserError(why);
+  }
+}
+
 ClassImage read_class_to_report(con::FileSystem& fs, const std::string& name, std::ostream& err) {
   if (!class_exists(fs, ".", name)) {
     throw con::UserError("there is no class " + name + " in this folder");
@@ -131,11 +140,7 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std:
   const std::string name = class_operand(line.operands[0]);
   const std::string output = line.value_or("output", "-");
   if (output.empty()) throw con::UsageError("option '--output' needs a file name");
-  if (output != "-" && class_exists(fs, ".", name)) {
-    if (const std::string why = why_not_output(fs, output, "the CSV"); !why.empty()) {
-      throw con::UserError(why);
-    }
-  }
+  check_output(fs, name, output, "the CSV");
   const ClassImage image = read_class_to_report(fs, name, err);
   const std::string csv = class_csv(image, class_averages(image), line.has("spreadsheet-safe"));
   if (output == "-") {

@@ -28,10 +28,12 @@ con::ExitStatus run_export(const con::CommandLine& line, std::ostream& out, std:
 // Raises con::UserError when the class is not there or cannot be read.
 ClassImage read_class_to_report(con::FileSystem& fs, const std::string& name, std::ostream& err);
 
-// Why writing `output` would turn `what` (the CSV, the page) against the data, or "" when it
-// would not: a file of a class in the data folder, reached by any name, case or link, would
+// Raises con::UserError when writing `output` would turn `what` (the CSV, the page) against
+// the data: a file of a class in the data folder, reached by any name, case or link, would
 // become it, and so would anything under backups/, which restore would then put back as a
-// class.
-std::string why_not_output(con::FileSystem& fs, const std::string& output, std::string_view what);
+// class. Standard output ("-") passes, and so does any output while class `name` is not
+// there, which the command refuses first.
+void check_output(con::FileSystem& fs, const std::string& name, const std::string& output,
+                  std::string_view what);
 
 }  // namespace gb

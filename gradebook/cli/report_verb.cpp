@@ -20,11 +20,7 @@ con::ExitStatus run_report(const con::CommandLine& line, std::ostream& out, std:
     throw con::UsageError("an output file needs a name ('-' for standard output)");
   std::vector<std::string> subsets;
   if (line.has("subsets")) subsets = subset_names_given(line.value_or("subsets", ""));
-  if (output != "-" && class_exists(fs, ".", name)) {
-    if (const std::string why = why_not_output(fs, output, "the page"); !why.empty()) {
-      throw con::UserError(why);
-    }
-  }
+  check_output(fs, name, output, "the page");
   const ClassImage image = read_class_to_report(fs, name, err);
   const ClassAverages averages =
       line.has("subsets") ? class_averages(image, subsets) : class_averages(image);
