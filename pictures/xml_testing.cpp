@@ -5,16 +5,15 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "console/temp_dir_testing.h"
 
 namespace pic::testing {
 
@@ -89,15 +88,11 @@ bool have_xmllint() {
 }
 
 std::string xmllint_problems(const std::string& document) {
-  char path[] = "/tmp/tk-xmllint.XXXXXX";
-  const int fd = ::mkstemp(path);
-  if (fd < 0) throw std::runtime_error("mkstemp failed");
-  ::close(fd);
-  std::ofstream(path, std::ios::binary) << document;
+  const con::TempDir dir(con::TempDir::Cwd::kStay);
+  const std::string path = dir.file("page.xml");
+  con::put_file(path, document);
   int status = 0;
-  const std::string out =
-      run_capturing(std::string("xmllint --noout --nonet '") + path + "' 2>&1", status);
-  std::filesystem::remove(path);
+  const std::string out = run_capturing("xmllint --noout --nonet '" + path + "' 2>&1", status);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 127) throw std::runtime_error("no xmllint");
   if (status != 0 && out.empty()) return "xmllint failed with status " + std::to_string(status);
   return out;
