@@ -103,15 +103,6 @@ std::vector<std::string> clean_environment() {
   return env;
 }
 
-bool poll_until(const std::function<bool()>& done, milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-}
-
 // Whether a process of process group `group` is still running (a zombie, which its parent
 // has yet to reap, has ended).
 bool group_running(int group) {
@@ -133,6 +124,15 @@ bool group_running(int group) {
 }
 
 }  // namespace
+
+bool poll_until(const std::function<bool()>& done, milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
 
 TmuxSession::TmuxSession(const std::string& command, TmuxOptions options)
     : options_(std::move(options)) {

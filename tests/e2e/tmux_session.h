@@ -17,6 +17,10 @@ namespace e2e {
 using std::chrono::milliseconds;
 inline constexpr milliseconds kDefaultTimeout{10000};
 
+// Calls `done` every few milliseconds until it holds; false at the timeout. For what no
+// screen shows: a file, a process, a pipe.
+bool poll_until(const std::function<bool()>& done, milliseconds timeout = kDefaultTimeout);
+
 struct TmuxOptions {
   std::string cwd{};               // working directory of the command; "" the test's own
   std::vector<std::string> env{};  // "NAME=value" settings for the command

@@ -31,15 +31,6 @@ bool wait_gone(int pid) {
   }
 }
 
-bool wait_until(const std::function<bool()>& holds) {
-  const auto deadline = std::chrono::steady_clock::now() + e2e::kDefaultTimeout;
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 std::vector<std::string> stopped_after_call(const std::string& dir,
                                             const std::vector<std::string>& files,
                                             const std::string& call, int k,
@@ -58,7 +49,7 @@ std::vector<std::string> stopped_after_call(const std::string& dir,
 
 int child_of(int parent, const std::string& name) {
   int found = 0;
-  wait_until([&] {
+  poll_until([&] {
     std::istringstream children(con::file_bytes("/proc/" + std::to_string(parent) + "/task/" +
                                                 std::to_string(parent) + "/children"));
     for (int child = 0; children >> child;) {
@@ -119,7 +110,7 @@ bool Background::ended() {
 }
 
 e2e::ProgramRun Background::wait() {
-  wait_until([&] { return ended(); });
+  poll_until([&] { return ended(); });
   return {status_, con::file_bytes(out_.file("out")), con::file_bytes(out_.file("err"))};
 }
 

@@ -4,7 +4,6 @@
 // Include it from a tk_e2e_test.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,10 @@ using e2e::GradebookOptions;
 using e2e::GradebookWindow;
 using e2e::KestroWindow;
 using e2e::page_line;
+using e2e::poll_until;
 
 // Waits until process `pid` is gone; false at the timeout.
 bool wait_gone(int pid);
-
-// Waits until `holds()` holds, looking every few milliseconds; false at the timeout.
-bool wait_until(const std::function<bool()>& holds);
 
 // The command-line prefix that runs a program under strace and stops it (SIGSTOP) right after
 // its k-th `call` ("openat", "flock") on one of `files` in folder `dir` (named as the program

@@ -67,12 +67,12 @@ TEST_F(RacesTest, TwoImportsOfOneNewClassCreateItOnce) {
       Background first(dir.path(), first_argv, kNoLeakCheck);
       const int program = child_of(first.pid());
       ASSERT_GT(program, 0);
-      ASSERT_TRUE(wait_until([&] { return trace_says_stopped(log) || first.ended(); }));
+      ASSERT_TRUE(poll_until([&] { return trace_says_stopped(log) || first.ended(); }));
       ran_through = first.ended();
       std::vector<std::string> second_argv = {TK_TALLOWAYBOOK, "import", "new", "b.csv"};
       Background second(dir.path(), second_argv);
       if (!ran_through) {
-        ASSERT_TRUE(wait_until([&] { return second.ended() || sleeps(second.pid()); }));
+        ASSERT_TRUE(poll_until([&] { return second.ended() || sleeps(second.pid()); }));
         ::kill(program, SIGCONT);
       }
       const e2e::ProgramRun a = first.wait(), b = second.wait();
@@ -128,7 +128,7 @@ TEST_P(RestoreRace, ARestoreWhileAWindowTakesTheClass) {
         }
         return false;
       };
-      ASSERT_TRUE(wait_until([&] {
+      ASSERT_TRUE(poll_until([&] {
         return trace_says_stopped(log) || opened(window.session().screen());
       })) << window.session().dump();
       ran_through = !trace_says_stopped(log);
@@ -212,7 +212,7 @@ TEST_F(RacesTest, AnExportWhileAWindowSortsTheClassNeverMixesThePages) {
   window.expect_row(0, "SCREEN #9");
   window.session().send_keys({"Enter"});
   const int program = child_of(window.pid());
-  ASSERT_TRUE(wait_until([&] { return trace_says_stopped(log); })) << window.session().dump();
+  ASSERT_TRUE(poll_until([&] { return trace_says_stopped(log); })) << window.session().dump();
 
   const e2e::ProgramRun during = tallowaybook(dir.path(), {"export", "abc"});
   EXPECT_TRUE(during.status == 1 || grades_beside_their_students(during.out)) << during.out;

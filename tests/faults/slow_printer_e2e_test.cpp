@@ -139,7 +139,7 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
   window.session().send_keys({"F3"});
   ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
   window.session().send_keys({"Enter"});
-  ASSERT_TRUE(wait_until([&] { return writing_to(window.pid(), fifo); }))
+  ASSERT_TRUE(poll_until([&] { return writing_to(window.pid(), fifo); }))
       << "the printing waits for the printer";
   EXPECT_EQ(printer.queued(), static_cast<int>(filler.size())) << "nothing of the page yet";
 
@@ -190,7 +190,7 @@ TEST(SlowPrinter, EscTypedWhileThePrinterHoldsTheProgramBackStopsThePrinting) {
   window.session().send_keys({"F3"});
   ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
   window.session().send_keys({"Enter"});
-  ASSERT_TRUE(wait_until([&] { return writing_to(window.pid(), fifo); }))
+  ASSERT_TRUE(poll_until([&] { return writing_to(window.pid(), fifo); }))
       << "the printing waits for the printer";
   EXPECT_EQ(printer.queued(), static_cast<int>(filler.size())) << "nothing of page 1 yet";
   window.session().send_keys({"7", "Escape"});
