@@ -22,7 +22,7 @@
 #include "gradebook/class_fixture_testing.h"
 #include "gradebook/classfiles/backups.h"
 #include "gradebook/cli/command_line.h"
-#include "gradebook/startup/program.h"
+#include "gradebook/program_testing.h"
 
 namespace faults {
 namespace {
@@ -50,20 +50,12 @@ void write_class() {
   c.write();
 }
 
-int run_gradebook(con::HeadlessConsole& h) {
-  try {
-    return gb::tallowaybook(h.console);
-  } catch (const con::ScriptEnded&) {
-    return -1;
-  }
-}
-
 // The gradebook on `fs`, from Screen #1 to the sheet of class ABC, then `keys`.
 void in_window(con::FileSystem& fs, const std::vector<std::string>& keys) {
   con::HeadlessConsole h(fs);
   h.keys.press(con::kKeyEnter).type("abc").press(con::kKeyEnter);
   for (const std::string& key : keys) h.keys.press(key);
-  run_gradebook(h);
+  gb::testing::run(h);
 }
 
 int run_verb(con::FileSystem& fs, const std::vector<std::string>& args) {
