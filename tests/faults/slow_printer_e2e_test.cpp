@@ -88,12 +88,15 @@ bool writing_to(int pid, const std::string& path) {
   return !ec && file == std::filesystem::canonical(path, ec);
 }
 
-// A pipe of one page (`page` bytes) that holds `filler` already: a write of at most a page goes
-// into it whole or not at all, so one that does not fit beside the filler waits until the
-// filler is read.
-void fill_pipe(const FifoReader& printer, int page, const std::string& filler) {
+// Makes the printer's pipe one memory page long and fills it with `filler`, one byte more
+// than leaves room for a write of `bytes` (less than a page): a write of at most a page goes
+// into a pipe whole or not at all, so that write waits until the filler is read.
+void fill_pipe(const FifoReader& printer, size_t bytes, std::string& filler) {
   ASSERT_GE(printer.fd(), 0);
+  const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
+  ASSERT_LT(bytes, static_cast<size_t>(page));
   ASSERT_EQ(fcntl(printer.fd(), F_SETPIPE_SZ, page), page);
+  filler.assign(static_cast<size_t>(page) - bytes + 1, 'x');
   ASSERT_TRUE(printer.put(filler));
 }
 
@@ -131,10 +134,8 @@ TEST(SlowPrinter, EscTypedAtTheEndOfAPrintingIsDiscarded) {
 
   // The pipe filled so that the page does not fit.
   FifoReader printer(fifo);
-  const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
-  ASSERT_LT(printout.size(), static_cast<size_t>(page));
-  const std::string filler(page - printout.size() + 1, 'x');
-  ASSERT_NO_FATAL_FAILURE(fill_pipe(printer, page, filler));
+  std::string filler;
+  ASSERT_NO_FATAL_FAILURE(fill_pipe(printer, printout.size(), filler));
 
   window.session().send_keys({"F3"});
   ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
@@ -182,10 +183,8 @@ TEST(SlowPrinter, EscTypedWhileThePrinterHoldsTheProgramBackStopsThePrinting) {
 
   // The pipe filled so that page 1, one write, does not fit.
   FifoReader printer(fifo);
-  const int page = static_cast<int>(sysconf(_SC_PAGESIZE));
-  ASSERT_LT(page_one, static_cast<size_t>(page));
-  const std::string filler(static_cast<size_t>(page) - page_one + 1, 'x');
-  ASSERT_NO_FATAL_FAILURE(fill_pipe(printer, page, filler));
+  std::string filler;
+  ASSERT_NO_FATAL_FAILURE(fill_pipe(printer, page_one, filler));
 
   window.session().send_keys({"F3"});
   ASSERT_TRUE(window.expect_row(0, "SCREEN #7"));
