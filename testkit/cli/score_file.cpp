@@ -83,14 +83,9 @@ ScoreTally read_score_file(std::istream& in, std::string_view name, const GradeR
       // "84,5" unquoted is two fields: most likely a score with a decimal comma.
       const std::string typed = fields.size() == 2 ? fields[0] + "," + fields[1] : "";
       const std::string point = con::decimal_point_form(typed);
-      refusals.add(con::located(name, line, reader.positions()[1].column,
-                                point.empty() ? "more than one value on the line (one score a line)"
-                                              : "more than one value on the line (one score a "
-                                                "line; if " +
-                                                    typed +
-                                                    " is one score, it is "
-                                                    "written " +
-                                                    point + ")"));
+      std::string why = "more than one value on the line (one score a line";
+      if (!point.empty()) why += "; if " + typed + " is one score, it is written " + point;
+      refusals.add(con::located(name, line, reader.positions()[1].column, why + ")"));
     } else if (fields.size() <= column) {
       refusals.add(con::located(name, line, 1, "no score: the row ends before the Score column"));
     } else {
