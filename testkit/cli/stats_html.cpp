@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cli.h"
 #include "pictures/html.h"
 #include "pictures/palette.h"
 #include "pictures/svg.h"
@@ -19,10 +20,6 @@ using std::to_string;
 
 std::string_view letter_colour(Letter letter) {
   return pic::step(static_cast<size_t>(letter), kLetterCount);
-}
-
-std::string students(int64_t n) {
-  return to_string(n) + (n == 1 ? " student" : " students");
 }
 
 // The histogram: a bar per score obtained, its number of students above it, over the bands
@@ -46,7 +43,8 @@ std::string histogram(const GradeRanges& ranges, const ScoreTally& tally,
     plot.band(std::max(-0.5, range.low - 0.5), std::min(kHighestScore + 0.5, range.high + 0.5),
               letter_colour(letter),
               name + ": " + to_string(range.low) + " to " + to_string(range.high) + ", " +
-                  students(tally.letter_counts[l]) + " (" + fixed(shares.percentages[l], 1) + " %)",
+                  con::counted(tally.letter_counts[l], "student") + " (" +
+                  fixed(shares.percentages[l], 1) + " %)",
               name);
   }
   plot.y_grid(counts);
@@ -55,7 +53,7 @@ std::string histogram(const GradeRanges& ranges, const ScoreTally& tally,
     if (n == 0) continue;
     const Letter letter = letter_for(ranges, score);
     plot.bar(score - 0.5, score + 0.5, 0, static_cast<double>(n), letter_colour(letter),
-             "Score " + to_string(score) + ": " + students(n) + " (" +
+             "Score " + to_string(score) + ": " + con::counted(n, "student") + " (" +
                  letter_range(ranges, letter).name + ")",
              to_string(n), pic::BarLabel::kAboveTurned);
   }
@@ -99,7 +97,7 @@ std::string z_strip(const GradeRanges& ranges, const ScoreTally& tally, const Sc
                z.clipped ? pic::Marker::kTriangleDown : pic::Marker::kCircle, letter_colour(letter),
                "Score " + to_string(z.score) + ": z " + shown +
                    (z.clipped ? " (below -9.99)" : "") + ", " +
-                   students(tally.score_frequency[z.score]),
+                   con::counted(tally.score_frequency[z.score], "student"),
                to_string(z.score));
   }
   plot.x_axis(pic::ticks(low, high, high - low > 10 ? 2 : 1), "Z score");
