@@ -31,12 +31,6 @@ size_t rating_index(float d) {
   return static_cast<size_t>(at - kRatings.begin());
 }
 
-float d_of(const SheetAnalysis& a, int i) {
-  const ItemCounts& item = a.item_counts[static_cast<size_t>(i)];
-  return discriminability_of(static_cast<int>(a.group_size), static_cast<int>(item.upper_right),
-                             static_cast<int>(item.lower_right));
-}
-
 // Where an item stands across the map: its corrected difficulty when the choices are known
 // (the satisfactory range is a range of that), else its difficulty; with the digits of the
 // item table.
@@ -45,8 +39,7 @@ struct Across {
   std::string shown;
 };
 Across across_of(const ResponseSheet& sheet, const SheetAnalysis& a, int i) {
-  const float difficulty = difficulty_of(
-      static_cast<int>(a.students), static_cast<int>(a.item_counts[static_cast<size_t>(i)].right));
+  const float difficulty = item_difficulty(a, i);
   if (sheet.choices == 0) return {difficulty, fixed(difficulty, 1)};
   const float corrected =
       corrected_difficulty_of(difficulty, percent_wrong_of(difficulty), sheet.choices);
@@ -97,7 +90,7 @@ std::string item_map(const ResponseSheet& sheet, const SheetAnalysis& a) {
     const Across x = across_of(sheet, a, i);
     const ItemCounts& item = a.item_counts[static_cast<size_t>(i)];
     if (!groups && !item.point_biserial) continue;  // nothing to put it up by
-    const float y = groups ? d_of(a, i) : static_cast<float>(*item.point_biserial);
+    const float y = groups ? item_discriminability(a, i) : static_cast<float>(*item.point_biserial);
     const size_t r = groups ? rating_index(y) : 0;
     const std::string title = "Item " + to_string(i + 1) + ": " + across_name + " " + x.shown +
                               ", " + (groups ? "D " : "point-biserial ") + fixed(y, 2) +
@@ -179,7 +172,7 @@ std::vector<int> review_order(const SheetAnalysis& a) {
       rest.push_back(i);
       continue;
     }
-    const float d = d_of(a, i);
+    const float d = item_discriminability(a, i);
     (rejected(d) ? reject : rating(d) == "Poor" ? poor : rest).push_back(i);
   }
   reject.insert(reject.end(), poor.begin(), poor.end());

@@ -26,8 +26,7 @@ std::string item_list(const std::vector<int>& items) {
 
 std::vector<std::string> item_row(const ResponseSheet& sheet, const SheetAnalysis& a, int i) {
   const ItemCounts& item = a.item_counts[i];
-  const float difficulty =
-      difficulty_of(static_cast<int>(a.students), static_cast<int>(item.right));
+  const float difficulty = item_difficulty(a, i);
   const float wrong = percent_wrong_of(difficulty);
   const int choices = sheet.choices;
   std::vector<std::string> row{
@@ -40,9 +39,7 @@ std::vector<std::string> item_row(const ResponseSheet& sheet, const SheetAnalysi
       choices > 0 ? fixed(corrected_difficulty_of(difficulty, wrong, choices), 0) : kNone,
       choices > 0 ? std::string(satisfactory_range(choices)) : kNone};
   if (a.group_size > 0) {
-    const float d =
-        discriminability_of(static_cast<int>(a.group_size), static_cast<int>(item.upper_right),
-                            static_cast<int>(item.lower_right));
+    const float d = item_discriminability(a, i);
     row.insert(row.end(), {to_string(item.upper_right), to_string(item.lower_right), fixed(d, 2),
                            std::string(rating(d)) + std::string(rejected(d) ? kRejectItem : "")});
   } else {

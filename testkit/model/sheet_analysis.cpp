@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "testkit/model/indices.h"
+
 namespace kestro {
 
 namespace {
@@ -108,6 +110,17 @@ SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size) {
   }
   reliability(a, total_sum, total_square_sum);
   return a;
+}
+
+float item_difficulty(const SheetAnalysis& a, int i) {
+  return difficulty_of(static_cast<int>(a.students),
+                       static_cast<int>(a.item_counts[static_cast<size_t>(i)].right));
+}
+
+float item_discriminability(const SheetAnalysis& a, int i) {
+  const ItemCounts& item = a.item_counts[static_cast<size_t>(i)];
+  return discriminability_of(static_cast<int>(a.group_size), static_cast<int>(item.upper_right),
+                             static_cast<int>(item.lower_right));
 }
 
 }  // namespace kestro

@@ -72,4 +72,9 @@ std::vector<uint8_t> right_answers(const ResponseSheet& sheet);
 // Analyses the sheet with groups of group_size (0 allowed: the groups are then empty).
 SheetAnalysis analyse_sheet(const ResponseSheet& sheet, long group_size);
 
+// The difficulty of item i (from 0) of an analysis, and its discriminability (the groups
+// must not be empty), as indices.h computes them.
+float item_difficulty(const SheetAnalysis& a, int i);
+float item_discriminability(const SheetAnalysis& a, int i);
+
 }  // namespace kestro
