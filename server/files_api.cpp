@@ -9,6 +9,7 @@
 
 #include "console/cli.h"
 #include "console/file_io.h"
+#include "console/files.h"
 #include "server/accounts.h"
 #include "server/passwords.h"
 #include "server/server_files.h"
@@ -38,13 +39,11 @@ std::vector<std::string_view> parts_of(std::string_view path) {
   return parts;
 }
 
-// The name `wanted` has in `folder`, matched without regard to case as the programs match it;
-// "" when there is none.
+// The name `wanted` has in `folder`, matched without regard to case as the programs match it
+// (con::resolve_file_name); "" when there is none.
 std::string name_in(con::FileSystem& fs, const std::string& folder, std::string_view wanted) {
-  for (const std::string& n : con::directory_names(fs, folder)) {
-    if (lower(n) == lower(wanted)) return n;
-  }
-  return {};
+  const std::string path = con::resolve_file_name(fs, folder + "/" + std::string(wanted));
+  return con::exists(fs, path) ? path.substr(folder.size() + 1) : std::string();
 }
 
 std::string upper_case(std::string text) {

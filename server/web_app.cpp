@@ -9,6 +9,7 @@
 
 #include "console/cli.h"
 #include "console/file_io.h"
+#include "console/files.h"
 #include "server/accounts.h"
 #include "server/files_api.h"
 #include "server/passwords.h"
@@ -340,9 +341,7 @@ std::shared_ptr<ProgramProcess> WebApp::attach(const Upgrade& up,
 void WebApp::give_range_dat(const std::string& folder) {
   if (config_.range_dat.empty()) return;
   // File names on the data disk ignore letter case, as the programs look them up.
-  for (const std::string& n : con::directory_names(fs_, folder)) {
-    if (lower(n) == "range.dat") return;
-  }
+  if (con::exists(fs_, con::resolve_file_name(fs_, folder + "/RANGE.DAT"))) return;
   std::string bytes;
   if (read_small_file(fs_, config_.range_dat, 4096, bytes)) {
     write_private_file(fs_, folder + "/RANGE.DAT", bytes);

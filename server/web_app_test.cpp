@@ -1,10 +1,11 @@
 // The web application in-process, its clock in the test's hands: a sign-in through the
 // page's two requests, and the minute's sweep ending the sessions of an account removed
-// while signed in and of one unused for the idle time.
+// while signed in and of one unused for the idle time; the grade ranges given to a folder.
 #include "server/web_app.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -118,6 +119,24 @@ TEST_F(WebAppTest, TheSweepEndsRemovedAccountsAndIdleSessions) {
   EXPECT_EQ(who(bob), "");
   EXPECT_EQ(log_.str().find("password"), std::string::npos);
   EXPECT_EQ(log_.str().find(ann), std::string::npos);
+}
+
+// The grade ranges delivered with kestro go into a folder that has none, under any letter case.
+TEST_F(WebAppTest, GivesTheGradeRangesOnlyToAFolderWithoutThem) {
+  config_.range_dat = dir_.path() + "/delivered.dat";
+  std::ofstream(config_.range_dat) << "95,94,85,84,75,74,65,64\r\n";
+  app_ = std::make_unique<WebApp>(io_, con::system_file_system(), config_, log_,
+                                  [this] { return now_; });
+  const std::string fresh = dir_.path() + "/fresh", own = dir_.path() + "/own";
+  std::filesystem::create_directory(fresh);
+  std::filesystem::create_directory(own);
+  std::ofstream(own + "/range.dat") << "90,89,80,79,70,69,60,59\r\n";
+
+  app_->give_range_dat(fresh);
+  app_->give_range_dat(own);
+  EXPECT_EQ(con::file_bytes(fresh + "/RANGE.DAT"), "95,94,85,84,75,74,65,64\r\n");
+  EXPECT_EQ(con::file_bytes(own + "/range.dat"), "90,89,80,79,70,69,60,59\r\n");
+  EXPECT_FALSE(std::filesystem::exists(own + "/RANGE.DAT"));
 }
 
 }  // namespace
