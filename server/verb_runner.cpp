@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/clock.h"
+
 namespace srv {
 namespace {
 
@@ -30,20 +32,17 @@ struct Pipe {
   Pipe& operator=(const Pipe&) = delete;
 };
 
-int64_t now_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// Reads both pipes until they close or the time runs out; returns false on the time.
-bool collect(Pipe& out, Pipe& err, VerbRun& run, int64_t deadline, size_t max_output) {
+// Reads both pipes until they close or `limit` runs out; returns false on the time.
+bool collect(Pipe& out, Pipe& err, VerbRun& run, std::chrono::milliseconds limit,
+             size_t max_output) {
+  con::SystemClock clock;
+  const int64_t deadline = clock.monotonic_ms() + limit.count();
   pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
   std::string* into[2] = {&run.out, &run.err};
   int open = 2;
   char buf[65536];
   while (open > 0) {
-    const int64_t left = deadline - now_ms();
+    const int64_t left = deadline - clock.monotonic_ms();
     if (left <= 0) return false;
     const int ready = ::poll(fds, 2, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
@@ -106,7 +105,7 @@ VerbRun run_verb_process(const std::vector<std::string>& argv, const std::string
   ::close(out.write);
   ::close(err.write);
   out.write = err.write = -1;
-  if (!collect(out, err, run, now_ms() + limit.count(), max_output)) ::kill(pid, SIGKILL);
+  if (!collect(out, err, run, limit, max_output)) ::kill(pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

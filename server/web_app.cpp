@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/cli.h"
+#include "console/clock.h"
 #include "console/file_io.h"
 #include "console/files.h"
 #include "server/accounts.h"
@@ -52,12 +53,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-int64_t steady_ms() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 }  // namespace
 
 WebApp::WebApp(net::io_context& io, con::FileSystem& fs, ServerConfig config, std::ostream& log,
@@ -66,7 +61,7 @@ WebApp::WebApp(net::io_context& io, con::FileSystem& fs, ServerConfig config, st
       fs_(fs),
       config_(std::move(config)),
       log_(log),
-      clock_(clock ? std::move(clock) : Clock(steady_ms)),
+      clock_(clock ? std::move(clock) : Clock([] { return con::SystemClock().monotonic_ms(); })),
       sessions_(config_.idle.count()) {
   for (const PageFile& f : kPageFiles) {
     StaticFile file{f.type, {}};
