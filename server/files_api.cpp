@@ -186,31 +186,35 @@ class FilesRequest {
     run(std::move(argv), [self = share()](const VerbRun& r) { self->answer(r); });
   }
 
-  void export_class(std::string_view cls) {
-    const std::string name = std::string(cls);
-    run({program("tallowaybook"), "export", name}, [self = share(), name](const VerbRun& r) {
-      if (r.status != 0) return self->answer(r);
-      Response res = make_response(http::status::ok, r.out, "text/csv; charset=utf-8", self->req_,
-                                   self->app_.config().tls);
-      res.set(http::field::content_disposition,
-              "attachment; filename=\"" + upper_case(name) + ".csv\"");
-      self->reply_(std::move(res));
+  // Sends `bytes` as the file `filename` to keep.
+  void send_file(std::string bytes, std::string_view type, const std::string& filename) {
+    Response res = make_response(http::status::ok, std::move(bytes), type, req_, app_.config().tls);
+    res.set(http::field::content_disposition, "attachment; filename=\"" + filename + "\"");
+    reply_(std::move(res));
+  }
+
+  // Runs the verb and sends what it writes as the file `filename`; when it refuses, its
+  // messages (naming an upload as the page named it).
+  void verb_to_file(std::vector<std::string> argv, std::string_view type, std::string filename) {
+    run(std::move(argv), [self = share(), type = std::string(type),
+                          filename = std::move(filename)](const VerbRun& r) {
+      if (r.status != 0) return self->answer(r, self->upload_, self->shown_name());
+      self->send_file(r.out, type, filename);
     });
+  }
+
+  void export_class(std::string_view cls) {
+    const std::string name(cls);
+    verb_to_file({program("tallowaybook"), "export", name}, "text/csv; charset=utf-8",
+                 upper_case(name) + ".csv");
   }
 
   // The class as a page with its charts and a report card per student (HTML), sent as a file
   // to keep, as kestro's pages are.
   void report_class(std::string_view cls) {
-    const std::string name = std::string(cls);
-    run({program("tallowaybook"), "report", name, "--html", "-"},
-        [self = share(), name](const VerbRun& r) {
-          if (r.status != 0) return self->answer(r);
-          Response res = make_response(http::status::ok, r.out, "text/html; charset=utf-8",
-                                       self->req_, self->app_.config().tls);
-          res.set(http::field::content_disposition,
-                  "attachment; filename=\"" + upper_case(name) + ".html\"");
-          self->reply_(std::move(res));
-        });
+    const std::string name(cls);
+    verb_to_file({program("tallowaybook"), "report", name, "--html", "-"},
+                 "text/html; charset=utf-8", upper_case(name) + ".html");
   }
 
   // The name the page gave the uploaded file, for messages; only plain characters are kept.
@@ -248,14 +252,8 @@ class FilesRequest {
   void upload_page(std::string_view page) {
     const std::string name(page);
     const std::string verb = name.substr(0, name.find('.'));
-    std::vector<std::string> argv{program("kestro"), verb, save_upload(), "--html", "-"};
-    run(std::move(argv), [self = share(), name](const VerbRun& r) {
-      if (r.status != 0) return self->answer(r, self->upload_, self->shown_name());
-      Response res = make_response(http::status::ok, r.out, "text/html; charset=utf-8", self->req_,
-                                   self->app_.config().tls);
-      res.set(http::field::content_disposition, "attachment; filename=\"" + name + "\"");
-      self->reply_(std::move(res));
-    });
+    verb_to_file({program("kestro"), verb, save_upload(), "--html", "-"},
+                 "text/html; charset=utf-8", name);
   }
 
   void download(const std::string& file, std::string_view type) {
@@ -267,9 +265,7 @@ class FilesRequest {
     } catch (const con::UserError&) {
       return refuse(http::status::forbidden, file + " cannot be sent: a link or not a file");
     }
-    Response res = make_response(http::status::ok, std::move(bytes), type, req_, app_.config().tls);
-    res.set(http::field::content_disposition, "attachment; filename=\"" + file + "\"");
-    reply_(std::move(res));
+    send_file(std::move(bytes), type, file);
   }
 
   void clear_printer() {
