@@ -211,6 +211,16 @@ function sayOutcome({ ok, body }) {
   say([body.output, body.errors, body.error].filter(Boolean).join('\n') || (ok ? 'Done.' : 'Refused.'));
 }
 
+// Saves the answer `res` as the file `name`, as the browser saves a download.
+async function keep(res, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(await res.blob());
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  say(`${name} downloaded.`);
+}
+
 async function download(path, name) {
   const res = await fetch(path, { credentials: 'same-origin' });
   if (!res.ok) {
@@ -219,12 +229,7 @@ async function download(path, name) {
     say(body.errors || body.error || `${name} cannot be downloaded.`);
     return;
   }
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(await res.blob());
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  say(`${name} downloaded.`);
+  await keep(res, name);
 }
 
 async function upload(path, input) {
@@ -273,12 +278,7 @@ async function reportPage(name) {
     headers: { 'X-CSRF-Token': csrf, 'Content-Type': 'application/octet-stream', 'X-File-Name': file.name },
   });
   if (!res.ok) { sayOutcome({ ok: false, body: await res.json().catch(() => ({})) }); return; }
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(await res.blob());
-  link.download = name;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  say(`${name} downloaded.`);
+  await keep(res, name);
 }
 $('stats-page').addEventListener('click', () => reportPage('stats.html'));
 $('items-page').addEventListener('click', () => reportPage('items.html'));
