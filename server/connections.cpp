@@ -194,10 +194,11 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection<Stream
     if (ec == http::error::header_limit || ec == http::error::body_limit) {
       Request req;
       req.version(11);
-      Response res = make_response(
-          ec == http::error::body_limit ? http::status::payload_too_large
-                                        : http::status::request_header_fields_too_large,
-          "{\"error\":\"The request is too large.\"}", "application/json", req, app_.config().tls);
+      Response res = app_.refusal(req,
+                                  ec == http::error::body_limit
+                                      ? http::status::payload_too_large
+                                      : http::status::request_header_fields_too_large,
+                                  "The request is too large.");
       res.keep_alive(false);
       return send(std::move(res));
     }

@@ -115,8 +115,7 @@ class FilesRequest {
   }
 
   void refuse(http::status status, std::string_view message) {
-    reply_(make_response(status, nlohmann::json{{"error", message}}.dump(), "application/json",
-                         req_, app_.config().tls));
+    reply_(app_.refusal(req_, status, message));
   }
 
   // A class whose files include a link is not touched: a link could lead out of the folder.
@@ -141,8 +140,7 @@ class FilesRequest {
       }
     }
     std::sort(classes.begin(), classes.end());
-    reply_(make_response(http::status::ok, nlohmann::json{{"classes", classes}}.dump(),
-                         "application/json", req_, app_.config().tls));
+    reply_(app_.json(req_, http::status::ok, nlohmann::json{{"classes", classes}}.dump()));
   }
 
   std::string program(std::string_view name) const {
@@ -173,11 +171,10 @@ class FilesRequest {
     for (size_t at; !upload.empty() && (at = errors.find(upload)) != std::string::npos;) {
       errors.replace(at, upload.size(), shown);
     }
-    reply_(make_response(
-        status_of(r),
-        nlohmann::json{{"status", r.status}, {"output", r.out}, {"errors", errors}}.dump(
-            -1, ' ', false, nlohmann::json::error_handler_t::replace),
-        "application/json", req_, app_.config().tls));
+    reply_(
+        app_.json(req_, status_of(r),
+                  nlohmann::json{{"status", r.status}, {"output", r.out}, {"errors", errors}}.dump(
+                      -1, ' ', false, nlohmann::json::error_handler_t::replace)));
   }
 
   void verb(std::string_view prog, std::vector<std::string_view> args) {
@@ -273,9 +270,8 @@ class FilesRequest {
     if (!name.empty() && app_.file_system().unlink(folder_ + "/" + name) != 0) {
       return refuse(http::status::internal_server_error, "PRINTER.TXT cannot be removed");
     }
-    reply_(make_response(http::status::ok,
-                         "{\"status\":0,\"output\":\"PRINTER.TXT starts afresh\\n\"}",
-                         "application/json", req_, app_.config().tls));
+    reply_(app_.json(req_, http::status::ok,
+                     "{\"status\":0,\"output\":\"PRINTER.TXT starts afresh\\n\"}"));
   }
 
   // A RANGE.DAT is checked by kestro's own reading of grade ranges (stats --ranges on one
@@ -340,9 +336,8 @@ void handle_files(WebApp& app, Request req, const SignedIn& who, const WebApp::R
     request->route();
   } catch (const std::exception& e) {
     app.log() << "tallowaybook-server: files of " << who.account << ": " << e.what() << "\n";
-    reply(make_response(http::status::internal_server_error,
-                        "{\"error\":\"The files cannot be reached.\"}", "application/json",
-                        Request{}, app.config().tls));
+    reply(app.refusal(Request{}, http::status::internal_server_error,
+                      "The files cannot be reached."));
   }
 }
 

@@ -88,6 +88,10 @@ class WebApp {
   void give_range_dat(const std::string& folder);
   // Runs `work` on the pool and `done` with its result on the I/O thread.
   void run_blocking(std::function<std::string()> work, std::function<void(std::string)> done);
+  // An answer to `req` of `status` with the JSON text `body`, the strict headers set.
+  Response json(const Request& req, http::status status, const std::string& body) const;
+  // A refusal of `req`: `status` with {"error": message}.
+  Response refusal(const Request& req, http::status status, std::string_view message) const;
 
  private:
   // The address a request comes from, for the throttle and the log.
@@ -97,8 +101,6 @@ class WebApp {
   void sign_in(Request req, const std::string& peer, const Reply& reply);
   void sign_out(const Request& req, const std::string& peer, const Reply& reply);
   void hang_up_account(const std::string& account);
-  Response json(const Request& req, http::status status, const std::string& body) const;
-  Response refusal(const Request& req, http::status status, std::string_view message) const;
   // Whether a POST may go on: the server's Origin and the session's CSRF token.
   const SignedIn* checked_post(const Request& req, const Reply& reply);
 
