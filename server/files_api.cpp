@@ -61,7 +61,6 @@ class FilesRequest {
   FilesRequest(WebApp& app, Request req, const SignedIn& who, const WebApp::Reply& reply)
       : app_(app),
         req_(std::move(req)),
-        account_(who.account),
         folder_(teacher_folder(app.config().root, who.account)),
         reply_(reply) {}
 
@@ -307,7 +306,6 @@ class FilesRequest {
  private:
   WebApp& app_;
   Request req_;
-  std::string account_;
   std::string folder_;
   WebApp::Reply reply_;
   std::string upload_, score_;
