@@ -108,6 +108,10 @@ bool WebApp::session_alive(const std::string& token) {
   return sessions_.use(token, now_ms()) != nullptr;
 }
 
+bool WebApp::from_own_origin(const Request& req) const {
+  return from_origin(req, own_origin(req, config_.tls, config_.origin));
+}
+
 std::string WebApp::client_address(const Request& req, const std::string& peer) const {
   // Behind a reverse proxy on this machine (--origin given), the client is the last address
   // the proxy added to X-Forwarded-For; anyone else's header is not taken.
@@ -188,7 +192,7 @@ void WebApp::serve_state(const Request& req, const Reply& reply) {
 
 void WebApp::sign_in(Request req, const std::string& peer, const Reply& reply) {
   const auto form_token = cookie_value(req, kSignInCookie);
-  if (!from_origin(req, own_origin(req, config_.tls, config_.origin)) || !form_token ||
+  if (!from_own_origin(req) || !form_token ||
       !same_secret(*form_token, header(req, "X-CSRF-Token"))) {
     log_ << "tallowaybook-server: refused sign-in from " << peer << ": no valid form token\n";
     return reply(refusal(req, http::status::forbidden, "Reload the page and sign in again."));
@@ -255,7 +259,7 @@ void WebApp::sign_in(Request req, const std::string& peer, const Reply& reply) {
 }
 
 const SignedIn* WebApp::checked_post(const Request& req, const Reply& reply) {
-  if (!from_origin(req, own_origin(req, config_.tls, config_.origin))) {
+  if (!from_own_origin(req)) {
     reply(refusal(req, http::status::forbidden, "Refused: the request came from another site."));
     return nullptr;
   }
@@ -287,7 +291,7 @@ std::variant<WebApp::Upgrade, Response> WebApp::check_upgrade(const Request& req
   const std::string_view path = target_path(req);
   const auto kind = path.starts_with("/ws/") ? program_named(path.substr(4)) : std::nullopt;
   if (!kind) return refusal(req, http::status::not_found, "Nothing is here.");
-  if (!from_origin(req, own_origin(req, config_.tls, config_.origin))) {
+  if (!from_own_origin(req)) {
     return refusal(req, http::status::forbidden, "Refused: the request came from another site.");
   }
   const auto token = cookie_value(req, kSessionCookie);

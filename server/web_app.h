@@ -94,6 +94,8 @@ class WebApp {
   Response refusal(const Request& req, http::status status, std::string_view message) const;
 
  private:
+  // Whether the request's Origin is this server's own, as the browser sees it.
+  bool from_own_origin(const Request& req) const;
   // The address a request comes from, for the throttle and the log.
   std::string client_address(const Request& req, const std::string& peer) const;
   void serve_page(const Request& req, const Reply& reply);
