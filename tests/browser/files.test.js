@@ -73,12 +73,11 @@ test('a roster in, the class out as CSV, names merged, and a refused file named 
 
 test('a class open in the teacher\'s window is not written', async () => {
   const { socket } = await teacher.openTerminal('tallowaybook');
-  const shows = (text) => h.pollUntil(() => socket.output.includes(text));
-  assert.ok(await shows('Screen #1'));
+  assert.ok(await h.waitForOutput(socket, 'Screen #1'));
   socket.send(Buffer.from('\r'));
-  assert.ok(await shows('SCREEN #2'));
+  assert.ok(await h.waitForOutput(socket, 'SCREEN #2'));
   socket.send(Buffer.from(`${'\x1b[3~'.repeat(8)}MATH8\r`));
-  assert.ok(await shows('F2-Calculate'), socket.output.slice(-500));  // the grade sheet
+  assert.ok(await h.waitForOutput(socket, 'F2-Calculate'), socket.output.slice(-500));  // the grade sheet
   const res = await post(teacher, 'classes/MATH8/merge', 'Young\n', 'late.txt');
   assert.equal(res.status, 409);
   assert.match(res.json.errors, /MATH8 is open in a tallowaybook window: leave it there first/);

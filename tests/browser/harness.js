@@ -123,6 +123,12 @@ async function waitForTerminalText(page, text) {
   return found;
 }
 
+// Waits until the WebSocket `socket` (from Client.openTerminal) has been sent `text`; true
+// then, null on the timeout.
+async function waitForOutput(socket, text) {
+  return pollUntil(() => socket.output.includes(text));
+}
+
 // A program (with `args`) in tmux at 80 x 25, in `cwd`, typed to with tmux's key names and
 // literal text.
 class TmuxWindow {
@@ -176,5 +182,5 @@ async function cleanUp(...steps) {
 module.exports = {
   cleanUp,
   Server, launchBrowser, closeBrowser, openPage, signIn, terminalRows, waitForTerminalText,
-  TmuxWindow, pollUntil,
+  waitForOutput, TmuxWindow, pollUntil,
 };

@@ -12,10 +12,6 @@ let server;
 before(async () => { server = await h.Server.start(); });
 after(async () => { await server.stop(); });
 
-function waitForOutput(socket, text) {
-  return h.pollUntil(() => socket.output.includes(text));
-}
-
 test('every answer carries the strict headers', async () => {
   const client = new Client(server.url);
   for (const path of ['/', '/app.js', '/api/state', '/nothing']) {
@@ -60,7 +56,7 @@ test('a terminal needs a live session and the server\'s own origin', async () =>
   }
   const { socket } = await teacher.openTerminal('kestro');
   assert.ok(socket, 'the signed-in teacher gets the terminal');
-  assert.ok(await waitForOutput(socket, 'Press Letter'));
+  assert.ok(await h.waitForOutput(socket, 'Press Letter'));
   socket.close();
 });
 
@@ -184,10 +180,10 @@ test('a thousand idle connections do not hold up a teacher typing', async () => 
     assert.equal((await teacher.signIn('teacher', server.password)).status, 200);
     const { socket } = await teacher.openTerminal('kestro');
     assert.ok(socket);
-    assert.ok(await waitForOutput(socket, 'Press Letter'));
+    assert.ok(await h.waitForOutput(socket, 'Press Letter'));
     const typed = Date.now();
     socket.send(Buffer.from('N'));
-    assert.ok(await waitForOutput(socket, 'simplify many of the tasks'), socket.output);
+    assert.ok(await h.waitForOutput(socket, 'simplify many of the tasks'), socket.output);
     assert.ok(Date.now() - typed < 2000, `the notes took ${Date.now() - typed} ms`);
     socket.close();
   } finally {

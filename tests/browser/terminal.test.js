@@ -9,16 +9,14 @@ const { test } = require('node:test');
 const h = require('./harness.js');
 const { Client } = require('./client.js');
 
-const shows = (socket, text) => h.pollUntil(() => socket.output.includes(text));
-
 async function openSheet(socket, name) {
-  assert.ok(await shows(socket, 'Screen #1'));
+  assert.ok(await h.waitForOutput(socket, 'Screen #1'));
   socket.send(Buffer.from('\r'));
-  assert.ok(await shows(socket, 'SCREEN #2'));
+  assert.ok(await h.waitForOutput(socket, 'SCREEN #2'));
   socket.send(Buffer.from(`${'\x1b[3~'.repeat(8)}${name}\r`));
-  assert.ok(await shows(socket, 'SCREEN #3'));
+  assert.ok(await h.waitForOutput(socket, 'SCREEN #3'));
   socket.send(Buffer.from('\r'));
-  assert.ok(await shows(socket, 'F2-Calculate'));
+  assert.ok(await h.waitForOutput(socket, 'F2-Calculate'));
 }
 
 test('a dropped connection, another window, and the grace time', async () => {
@@ -29,12 +27,12 @@ test('a dropped connection, another window, and the grace time', async () => {
     let { socket } = await teacher.openTerminal('tallowaybook');
     await openSheet(socket, 'GRACE');
     socket.send(Buffer.from('QUIZ'));
-    assert.ok(await shows(socket, 'QUIZ'));
+    assert.ok(await h.waitForOutput(socket, 'QUIZ'));
     socket.terminate();  // the connection drops: no close frame
 
     // The next connection gets the same program, drawn whole again.
     ({ socket } = await teacher.openTerminal('tallowaybook'));
-    assert.ok(await shows(socket, 'F2-Calculate'), 'the sheet is redrawn');
+    assert.ok(await h.waitForOutput(socket, 'F2-Calculate'), 'the sheet is redrawn');
     assert.ok(socket.output.includes('QUIZ'), 'with what was typed');
     assert.equal(server.log.match(/session start: teacher tallowaybook/g).length, 1);
 
@@ -43,7 +41,7 @@ test('a dropped connection, another window, and the grace time', async () => {
     const closed = new Promise((resolve) => first.on('close', (code) => resolve(code)));
     const second = (await teacher.openTerminal('tallowaybook')).socket;
     assert.equal(await closed, 4001);
-    assert.ok(await shows(second, 'F2-Calculate'));
+    assert.ok(await h.waitForOutput(second, 'F2-Calculate'));
     second.close();
 
     // Without a window past the grace time, the program is hung up and saves the class.
