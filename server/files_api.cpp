@@ -65,8 +65,7 @@ class FilesRequest {
         reply_(reply) {}
 
   void route() {
-    const std::string_view target(req_.target().data(), req_.target().size());
-    const std::vector<std::string_view> p = parts_of(target.substr(0, target.find('?')));
+    const std::vector<std::string_view> p = parts_of(target_path(req_));
     const bool get = req_.method() == http::verb::get;
     const bool post = req_.method() == http::verb::post;
     make_folder(app_.file_system(), folder_);
@@ -215,8 +214,7 @@ class FilesRequest {
 
   // The name the page gave the uploaded file, for messages; only plain characters are kept.
   std::string shown_name() const {
-    const auto it = req_.find("X-File-Name");
-    std::string name = it == req_.end() ? std::string() : std::string(it->value());
+    const std::string name = header(req_, "X-File-Name");
     std::string kept;
     for (const char c : name.substr(0, 100)) {
       if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' ||

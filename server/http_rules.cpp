@@ -36,6 +36,16 @@ Response make_response(http::status status, std::string body, std::string_view t
   return res;
 }
 
+std::string_view target_path(const Request& req) {
+  std::string_view target(req.target().data(), req.target().size());
+  return target.substr(0, target.find('?'));
+}
+
+std::string header(const Request& req, std::string_view name) {
+  const auto it = req.find(boost::beast::string_view(name.data(), name.size()));
+  return it == req.end() ? std::string() : std::string(it->value());
+}
+
 std::optional<std::string> cookie_value(const Request& req, std::string_view name) {
   // Cookie: a=1; b=2 (RFC 6265 section 4.2.1); several Cookie fields are taken in turn.
   for (auto it = req.find(http::field::cookie);

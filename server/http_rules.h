@@ -1,5 +1,6 @@
 // The rules every response and request of the server follows: the strict headers, the session
-// cookie, the origin check. Pure functions over Beast's message types.
+// cookie, the origin check, and a request's path and headers as they are read. Pure functions
+// over Beast's message types.
 #pragma once
 
 #include <boost/beast/http.hpp>
@@ -24,6 +25,12 @@ void set_strict_headers(Response& res, bool tls, std::string_view style_nonce = 
 // A response of `status` with `body` as `type`, the strict headers set.
 Response make_response(http::status status, std::string body, std::string_view type,
                        const Request& req, bool tls);
+
+// The request's path: its target without the query ("/api/state?x=1" -> "/api/state").
+std::string_view target_path(const Request& req);
+
+// The value of the request's header `name`; "" when it has none.
+std::string header(const Request& req, std::string_view name);
 
 // The value of cookie `name` in the request's Cookie headers, if any.
 std::optional<std::string> cookie_value(const Request& req, std::string_view name);

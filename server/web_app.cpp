@@ -38,16 +38,6 @@ struct PageFile {
     {"/xterm.css", "xterm.css", "text/css; charset=utf-8"},
 };
 
-std::string_view target_path(const Request& req) {
-  std::string_view target(req.target().data(), req.target().size());
-  return target.substr(0, target.find('?'));
-}
-
-std::string header(const Request& req, std::string_view name) {
-  const auto it = req.find(boost::beast::string_view(name.data(), name.size()));
-  return it == req.end() ? std::string() : std::string(it->value());
-}
-
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;

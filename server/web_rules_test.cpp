@@ -100,5 +100,21 @@ TEST(RequestRules, CookiesAndOrigins) {
             "tk_session=; Path=/; HttpOnly; SameSite=Strict; Max-Age=0");
 }
 
+TEST(RequestRules, PathsAndHeaders) {
+  for (const auto& [target, path] : std::vector<std::pair<std::string, std::string>>{
+           {"/api/files/classes", "/api/files/classes"},
+           {"/api/files/classes?x=/../accounts", "/api/files/classes"},
+           {"/?", "/"},
+           {"", ""}}) {
+    const Request req{http::verb::get, target, 11};
+    EXPECT_EQ(target_path(req), path) << target;
+  }
+  Request req{http::verb::post, "/", 11};
+  req.set("X-File-Name", "roster.csv");
+  EXPECT_EQ(header(req, "X-File-Name"), "roster.csv");
+  EXPECT_EQ(header(req, "x-file-name"), "roster.csv");  // field names ignore case
+  EXPECT_EQ(header(req, "X-CSRF-Token"), "");
+}
+
 }  // namespace
 }  // namespace srv
