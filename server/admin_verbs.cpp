@@ -12,8 +12,6 @@
 namespace srv {
 namespace {
 
-const con::Option kRoot{"root", 0, true, "DIR", "the server's root folder", true};
-
 // Reads a line from the terminal `in` with its echo off, restored however the read ends.
 std::string read_hidden_line(std::istream& in, const char* prompt) {
   std::cerr << prompt << std::flush;
@@ -83,7 +81,7 @@ con::Verb adduser_verb(con::FileSystem& fs, PasswordInput input, std::ostream& o
           "NAME",
           "a new account NAME (1 to 32 of a-z, 0-9, _ and -) and its folder; the password is "
           "typed twice at a terminal, or read as one line of standard input",
-          {kRoot},
+          {kRootOption},
           [&fs, input, &out](const con::CommandLine& line) {
             const std::string root = root_option(line);
             const std::string name = checked_name(line);
@@ -108,7 +106,7 @@ con::Verb deluser_verb(con::FileSystem& fs, std::ostream& out) {
   return {"deluser",
           "NAME",
           "removes the account; its folder and its classes are kept",
-          {kRoot},
+          {kRootOption},
           [&fs, &out](const con::CommandLine& line) {
             const std::string root = root_option(line);
             const std::string name = checked_name(line);
@@ -129,7 +127,7 @@ con::Verb passwd_verb(con::FileSystem& fs, PasswordInput input, std::ostream& ou
   return {"passwd",
           "NAME",
           "a new password for the account, read as adduser reads it",
-          {kRoot},
+          {kRootOption},
           [&fs, input, &out](const con::CommandLine& line) {
             const std::string root = root_option(line);
             const std::string name = checked_name(line);

@@ -29,6 +29,9 @@ con::Verb adduser_verb(con::FileSystem& fs, PasswordInput input, std::ostream& o
 con::Verb deluser_verb(con::FileSystem& fs, std::ostream& out);
 con::Verb passwd_verb(con::FileSystem& fs, PasswordInput input, std::ostream& out);
 
+// The --root option, which every command takes, serve included.
+inline constexpr con::Option kRootOption{"root", 0, true, "DIR", "the server's root folder", true};
+
 // The value of --root, which every command needs. Raises con::UsageError without it.
 std::string root_option(const con::CommandLine& line);
 

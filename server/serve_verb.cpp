@@ -224,7 +224,7 @@ con::Verb serve_verb(con::FileSystem& fs, std::ostream& out, std::ostream& log) 
           "the server: the sign-in page, then tallowaybook or kestro in an 80 x 25 terminal in "
           "the browser, each teacher in their own folder; SIGTERM or SIGINT hangs up every "
           "program, which saves, and stops it",
-          {{"root", 0, true, "DIR", "the server's root folder", true},
+          {kRootOption,
            {"listen", 0, true, "ADDR:PORT",
             "the address to listen on (127.0.0.1:8080); without --cert and --key only this "
             "machine's own (127.0.0.1 or ::1)"},
