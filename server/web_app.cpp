@@ -67,8 +67,8 @@ WebApp::~WebApp() {
   pool_.join();
 }
 
-size_t WebApp::body_limit(std::string_view) {
-  return kBodyLimit;
+size_t WebApp::body_limit(std::string_view target) {
+  return is_files_path(target) ? kUploadLimit : kBodyLimit;
 }
 
 Response WebApp::json(const Request& req, http::status status, const std::string& body) const {

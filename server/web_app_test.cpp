@@ -139,5 +139,16 @@ TEST_F(WebAppTest, GivesTheGradeRangesOnlyToAFolderWithoutThem) {
   EXPECT_FALSE(std::filesystem::exists(own + "/RANGE.DAT"));
 }
 
+TEST(WebAppLimits, AnUploadMayCarryMoreThanAnyOtherRequest) {
+  for (const auto& [target, limit] : std::vector<std::pair<std::string, size_t>>{
+           {"/api/files/classes/MATH8/import", kUploadLimit},
+           {"/api/files/stats?x=1", kUploadLimit},
+           {"/api/signin", kBodyLimit},
+           {"/api/files", kBodyLimit},
+           {"/", kBodyLimit}}) {
+    EXPECT_EQ(WebApp::body_limit(target), limit) << target;
+  }
+}
+
 }  // namespace
 }  // namespace srv

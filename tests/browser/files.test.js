@@ -181,6 +181,10 @@ test('the files need a session, and posts the CSRF token', async () => {
   const res = await teacher.request('/api/files/classes/MATH8/merge',
     { method: 'POST', body: 'Mallory\n' });
   assert.equal(res.status, 403);
+  // An upload may be larger than any other request (16 KiB), up to 8 MiB.
+  const sizeable = await post(teacher, 'stats', '70\n80\n'.repeat(10000), 'scores.txt');
+  assert.equal(sizeable.status, 200, sizeable.text);
+  assert.match(sizeable.json.output, /^TEST STATISTICS\nScores {16}20000\n/);
   const big = await post(teacher, 'stats', '7\n'.repeat(5 * 1024 * 1024));
   assert.equal(big.status, 413);
 });
